@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QMap>
+#include <QProcessEnvironment>
+#include <QString>
+
+// Deployment values: where the central database, the update server and the SMS gateway
+// are, and the accounts for them. They come from a configuration file and the
+// environment, never from the code. Nothing here is ever logged with its secrets.
+struct DbSettings {
+    QString host;
+    int port = 3306;
+    QString socket;                       // a unix socket instead of host:port, when set
+    QString user;
+    QString password;
+    QString database = QStringLiteral("system");
+    int connectTimeoutSeconds = 10;
+};
+
+struct FtpSettings {
+    QString host;
+    QString user;
+    QString password;
+};
+
+struct SmsSettings {
+    QString url;
+    QString user;
+    QString password;
+    QString sender;
+};
+
+struct VendorSettings {
+    QString email;
+    QString web;
+};
+
+struct AppConfig {
+    DbSettings db;
+    FtpSettings ftp;
+    SmsSettings sms;
+    VendorSettings vendor;
+
+    // $PELKORAN_CONFIG, else pelkoran.ini in the user's configuration folder.
+    static QString defaultPath(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+
+    // Reads the file (a missing file gives the defaults), then applies the PELKORAN_*
+    // environment overrides. A file that exists but cannot be read is an error.
+    static AppConfig load(const QString &path, const QProcessEnvironment &env, QString *error = nullptr);
+    static AppConfig load(QString *error = nullptr);
+
+    // Writes the file readable by its owner only (0600), atomically.
+    bool save(const QString &path, QString *error = nullptr) const;
+
+    // Safe to print: every password is masked.
+    QString describe() const;
+};
+
+// The tiny INI dialect of the configuration file: "[section]", "key = value", "#" or ";"
+// comments. Values are taken verbatim after the first '=' (trimmed), so a password may
+// hold any character but a line break. Shared by the program and the shell scripts.
+namespace ConfigFile {
+using Sections = QMap<QString, QMap<QString, QString>>;
+bool read(const QString &path, Sections &out, QString *error);
+QString write(const Sections &sections);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "db/Config.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Owns the program's one connection to the central database.
+class Database {
+public:
+    explicit Database(QString connectionName = QStringLiteral("pelkoran"));
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens (or reopens) the connection. Never throws: any failure gives false and the
+    // reason in lastError(), so each caller can show its own message.
+    bool open(const DbSettings &settings) noexcept;
+    void close();
+    bool isOpen() const;
+    // A cheap round trip; false when the server has gone away.
+    bool ping() noexcept;
+
+    QSqlDatabase handle() const;
+    const QString &connectionName() const { return m_name; }
+    const QString &lastError() const { return m_lastError; }
+    // The server's error number of the last failed open (2002 unreachable, 1045 denied).
+    int lastNativeError() const { return m_lastNativeError; }
+
+private:
+    QString m_name;
+    QString m_lastError;
+    int m_lastNativeError = 0;
+};

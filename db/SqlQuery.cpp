@@ -1,0 +1,114 @@
+#include "db/SqlQuery.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+
+bool isNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+QString normalise(const QString &name)
+{
+    return name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+}
+
+[[noreturn]] void fail(const QSqlQuery &q)
+{
+    const QSqlError err = q.lastError();
+    QString text = err.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("Sorgu çalıştırılamadı.");
+    throw DbError(text, err.nativeErrorCode().toInt());
+}
+
+} // namespace
+
+QStringList SqlQuery::placeholders(const QString &sql)
+{
+    QStringList names;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            // Skip to the closing quote; a doubled quote or a backslash escapes one.
+            for (++i; i < n; ++i) {
+                if (sql.at(i) == QLatin1Char('\\') && c != QLatin1Char('`')) {
+                    ++i;
+                } else if (sql.at(i) == c) {
+                    if (i + 1 < n && sql.at(i + 1) == c)
+                        ++i;
+                    else
+                        break;
+                }
+            }
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && sql.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('#')) {
+            while (i < n && sql.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            i += 2;
+            while (i + 1 < n && !(sql.at(i) == QLatin1Char('*') && sql.at(i + 1) == QLatin1Char('/')))
+                ++i;
+            ++i;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql.at(i + 1))
+                   && (i == 0 || sql.at(i - 1) != QLatin1Char(':'))) {
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(sql.at(j)))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            if (!names.contains(name))
+                names.append(name);
+            i = j - 1;
+        }
+    }
+    return names;
+}
+
+SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql)
+    : m_query(db), m_sql(sql), m_names(placeholders(sql))
+{
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    // DECIMAL values come back as exact text, never as binary doubles.
+    m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!m_query.prepare(sql))
+        fail(m_query);
+}
+
+SqlQuery &SqlQuery::bind(const QString &rawName, const QVariant &value)
+{
+    const QString name = normalise(rawName);
+    if (!m_names.contains(name))
+        throw DbError(QStringLiteral("Sorguda olmayan parametre bağlanmak istendi: %1").arg(name));
+    m_query.bindValue(QLatin1Char(':') + name, value);
+    if (!m_bound.contains(name))
+        m_bound.append(name);
+    return *this;
+}
+
+SqlQuery &SqlQuery::bind(const QString &name, Money value)
+{
+    return bind(name, QVariant(value.toDecimalText()));
+}
+
+SqlQuery &SqlQuery::exec()
+{
+    for (const QString &name : std::as_const(m_names)) {
+        if (!m_bound.contains(name))
+            throw DbError(QStringLiteral("Sorgu parametresine değer verilmedi: %1").arg(name));
+    }
+    if (!m_query.exec())
+        fail(m_query);
+    return *this;
+}
+
+QVariant SqlQuery::value(const QString &column) const
+{
+    const int index = m_query.record().indexOf(column);
+    if (index < 0)
+        throw DbError(QStringLiteral("Sorgu sonucunda sütun yok: %1").arg(column));
+    return m_query.value(index);
+}

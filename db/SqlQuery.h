@@ -1,0 +1,74 @@
+#pragma once
+
+#include "db/DbError.h"
+#include "db/Money.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The one way statements reach the database: fixed SQL text with named parameters
+// (":APARTID"), every value bound, never spliced into the text. A statement whose
+// parameters are not all bound, or that binds a name it does not contain, is refused
+// before it is sent. Failures throw DbError.
+class SqlQuery {
+public:
+    SqlQuery(const QSqlDatabase &db, const QString &sql);
+
+    SqlQuery &bind(const QString &name, const QVariant &value);
+    SqlQuery &bind(const QString &name, Money value);
+    SqlQuery &bind(const QString &name, const char *) = delete; // say QStringLiteral
+
+    // Runs the statement; throws DbError on failure.
+    SqlQuery &exec();
+
+    bool next() { return m_query.next(); }
+    // A column of the current row by name; throws when the row has no such column.
+    QVariant value(const QString &column) const;
+    int toInt(const QString &column) const { return value(column).toInt(); }
+    QString text(const QString &column) const { return value(column).toString(); }
+    Money money(const QString &column) const { return Money::fromVariant(value(column)); }
+    QDate date(const QString &column) const { return value(column).toDate(); }
+
+    int rowsAffected() const { return m_query.numRowsAffected(); }
+    QSqlQuery &raw() { return m_query; }
+    const QString &sql() const { return m_sql; }
+    const QStringList &parameterNames() const { return m_names; }
+
+    // Placeholder names found in SQL text, in order of first appearance, skipping
+    // quoted strings, quoted identifiers and comments.
+    static QStringList placeholders(const QString &sql);
+
+private:
+    QSqlQuery m_query;
+    QString m_sql;
+    QStringList m_names;
+    QStringList m_bound;
+};
+
+// Runs one statement and returns the first column of its first row (invalid QVariant
+// when there is no row).
+template <typename... Binds>
+QVariant sqlScalar(const QSqlDatabase &db, const QString &sql, const Binds &...binds);
+
+namespace sqlquery_detail {
+inline void bindAll(SqlQuery &) {}
+template <typename V, typename... Rest>
+void bindAll(SqlQuery &q, const QString &name, const V &value, const Rest &...rest)
+{
+    q.bind(name, value);
+    bindAll(q, rest...);
+}
+} // namespace sqlquery_detail
+
+template <typename... Binds>
+QVariant sqlScalar(const QSqlDatabase &db, const QString &sql, const Binds &...binds)
+{
+    SqlQuery q(db, sql);
+    sqlquery_detail::bindAll(q, binds...);
+    q.exec();
+    return q.next() ? q.raw().value(0) : QVariant();
+}

@@ -1,0 +1,136 @@
+// The query helper: values always travel as bound parameters, exactly as typed.
+#include "db/SqlQuery.h"
+#include "support/Fixture.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+
+class TestSqlQuery : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> t;
+    int b = 0, flat = 0;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        t = std::make_unique<TestDatabase>();
+        Fixture f(t->handle());
+        b = f.building();
+        flat = f.flat(b, f.block(b, QStringLiteral("A")), QStringLiteral("1"));
+    }
+    void cleanupTestCase() { t.reset(); }
+
+    void textRoundTrips_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Turkish letters") << QStringLiteral("Çağrı Şükrü Öğüt İnce Işık");
+        QTest::newRow("all dotted and dotless i") << QStringLiteral("İiIı ĞğÜüŞşÖöÇç");
+        QTest::newRow("apostrophe") << QStringLiteral("O'Neil'in dairesi");
+        QTest::newRow("injection attempt") << QStringLiteral("x'); DELETE FROM A_IL; -- ");
+        QTest::newRow("colon words") << QStringLiteral("Not: :APARTID yazıldı");
+        QTest::newRow("line breaks and backslash") << QStringLiteral("bir\r\niki\\üç");
+        QTest::newRow("four-byte character") << QStringLiteral("Kira 🏠 ödendi");
+    }
+
+    void textRoundTrips()
+    {
+        QFETCH(QString, text);
+        SqlQuery(t->handle(), QStringLiteral("DELETE FROM A_UYE WHERE T_APARTID = :APARTID")).bind(QStringLiteral("APARTID"), b).exec();
+        SqlQuery(t->handle(), QStringLiteral(
+            "INSERT INTO A_UYE (T_APARTID, T_SIRA, T_BLOKID, T_DAIREID, T_ADISOYADI) VALUES (:APARTID, 1, 1, :DAIRE, :ADI)"))
+            .bind(QStringLiteral("APARTID"), b)
+            .bind(QStringLiteral("DAIRE"), flat)
+            .bind(QStringLiteral("ADI"), text)
+            .exec();
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT T_ADISOYADI FROM A_UYE WHERE T_APARTID = :APARTID"),
+                           QStringLiteral("APARTID"), b).toString(),
+                 text);
+        // And it finds itself when used as a search value.
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT COUNT(*) FROM A_UYE WHERE T_ADISOYADI = :ADI"),
+                           QStringLiteral("ADI"), text).toInt(),
+                 1);
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT COUNT(*) FROM A_IL")).toInt(), 81);
+    }
+
+    void amountsStayExact()
+    {
+        Fixture f(t->handle());
+        for (int i = 0; i < 3; ++i)
+            f.debt(b, flat, 0, Money::fromKurus(10));
+        f.debt(b, flat, 0, Money::fromKurus(123456789));
+        SqlQuery q(t->handle(), QStringLiteral("SELECT SUM(T_TUTAR) AS TOPLAM FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID"));
+        q.bind(QStringLiteral("APARTID"), b).exec();
+        QVERIFY(q.next());
+        QCOMPARE(q.money(QStringLiteral("TOPLAM")), Money::fromKurus(123456819));
+        QCOMPARE(q.text(QStringLiteral("TOPLAM")), QStringLiteral("1234568.19"));
+    }
+
+    void turkishComparisonAndOrder()
+    {
+        // Comparisons ignore case by Turkish rules and sorting puts Ç, Ğ, İ, Ö, Ş, Ü in place.
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT CASE WHEN :A = :B THEN 1 ELSE 0 END"),
+                           QStringLiteral("A"), QStringLiteral("Bodrum kat"), QStringLiteral("B"), QStringLiteral("BODRUM KAT")).toInt(),
+                 1);
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT CASE WHEN :A = :B THEN 1 ELSE 0 END"),
+                           QStringLiteral("A"), QStringLiteral("istanbul"), QStringLiteral("B"), QStringLiteral("İSTANBUL")).toInt(),
+                 1);
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral(
+                     "SELECT GROUP_CONCAT(T_SEHIR ORDER BY T_SEHIR SEPARATOR ',') FROM A_IL"
+                     " WHERE T_SEHIR IN ('Çorum', 'Cizre', 'Zonguldak', 'Iğdır', 'İzmir', 'Şırnak', 'Sivas', 'Uşak', 'Ordu', 'Çankırı', 'Denizli')"))
+                     .toString(),
+                 QStringLiteral("Çankırı,Çorum,Denizli,Iğdır,İzmir,Ordu,Sivas,Şırnak,Uşak,Zonguldak"));
+    }
+
+    void everyParameterMustBeBound()
+    {
+        SqlQuery q(t->handle(), QStringLiteral("SELECT COUNT(*) FROM A_UYE WHERE T_APARTID = :APARTID AND T_SIRA = :SIRA"));
+        q.bind(QStringLiteral("APARTID"), b);
+        QVERIFY_THROWS_EXCEPTION(DbError, q.exec());
+        // A name the statement does not hold is a mistake too.
+        QVERIFY_THROWS_EXCEPTION(DbError, q.bind(QStringLiteral("SIRAA"), 1));
+        q.bind(QStringLiteral(":SIRA"), 1).exec();
+        QVERIFY(q.next());
+    }
+
+    void placeholders_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("plain") << QStringLiteral("SELECT 1 FROM X WHERE A = :A AND B = :B_2") << QStringList{QStringLiteral("A"), QStringLiteral("B_2")};
+        QTest::newRow("repeated") << QStringLiteral("VALUES (:ID, :ADI, :ID)") << QStringList{QStringLiteral("ID"), QStringLiteral("ADI")};
+        QTest::newRow("inside quotes") << QStringLiteral("SELECT ':X', \":Y\", `:Z`, :W") << QStringList{QStringLiteral("W")};
+        QTest::newRow("escaped quote") << QStringLiteral("SELECT 'it''s :X', 'a\\':Y', :Z") << QStringList{QStringLiteral("Z")};
+        QTest::newRow("comments") << QStringLiteral("SELECT :A -- :B\n, /* :C */ :D # :E\n") << QStringList{QStringLiteral("A"), QStringLiteral("D")};
+        QTest::newRow("time literal and casts") << QStringLiteral("SELECT '10:30', CAST(:X AS CHAR(5))") << QStringList{QStringLiteral("X")};
+        QTest::newRow("none") << QStringLiteral("SELECT 1") << QStringList{};
+    }
+
+    void placeholders()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, names);
+        QCOMPARE(SqlQuery::placeholders(sql), names);
+    }
+
+    void failureThrowsWithServerCodeAndConnectionSurvives()
+    {
+        try {
+            SqlQuery(t->handle(), QStringLiteral("SELECT * FROM A_YOK_BOYLE_TABLO")).exec();
+            QFAIL("expected an error");
+        } catch (const DbError &e) {
+            QCOMPARE(e.nativeCode(), 1146);
+            QVERIFY2(e.text().contains(QStringLiteral("A_YOK_BOYLE_TABLO")), qPrintable(e.text()));
+        }
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT 1 + 1")).toInt(), 2);
+    }
+
+    void closedConnectionIsReportedNotCrashed()
+    {
+        Database closed(QStringLiteral("never_opened"));
+        QVERIFY_THROWS_EXCEPTION(DbError, SqlQuery(closed.handle(), QStringLiteral("SELECT 1")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqlQuery)
+#include "tst_sqlquery.moc"
