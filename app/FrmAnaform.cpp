@@ -1,0 +1,502 @@
+#include "app/FrmAnaform.h"
+
+#include "app/AppVersion.h"
+#include "app/Handler.h"
+#include "app/IniFile.h"
+#include "app/Platform.h"
+#include "app/SessionStore.h"
+#include "app/Ui.h"
+#include "db/Database.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSingleInstanceKey = QStringLiteral("Pelkoran (32 bit)");
+
+// A picture or caption that acts as a button.
+class ClickableLabel : public QLabel {
+public:
+    explicit ClickableLabel(QWidget *parent, std::function<void()> onClick)
+        : QLabel(parent), m_onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
+            m_onClick();
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+QPixmap tilePixmap(const QString &glyph, const QColor &colour)
+{
+    QPixmap pm(120, 90);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, 90);
+    g.setColorAt(0, colour.lighter(135));
+    g.setColorAt(1, colour.darker(115));
+    QPainterPath path;
+    path.addRoundedRect(QRectF(2, 2, 116, 86), 12, 12);
+    p.fillPath(path, g);
+    p.setPen(QPen(colour.darker(150), 1.5));
+    p.drawPath(path);
+    QFont f = p.font();
+    f.setPixelSize(44);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 120, 90), Qt::AlignCenter, glyph);
+    return pm;
+}
+
+QPixmap loginBackground()
+{
+    QPixmap pm(1200, 800);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 800);
+    sky.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
+    sky.setColorAt(0.7, QColor(0x6f, 0xa8, 0xdc));
+    sky.setColorAt(1, QColor(0xcf, 0xe2, 0xf3));
+    p.fillRect(pm.rect(), sky);
+    // A row of apartment blocks along the bottom.
+    const int heights[] = {260, 340, 220, 400, 300, 360, 240, 320};
+    int x = 0;
+    for (int h : heights) {
+        const QRect block(x, 800 - h, 140, h);
+        p.fillRect(block, QColor(0x2b, 0x3a, 0x4a, 220));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xf6, 0xd8, 0x6b, 200));
+        for (int wy = block.top() + 20; wy < 780; wy += 40)
+            for (int wx = block.left() + 18; wx < block.right() - 20; wx += 36)
+                p.drawRect(wx, wy, 16, 20);
+        x += 150;
+    }
+    return pm;
+}
+
+} // namespace
+
+AppContext::AppContext(Database &database, Ui &userInterface, Session &records)
+    : db(database), ui(userInterface), session(records), programDir(QDir::currentPath()),
+      online([] { return InternetVarMi(); }), terminate([] { QCoreApplication::exit(0); }),
+      showModal([](QDialog *d) { d->exec(); })
+{
+}
+
+TFrmAnaform::TFrmAnaform(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmAnaform"));
+    setWindowTitle(appWindowCaption());
+    resize(1280, 760);
+    setMinimumSize(900, 600);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+
+    buildLoginPanel();
+    buildSignedInPanels();
+    buildStatusBar();
+    layout->addWidget(PGenelUst);
+    layout->addWidget(Plogin, 1);
+    layout->addWidget(PYeniKullanici, 1);
+    layout->addWidget(Panel6, 1);
+    layout->addWidget(PanelVersiyon);
+
+    TimPing = new QTimer(this);
+    TimPing->setObjectName(QStringLiteral("TimPing"));
+    TimPing->setInterval(1000);
+    connect(TimPing, &QTimer::timeout, this, &TFrmAnaform::TimPingTimer);
+
+    FormCreate();
+}
+
+TFrmAnaform::~TFrmAnaform() = default;
+
+void TFrmAnaform::buildLoginPanel()
+{
+    Plogin = new QWidget(this);
+    Plogin->setObjectName(QStringLiteral("Plogin"));
+    img_login = new QLabel(Plogin);
+    img_login->setObjectName(QStringLiteral("img_login"));
+    img_login->setPixmap(loginBackground());
+    img_login->setScaledContents(true);
+    Plogin->installEventFilter(this);
+
+    GroupBox6 = new QGroupBox(Plogin);
+    GroupBox6->setObjectName(QStringLiteral("GroupBox6"));
+    GroupBox6->setFixedSize(380, 250);
+    GroupBox6->setStyleSheet(QStringLiteral(
+        "QGroupBox#GroupBox6 { background: rgba(255,255,255,235); border: 1px solid #8aa4c0; border-radius: 8px; }"));
+    auto *form = new QVBoxLayout(GroupBox6);
+    form->setContentsMargins(20, 16, 20, 16);
+
+    auto *Label40 = new QLabel(QStringLiteral("E-Mail Adresi"), GroupBox6);
+    Label40->setObjectName(QStringLiteral("Label40"));
+    EKullaniciKodu = new QLineEdit(GroupBox6);
+    EKullaniciKodu->setObjectName(QStringLiteral("EKullaniciKodu"));
+    EKullaniciKodu->setMaxLength(150);
+    EKullaniciKodu->setPlaceholderText(QStringLiteral("e-mail adresinizi giriniz."));
+    auto *Label41 = new QLabel(QStringLiteral("Şifre"), GroupBox6);
+    Label41->setObjectName(QStringLiteral("Label41"));
+    ESifre = new QLineEdit(GroupBox6);
+    ESifre->setObjectName(QStringLiteral("ESifre"));
+    ESifre->setEchoMode(QLineEdit::Password);
+    ESifre->setPlaceholderText(QStringLiteral("Şifrenizi Giriniz"));
+
+    auto *row = new QHBoxLayout;
+    auto *passwordColumn = new QVBoxLayout;
+    passwordColumn->addWidget(ESifre);
+    row->addLayout(passwordColumn, 1);
+    auto *Img_Devam = new ClickableLabel(GroupBox6, [this] {
+        if (BtnDevam)
+            BtnDevam->click();
+    });
+    Img_Devam->setObjectName(QStringLiteral("Img_Devam"));
+    Img_Devam->setPixmap(tilePixmap(QStringLiteral("→"), QColor(0x2e, 0x7d, 0x32)).scaled(48, 36, Qt::KeepAspectRatio,
+                                                                                          Qt::SmoothTransformation));
+    row->addWidget(Img_Devam);
+
+    BtnDevam = new QPushButton(QStringLiteral("Devam"), GroupBox6);
+    BtnDevam->setObjectName(QStringLiteral("BtnDevam"));
+    auto *BtnSifremiUnuttum = new QPushButton(QStringLiteral("Şifremi Unuttum"), GroupBox6);
+    BtnSifremiUnuttum->setObjectName(QStringLiteral("BtnSifremiUnuttum"));
+    BtnSifremiUnuttum->setEnabled(false);
+    auto *BtnYeniKullanici = new QPushButton(QStringLiteral("Yeni Kayıt Oluştur"), GroupBox6);
+    BtnYeniKullanici->setObjectName(QStringLiteral("BtnYeniKullanici"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BtnSifremiUnuttum);
+    buttons->addWidget(BtnYeniKullanici);
+
+    form->addWidget(Label40);
+    form->addWidget(EKullaniciKodu);
+    form->addSpacing(6);
+    form->addWidget(Label41);
+    form->addLayout(row);
+    form->addStretch(1);
+    form->addLayout(buttons);
+    form->addWidget(BtnDevam);
+
+    PYeniKullanici = new QFrame(this);
+    PYeniKullanici->setObjectName(QStringLiteral("PYeniKullanici"));
+}
+
+QWidget *TFrmAnaform::makeTile(const QString &imageName, const QString &labelName, const QString &caption,
+                               const QString &glyph, const QColor &colour, std::function<void()> onClick)
+{
+    auto *tile = new QWidget(PMenu);
+    auto *v = new QVBoxLayout(tile);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(4);
+    auto *image = new ClickableLabel(tile, onClick);
+    image->setObjectName(imageName);
+    image->setFixedSize(120, 90);
+    image->setPixmap(tilePixmap(glyph, colour));
+    auto *label = new ClickableLabel(tile, onClick);
+    label->setObjectName(labelName);
+    label->setText(caption);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFixedWidth(120);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    v->addWidget(image, 0, Qt::AlignHCenter);
+    v->addWidget(label, 0, Qt::AlignHCenter);
+    return tile;
+}
+
+void TFrmAnaform::buildSignedInPanels()
+{
+    PGenelUst = new QFrame(this);
+    PGenelUst->setObjectName(QStringLiteral("PGenelUst"));
+    PGenelUst->setFrameShape(QFrame::StyledPanel);
+    PGenelUst->setMinimumHeight(96);
+    auto *top = new QHBoxLayout(PGenelUst);
+    auto *lblToplamMulkiyet = new ClickableLabel(PGenelUst, [this] { tileClicked(QStringLiteral("TFrmYardim")); });
+    lblToplamMulkiyet->setObjectName(QStringLiteral("lblToplamMulkiyet"));
+    lblToplamMulkiyet->setText(QStringLiteral("Toplam Mülkiyet : "));
+    top->addWidget(lblToplamMulkiyet);
+    top->addStretch(1);
+    auto *Image1 = new ClickableLabel(PGenelUst, [this] { tileClicked(QStringLiteral("TFrmProfil")); });
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(tilePixmap(QStringLiteral("☺"), QColor(0x55, 0x6b, 0x8d)).scaled(80, 60, Qt::KeepAspectRatio,
+                                                                                       Qt::SmoothTransformation));
+    top->addWidget(Image1);
+
+    Panel6 = new QWidget(this);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    auto *work = new QVBoxLayout(Panel6);
+    work->setContentsMargins(4, 4, 4, 4);
+
+    PMenu = new QFrame(Panel6);
+    PMenu->setObjectName(QStringLiteral("PMenu"));
+    auto *tiles = new QHBoxLayout(PMenu);
+    struct TileSpec {
+        const char *image, *label, *caption, *glyph, *screen;
+        QColor colour;
+    };
+    const TileSpec specs[] = {
+        {"ImgGelir", "LGelir", "Gelir", "₺+", "TFrmGelir", QColor(0x2e, 0x7d, 0x32)},
+        {"ImgGider", "LGider", "Gider", "₺−", "TFrmGider", QColor(0xc6, 0x28, 0x28)},
+        {"ImFatura", "LFatura", "Fatura Giriş", "≡", "TFrmFatura", QColor(0xef, 0x6c, 0x00)},
+        {"ImgRaporlama", "LRaporlama", "Raporlama SMS", "✉", "TFrmRaporlama", QColor(0x15, 0x65, 0xc0)},
+        {"ImgAidatExtra", "LAidatExtra", "Üye   Borçlandırma", "Σ", "TFrmAidatFatura", QColor(0x6a, 0x1b, 0x9a)},
+        {"ImgUyeTanimlama", "LUyeTanimlama", "Üye İşlemleri", "☺", "TFrmUyeGirisi", QColor(0x00, 0x83, 0x8f)},
+        {"ImgBlokDaireTanimlama", "LBlokDaireTanimlama", "Blok Daire İşlemleri", "⌂", "TFrmBlokDaire", QColor(0x6d, 0x4c, 0x41)},
+        {"ImgAyarlar", "LAyarlar", "Sistem Ayarları", "⚙", "TFrmAyarlar", QColor(0x54, 0x6e, 0x7a)},
+    };
+    for (const TileSpec &s : specs) {
+        const QString screen = QString::fromUtf8(s.screen);
+        tiles->addWidget(makeTile(QString::fromUtf8(s.image), QString::fromUtf8(s.label), QString::fromUtf8(s.caption),
+                                  QString::fromUtf8(s.glyph), s.colour, [this, screen] { tileClicked(screen); }));
+    }
+    tiles->addStretch(1);
+
+    PSonHareketler = new QFrame(Panel6);
+    PSonHareketler->setObjectName(QStringLiteral("PSonHareketler"));
+    auto *lower = new QVBoxLayout(PSonHareketler);
+    lower->setContentsMargins(0, 0, 0, 0);
+    Page = new QTabWidget(PSonHareketler);
+    Page->setObjectName(QStringLiteral("Page"));
+    auto *upcoming = new QWidget(Page);
+    upcoming->setObjectName(QStringLiteral("TabYaklasanOdemeler"));
+    Page->addTab(upcoming, QStringLiteral("Yaklaşan Ödemeler"));
+    auto *history = new QWidget(Page);
+    history->setObjectName(QStringLiteral("TabHareketSorgulama"));
+    auto *range = new QHBoxLayout(history);
+    DateBas = new QDateEdit(history);
+    DateBas->setObjectName(QStringLiteral("DateBas"));
+    DateBas->setCalendarPopup(true);
+    DateBas->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DateBit = new QDateEdit(history);
+    DateBit->setObjectName(QStringLiteral("DateBit"));
+    DateBit->setCalendarPopup(true);
+    DateBit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    range->addWidget(DateBas);
+    range->addWidget(DateBit);
+    range->addStretch(1);
+    Page->addTab(history, QStringLiteral("İki Tarih Arası Hareket Sorgulama"));
+    lower->addWidget(Page);
+
+    work->addWidget(PMenu);
+    work->addWidget(PSonHareketler, 1);
+}
+
+void TFrmAnaform::buildStatusBar()
+{
+    PanelVersiyon = new QFrame(this);
+    PanelVersiyon->setObjectName(QStringLiteral("PanelVersiyon"));
+    PanelVersiyon->setFrameShape(QFrame::StyledPanel);
+    auto *bar = new QHBoxLayout(PanelVersiyon);
+    bar->setContentsMargins(8, 2, 8, 2);
+    auto *version = new QLabel(appVersionText(), PanelVersiyon);
+    version->setObjectName(QStringLiteral("LblVersiyon"));
+    lblTarihSaat = new QLabel(PanelVersiyon);
+    lblTarihSaat->setObjectName(QStringLiteral("lblTarihSaat"));
+    Label42 = new QLabel(m_ctx.config.vendor.email, PanelVersiyon);
+    Label42->setObjectName(QStringLiteral("Label42"));
+    Label42->setEnabled(false);
+    LblIp = new QLabel(PanelVersiyon);
+    LblIp->setObjectName(QStringLiteral("LblIp"));
+    LblIp->hide();
+    lblMakineIsmi = new QLabel(PanelVersiyon);
+    lblMakineIsmi->setObjectName(QStringLiteral("lblMakineIsmi"));
+    lblMakineIsmi->hide();
+    bar->addWidget(version);
+    bar->addSpacing(24);
+    bar->addWidget(lblTarihSaat);
+    bar->addStretch(1);
+    bar->addWidget(Label42);
+    bar->addWidget(LblIp);
+    bar->addWidget(lblMakineIsmi);
+}
+
+void TFrmAnaform::FormCreate()
+{
+    // 1. One running copy only.
+    m_instance = std::make_unique<SingleInstanceGuard>(kSingleInstanceKey, m_ctx.instanceLockDir);
+    if (!m_instance->acquire()) {
+        m_startedOk = false;
+        m_ctx.ui.message(QString(), QStringLiteral("Program zaten çalışıyor."));
+        m_ctx.terminate();
+        return;
+    }
+    // 3. Only the sign-in group is visible until sign-in.
+    Panel6->hide();
+    BtnDevam->hide();
+    PMenu->hide();
+    PSonHareketler->hide();
+    PGenelUst->hide();
+    PYeniKullanici->hide();
+    Plogin->show();
+    // 4. A leftover updater from an earlier update goes; a new one is fetched when needed.
+    QFile::remove(QDir(m_ctx.programDir).filePath(QStringLiteral("Kyupdate.exe")));
+    // 5. The history range.
+    DateBas->setDate(QDate::currentDate().addDays(-30));
+    DateBit->setDate(QDate::currentDate());
+    // 6. The e-mail of the last successful sign-in.
+    EKullaniciKodu->setText(IniFile::readValue(systemIniPath(), QStringLiteral("Login"), QStringLiteral("KullanıcıKodu")));
+    // 7. The machine's address and name, read by the logs.
+    LblIp->setText(GetIPAddressAsString());
+    lblMakineIsmi->setText(ComputerName());
+    m_ctx.session.girisBilgileri.PC_IP = LblIp->text();
+    m_ctx.session.girisBilgileri.PC_NAME = lblMakineIsmi->text();
+    updateClock();
+    FormResize();
+    // 9. The keep-alive runs only while online.
+    if (m_ctx.online()) {
+        startKeepAlive();
+    } else {
+        m_ctx.ui.message(QString(),
+                         QStringLiteral("Programı Kullanabilmeniz için Bilgisayarınızın İnternete Bağlı olması Gerekmektedir."));
+    }
+}
+
+QString TFrmAnaform::systemIniPath() const
+{
+    return QDir(m_ctx.programDir).filePath(QStringLiteral("system.ini"));
+}
+
+void TFrmAnaform::startKeepAlive()
+{
+    PINGG = 0;
+    TimPing->start();
+}
+
+void TFrmAnaform::updateClock()
+{
+    const QLocale tr(QLocale::Turkish);
+    const QDateTime now = QDateTime::currentDateTime();
+    lblTarihSaat->setText(tr.toString(now.date(), QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
+                          + tr.toString(now.time(), QStringLiteral("HH:mm:ss")));
+}
+
+void TFrmAnaform::TimPingTimer()
+{
+    ++PINGG;
+    if (PINGG >= 10) {
+        if (m_ctx.online()) {
+            // Before the first sign-in there is no connection to probe yet.
+            if (m_ctx.db.isOpen())
+                m_ctx.db.ping();
+        } else {
+            TimPing->stop();
+            m_ctx.ui.message(QString(),
+                             QStringLiteral("Bilgisayarınızın İnterneti Kesildi. Programdan Güvenli Çıkış Yapılıyor."));
+            m_ctx.terminate();
+        }
+        PINGG = 0;
+    }
+    updateClock();
+}
+
+void TFrmAnaform::FormResize()
+{
+    if (GroupBox6)
+        GroupBox6->move(width() / 3, height() / 3);
+    if (img_login && Plogin) {
+        img_login->setGeometry(Plogin->rect());
+        img_login->lower();
+    }
+}
+
+void TFrmAnaform::FormActivate()
+{
+    if (!Plogin->isVisible())
+        return;
+    if (EKullaniciKodu->text().isEmpty())
+        EKullaniciKodu->setFocus();
+    else if (ESifre->text().isEmpty())
+        ESifre->setFocus();
+}
+
+void TFrmAnaform::FormClose()
+{
+    // The first login row of an empty log has id 0, so "signed in" is told by the user.
+    const Session &s = m_ctx.session;
+    if (s.signedIn() && m_ctx.db.isOpen() && m_ctx.online())
+        runHandler(m_ctx.ui, [&] {
+            SessionStore::writeSignOut(m_ctx.db.handle(), s.kisiselAyar.T_GIRIS_SIRA, s.girisBilgileri.USERID);
+        });
+}
+
+bool TFrmAnaform::eventFilter(QObject *watched, QEvent *event)
+{
+    // The sign-in picture stretches over its group whenever the group changes size.
+    if (watched == Plogin && event->type() == QEvent::Resize)
+        FormResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmAnaform::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TFrmAnaform::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TFrmAnaform::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+Qt::WindowStates TFrmAnaform::screenWindowState(Qt::WindowStates mainState, WindowStateRule rule)
+{
+    if (rule == WindowStateRule::Copied && (mainState & Qt::WindowMaximized))
+        return Qt::WindowMaximized;
+    return Qt::WindowNoState;
+}
+
+void TFrmAnaform::openScreen(const std::function<QDialog *(QWidget *owner)> &create, WindowStateRule rule)
+{
+    runHandler(m_ctx.ui, [&] {
+        std::unique_ptr<QDialog> screen(create(this));
+        if (!screen)
+            return;
+        screen->setWindowState(screenWindowState(windowState(), rule));
+        m_ctx.showModal(screen.get());
+    });
+}
+
+void TFrmAnaform::tileClicked(const QString &screen)
+{
+    // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
+    Q_UNUSED(screen);
+}

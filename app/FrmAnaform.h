@@ -1,0 +1,97 @@
+#pragma once
+
+#include "app/AppContext.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class SingleInstanceGuard;
+
+// The main window: the sign-in group, the sign-up panel, the dashboard strip, the menu
+// tiles, the upcoming-payments and history tabs and the status bar. Every working screen
+// is opened from here as a modal window of its own.
+class TFrmAnaform : public QMainWindow {
+    Q_OBJECT
+public:
+    // How a screen's window state follows the main window's.
+    enum class WindowStateRule { Copied, AlwaysNormal, Dialog };
+
+    explicit TFrmAnaform(AppContext &ctx, QWidget *parent = nullptr);
+    ~TFrmAnaform() override;
+
+    // False when another copy of the program already runs: the caller ends this one.
+    bool startedOk() const { return m_startedOk; }
+
+    // Creates the screen with this window as owner, applies the window-state rule, shows
+    // it modally and frees it afterwards, also when showing it failed.
+    void openScreen(const std::function<QDialog *(QWidget *owner)> &create, WindowStateRule rule);
+    static Qt::WindowStates screenWindowState(Qt::WindowStates mainState, WindowStateRule rule);
+
+    // Where the remembered sign-in e-mail lives.
+    QString systemIniPath() const;
+
+    int pingCounter() const { return PINGG; }
+
+public Q_SLOTS:
+    void FormCreate();
+    void TimPingTimer();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormResize();
+    void FormActivate();
+    void FormClose();
+    void buildLoginPanel();
+    void buildSignedInPanels();
+    void buildStatusBar();
+    QWidget *makeTile(const QString &imageName, const QString &labelName, const QString &caption,
+                      const QString &glyph, const QColor &colour, std::function<void()> onClick);
+    void tileClicked(const QString &screen);
+    void startKeepAlive();
+    void updateClock();
+
+    AppContext &m_ctx;
+    bool m_startedOk = true;
+    std::unique_ptr<SingleInstanceGuard> m_instance;
+
+    // Keep-alive seconds since the last probe.
+    int PINGG = 0;
+    // Sign-up code count-down and the code last sent.
+    int gerisayim = 0;
+    int RastgeleSMSOnayKodu = 0;
+
+    QWidget *Plogin = nullptr;
+    QLabel *img_login = nullptr;
+    QGroupBox *GroupBox6 = nullptr;
+    QLineEdit *EKullaniciKodu = nullptr;
+    QLineEdit *ESifre = nullptr;
+    QPushButton *BtnDevam = nullptr;
+    QFrame *PYeniKullanici = nullptr;
+    QFrame *PGenelUst = nullptr;
+    QWidget *Panel6 = nullptr;
+    QFrame *PMenu = nullptr;
+    QFrame *PSonHareketler = nullptr;
+    QTabWidget *Page = nullptr;
+    QDateEdit *DateBas = nullptr;
+    QDateEdit *DateBit = nullptr;
+    QFrame *PanelVersiyon = nullptr;
+    QLabel *lblTarihSaat = nullptr;
+    QLabel *LblIp = nullptr;
+    QLabel *lblMakineIsmi = nullptr;
+    QLabel *Label42 = nullptr;
+    QTimer *TimPing = nullptr;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+class QLockFile;
+
+// One running copy per user: a lock file named after the key. A copy that crashed leaves
+// a lock whose process is gone; the next start recognises it as stale and takes it over.
+class SingleInstanceGuard {
+public:
+    explicit SingleInstanceGuard(const QString &key, const QString &directory = QString());
+    ~SingleInstanceGuard();
+    SingleInstanceGuard(const SingleInstanceGuard &) = delete;
+    SingleInstanceGuard &operator=(const SingleInstanceGuard &) = delete;
+
+    // True when this process now holds the lock (until it ends or the guard is destroyed).
+    bool acquire();
+    const QString &lockPath() const { return m_path; }
+
+private:
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+// Whether the computer has a working network connection: some interface other than the
+// loopback is up, running and has an address.
+bool InternetVarMi();
+
+// The computer's name as the network knows it.
+QString ComputerName();
+
+// The first IPv4 address of the local host name, most significant byte first in the
+// value; falls back to the first non-loopback interface address, then to 127.0.0.1.
+quint32 GetIPAddress();
+QString GetIPAddressAsString();

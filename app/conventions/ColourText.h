@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// A colour written in the old toolkit's notation, as the building settings store it:
+// - a colour name, compared without regard to case: "clLime", "clRed", "clMoneyGreen", ...,
+//   and the system colours ("clWindow", "clBtnFace", "clActiveBorder", ...), which follow the
+//   application palette where it has a matching role and a fixed Windows grey otherwise;
+// - "$" (or "0x") and up to eight hexadecimal digits read as 00BBGGRR: "$000000FF" is red;
+// - the same number in decimal, negative numbers being system colours.
+// Anything else, and "clNone"/"clDefault", gives an invalid colour: paint normally.
+QColor colourFromText(const QString &text);
+
+// The grey of passive rows: the system colour of active window borders.
+QColor passiveRowColour();

@@ -1,0 +1,16 @@
+#pragma once
+
+class QComboBox;
+class QWidget;
+
+// Moves the focus from `from` to the next control in its window's tab order that can take it
+// (visible, enabled, accepting Tab focus), as the Tab key would. Returns false when none can.
+bool focusNextControl(QWidget *from);
+
+// Fields of a data-entry sequence: Enter is swallowed and the focus goes to the next control.
+void enterMovesNext(QWidget *field);
+
+// Combo boxes that may only be chosen from: every typed character is swallowed, so typing
+// neither searches the list nor edits the text. Arrow keys, F4 and the mouse still choose.
+// With letEnterThrough, Enter moves the focus to the next control; otherwise it is swallowed.
+void pickOnlyCombo(QComboBox *combo, bool letEnterThrough = false);

@@ -1,0 +1,312 @@
+// The main window as the program starts it: signed out, machine hooks replaced.
+#include "app/AppVersion.h"
+#include "app/FrmAnaform.h"
+#include "app/Handler.h"
+#include "app/IniFile.h"
+#include "db/SqlQuery.h"
+#include "db/Transaction.h"
+#include "support/RecordingUi.h"
+#include "support/TestDatabase.h"
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// One main window with its own program folder, lock folder and recorded messages.
+struct Harness {
+    explicit Harness(TestDatabase &t, bool online = true, const QString &lockDir = QString())
+        : ctx(t.db(), ui, session)
+    {
+        ctx.programDir = programDir.path();
+        ctx.instanceLockDir = lockDir.isEmpty() ? locks.path() : lockDir;
+        ctx.config.vendor.email = QStringLiteral("destek@ornek.com.tr");
+        ctx.online = [this] { return isOnline; };
+        ctx.terminate = [this] { ++terminated; };
+        isOnline = online;
+    }
+    std::unique_ptr<TFrmAnaform> start()
+    {
+        auto w = std::make_unique<TFrmAnaform>(ctx);
+        w->show();
+        return w;
+    }
+    template <typename T>
+    static T *child(QWidget *w, const char *name)
+    {
+        T *c = w->findChild<T *>(QLatin1String(name));
+        if (!c)
+            qWarning("no child %s", name);
+        return c;
+    }
+
+    QTemporaryDir programDir, locks;
+    RecordingUi ui;
+    Session session;
+    AppContext ctx;
+    bool isOnline = true;
+    int terminated = 0;
+};
+
+} // namespace
+
+class TestAnaform : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> t;
+
+private Q_SLOTS:
+    void initTestCase() { t = std::make_unique<TestDatabase>(); }
+    void cleanupTestCase() { t.reset(); }
+
+    void startsSignedOut()
+    {
+        Harness h(*t);
+        auto w = h.start();
+        QVERIFY(w->startedOk());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Q4T- Pelkoran Yönet"));
+        for (const char *visible : {"Plogin", "GroupBox6", "PanelVersiyon"})
+            QVERIFY2(Harness::child<QWidget>(w.get(), visible)->isVisible(), visible);
+        for (const char *hidden : {"PGenelUst", "Panel6", "PMenu", "PSonHareketler", "PYeniKullanici", "BtnDevam", "LblIp", "lblMakineIsmi"})
+            QVERIFY2(!Harness::child<QWidget>(w.get(), hidden)->isVisible(), hidden);
+        QCOMPARE(Harness::child<QLabel>(w.get(), "LblVersiyon")->text(), appVersionText());
+        auto *vendor = Harness::child<QLabel>(w.get(), "Label42");
+        QCOMPARE(vendor->text(), QStringLiteral("destek@ornek.com.tr"));
+        QVERIFY(!vendor->isEnabled());
+        QVERIFY(!Harness::child<QLabel>(w.get(), "LblIp")->text().isEmpty());
+        QCOMPARE(Harness::child<QLabel>(w.get(), "lblMakineIsmi")->text(), h.session.girisBilgileri.PC_NAME);
+        QCOMPARE(Harness::child<QDateEdit>(w.get(), "DateBas")->date(), QDate::currentDate().addDays(-30));
+        QCOMPARE(Harness::child<QDateEdit>(w.get(), "DateBit")->date(), QDate::currentDate());
+        auto *page = Harness::child<QTabWidget>(w.get(), "Page");
+        QCOMPARE(page->count(), 2);
+        QCOMPARE(page->tabText(0), QStringLiteral("Yaklaşan Ödemeler"));
+        QCOMPARE(page->tabText(1), QStringLiteral("İki Tarih Arası Hareket Sorgulama"));
+        QVERIFY(!Harness::child<QPushButton>(w.get(), "BtnSifremiUnuttum")->isEnabled());
+        QCOMPARE(Harness::child<QPushButton>(w.get(), "BtnYeniKullanici")->text(), QStringLiteral("Yeni Kayıt Oluştur"));
+        QCOMPARE(Harness::child<QLineEdit>(w.get(), "ESifre")->echoMode(), QLineEdit::Password);
+        QCOMPARE(Harness::child<QLineEdit>(w.get(), "EKullaniciKodu")->maxLength(), 150);
+        QVERIFY(h.ui.calls().isEmpty());
+        QCOMPARE(h.terminated, 0);
+    }
+
+    void menuTiles_data()
+    {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("income") << "ImgGelir" << "LGelir" << "Gelir";
+        QTest::newRow("expense") << "ImgGider" << "LGider" << "Gider";
+        QTest::newRow("invoice") << "ImFatura" << "LFatura" << "Fatura Giriş";
+        QTest::newRow("reports") << "ImgRaporlama" << "LRaporlama" << "Raporlama SMS";
+        QTest::newRow("charges") << "ImgAidatExtra" << "LAidatExtra" << "Üye   Borçlandırma";
+        QTest::newRow("residents") << "ImgUyeTanimlama" << "LUyeTanimlama" << "Üye İşlemleri";
+        QTest::newRow("blocks") << "ImgBlokDaireTanimlama" << "LBlokDaireTanimlama" << "Blok Daire İşlemleri";
+        QTest::newRow("settings") << "ImgAyarlar" << "LAyarlar" << "Sistem Ayarları";
+    }
+
+    void menuTiles()
+    {
+        QFETCH(QString, image);
+        QFETCH(QString, label);
+        QFETCH(QString, caption);
+        Harness h(*t);
+        auto w = h.start();
+        auto *img = w->findChild<QLabel *>(image);
+        auto *lbl = w->findChild<QLabel *>(label);
+        QVERIFY(img && lbl);
+        QCOMPARE(lbl->text(), caption);
+        QCOMPARE(img->size(), QSize(120, 90));
+        QCOMPARE(img->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(lbl->cursor().shape(), Qt::PointingHandCursor);
+        // A tile whose screen is not there yet does nothing.
+        QTest::mouseClick(img, Qt::LeftButton);
+        QVERIFY(h.ui.calls().isEmpty());
+    }
+
+    void rememberedEmailAndLeftoverUpdater()
+    {
+        Harness h(*t);
+        QVERIFY(IniFile::writeValue(QDir(h.ctx.programDir).filePath(QStringLiteral("system.ini")), QStringLiteral("Login"),
+                                    QStringLiteral("KullanıcıKodu"), QStringLiteral("yönetici@ornek.com")));
+        QFile updater(QDir(h.ctx.programDir).filePath(QStringLiteral("Kyupdate.exe")));
+        QVERIFY(updater.open(QIODevice::WriteOnly));
+        updater.write("old updater");
+        updater.close();
+
+        auto w = h.start();
+        QCOMPARE(Harness::child<QLineEdit>(w.get(), "EKullaniciKodu")->text(), QStringLiteral("yönetici@ornek.com"));
+        QVERIFY(!updater.exists());
+
+        Harness fresh(*t);
+        auto w2 = (w.reset(), fresh.start());
+        QCOMPARE(Harness::child<QLineEdit>(w2.get(), "EKullaniciKodu")->text(), QString());
+    }
+
+    void keepAliveEndsProgramWhenOffline()
+    {
+        Harness h(*t);
+        auto w = h.start();
+        auto *timer = w->findChild<QTimer *>(QStringLiteral("TimPing"));
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 1000);
+        h.isOnline = false;
+        for (int second = 1; second < 10; ++second)
+            w->TimPingTimer();
+        // Probed only every tenth second.
+        QVERIFY(h.ui.calls().isEmpty());
+        QCOMPARE(h.terminated, 0);
+        w->TimPingTimer();
+        QCOMPARE(h.ui.lastMessage().text, QStringLiteral("Bilgisayarınızın İnterneti Kesildi. Programdan Güvenli Çıkış Yapılıyor."));
+        QCOMPARE(h.terminated, 1);
+        QVERIFY(!timer->isActive());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(Harness::child<QLabel>(w.get(), "lblTarihSaat")->text()).hasMatch());
+    }
+
+    void keepAliveProbesWhileOnline()
+    {
+        Harness h(*t);
+        auto w = h.start();
+        for (int second = 0; second < 25; ++second)
+            w->TimPingTimer();
+        QVERIFY(h.ui.calls().isEmpty());
+        QCOMPARE(h.terminated, 0);
+        QCOMPARE(w->pingCounter(), 5);
+    }
+
+    void offlineAtStartWarnsAndKeepsRunning()
+    {
+        Harness h(*t, false);
+        auto w = h.start();
+        QCOMPARE(h.ui.lastMessage().text,
+                 QStringLiteral("Programı Kullanabilmeniz için Bilgisayarınızın İnternete Bağlı olması Gerekmektedir."));
+        QVERIFY(!w->findChild<QTimer *>(QStringLiteral("TimPing"))->isActive());
+        QCOMPARE(h.terminated, 0);
+        QVERIFY(w->startedOk());
+    }
+
+    void secondCopyIsRefused()
+    {
+        QTemporaryDir locks;
+        Harness first(*t, true, locks.path());
+        auto w1 = first.start();
+        Harness second(*t, true, locks.path());
+        TFrmAnaform w2(second.ctx);
+        QVERIFY(!w2.startedOk());
+        QCOMPARE(second.ui.lastMessage().text, QStringLiteral("Program zaten çalışıyor."));
+        QCOMPARE(second.terminated, 1);
+        QVERIFY(first.ui.calls().isEmpty());
+        // Once the first copy is gone, the next one starts.
+        w1.reset();
+        Harness third(*t, true, locks.path());
+        TFrmAnaform w3(third.ctx);
+        QVERIFY(w3.startedOk());
+    }
+
+    void signInGroupFollowsWindowSize()
+    {
+        Harness h(*t);
+        auto w = h.start();
+        w->resize(1200, 900);
+        QTRY_COMPARE(Harness::child<QGroupBox>(w.get(), "GroupBox6")->pos(), QPoint(1200 / 3, 900 / 3));
+    }
+
+    void windowStateRule_data()
+    {
+        QTest::addColumn<bool>("mainMaximised");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<bool>("screenMaximised");
+        using R = TFrmAnaform::WindowStateRule;
+        QTest::newRow("tile screen, main maximised") << true << int(R::Copied) << true;
+        QTest::newRow("tile screen, main normal") << false << int(R::Copied) << false;
+        QTest::newRow("profile or help, main maximised") << true << int(R::AlwaysNormal) << false;
+        QTest::newRow("dialog, main maximised") << true << int(R::Dialog) << false;
+    }
+
+    void windowStateRule()
+    {
+        QFETCH(bool, mainMaximised);
+        QFETCH(int, rule);
+        QFETCH(bool, screenMaximised);
+        Harness h(*t);
+        QPointer<QDialog> seen;
+        Qt::WindowStates stateWhenShown;
+        h.ctx.showModal = [&](QDialog *d) {
+            seen = d;
+            stateWhenShown = d->windowState();
+        };
+        auto w = h.start();
+        w->setWindowState(mainMaximised ? Qt::WindowMaximized : Qt::WindowNoState);
+        w->openScreen([](QWidget *owner) { return new QDialog(owner); }, TFrmAnaform::WindowStateRule(rule));
+        QCOMPARE(bool(stateWhenShown & Qt::WindowMaximized), screenMaximised);
+        // Freed once closed.
+        QVERIFY(seen.isNull());
+    }
+
+    void failingScreenIsFreedAndReported()
+    {
+        Harness h(*t);
+        QPointer<QDialog> seen;
+        h.ctx.showModal = [&](QDialog *d) {
+            seen = d;
+            throw DbError(QStringLiteral("Sunucu bağlantısı koptu"));
+        };
+        auto w = h.start();
+        w->openScreen([](QWidget *owner) { return new QDialog(owner); }, TFrmAnaform::WindowStateRule::Copied);
+        QVERIFY(seen.isNull());
+        QCOMPARE(h.ui.lastMessage().text, QStringLiteral("Sunucu bağlantısı koptu"));
+        QCOMPARE(h.ui.lastMessage().icon, Ui::Icon::Error);
+    }
+
+    void failedActionLeavesNothingHalfWritten()
+    {
+        RecordingUi ui;
+        const bool ok = runHandler(ui, [&] {
+            Transaction tx(t->handle());
+            SqlQuery(t->handle(), QStringLiteral("INSERT INTO A_TANIM_BLOK (T_APARTID, T_BLOKID, T_BLOKADI) VALUES (77, 1, 'A')")).exec();
+            SqlQuery(t->handle(), QStringLiteral("INSERT INTO A_TANIM_BLOK (T_APARTID, T_BLOKID, T_BLOKADI) VALUES (77, 1, 'B')")).exec();
+            tx.commit();
+        });
+        QVERIFY(!ok);
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY(ui.lastMessage().text.contains(QStringLiteral("Duplicate")));
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT COUNT(*) FROM A_TANIM_BLOK WHERE T_APARTID = 77")).toInt(), 0);
+    }
+
+    void closingWritesSignOutTimeWhenOnline_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::newRow("online") << true;
+        QTest::newRow("offline") << false;
+    }
+
+    void closingWritesSignOutTimeWhenOnline()
+    {
+        QFETCH(bool, online);
+        const int row = sqlScalar(t->handle(), QStringLiteral("SELECT NVL(MAX(T_SIRA), 0) + 1 FROM A_KULLANICI_GIRIS")).toInt();
+        SqlQuery(t->handle(), QStringLiteral("INSERT INTO A_KULLANICI_GIRIS (T_SIRA, T_USERID, T_GIRIS) VALUES (:SIRA, 5, NOW())"))
+            .bind(QStringLiteral("SIRA"), row)
+            .exec();
+        Harness h(*t);
+        auto w = h.start();
+        h.session.kisiselAyar.T_GIRIS_SIRA = row;
+        h.session.girisBilgileri.USERID = 5;
+        h.isOnline = online;
+        w->close();
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT T_CIKIS IS NOT NULL FROM A_KULLANICI_GIRIS WHERE T_SIRA = :SIRA"),
+                           QStringLiteral("SIRA"), row).toInt(),
+                 online ? 1 : 0);
+    }
+};
+
+QTEST_MAIN(TestAnaform)
+#include "tst_anaform.moc"
