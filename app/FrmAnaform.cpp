@@ -382,6 +382,11 @@ void TFrmAnaform::FormCreate()
     }
 }
 
+bool TFrmAnaform::ConnectDB() noexcept
+{
+    return m_ctx.db.open(m_ctx.config.db);
+}
+
 QString TFrmAnaform::systemIniPath() const
 {
     return QDir(m_ctx.programDir).filePath(QStringLiteral("system.ini"));

@@ -36,6 +36,10 @@ public:
     void openScreen(const std::function<QDialog *(QWidget *owner)> &create, WindowStateRule rule);
     static Qt::WindowStates screenWindowState(Qt::WindowStates mainState, WindowStateRule rule);
 
+    // Opens the central database with the configured settings. Never throws: any failure
+    // gives false, and each caller shows its own message.
+    bool ConnectDB() noexcept;
+
     // Where the remembered sign-in e-mail lives.
     QString systemIniPath() const;
 

@@ -12,7 +12,8 @@
 SingleInstanceGuard::SingleInstanceGuard(const QString &key, const QString &directory)
 {
     QString dir = directory;
-    if (dir.isEmpty())
+    // The runtime folder when the session has one (asking Qt without it only warns).
+    if (dir.isEmpty() && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();

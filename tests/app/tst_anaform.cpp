@@ -267,6 +267,26 @@ private Q_SLOTS:
         QCOMPARE(h.ui.lastMessage().icon, Ui::Icon::Error);
     }
 
+    void connectDbReportsFailureWithoutThrowing()
+    {
+        Database own(QStringLiteral("anaform_own"));
+        RecordingUi ui;
+        Session session;
+        AppContext ctx(own, ui, session);
+        QTemporaryDir dir, locks;
+        ctx.programDir = dir.path();
+        ctx.instanceLockDir = locks.path();
+        ctx.online = [] { return true; };
+        ctx.config.db = t->settings();
+        ctx.config.db.password += QStringLiteral("-yanlış");
+        TFrmAnaform w(ctx);
+        QVERIFY(!w.ConnectDB());
+        QVERIFY(!own.isOpen());
+        ctx.config.db = t->settings();
+        QVERIFY(w.ConnectDB());
+        QVERIFY(own.ping());
+    }
+
     void failedActionLeavesNothingHalfWritten()
     {
         RecordingUi ui;
