@@ -5,6 +5,10 @@
 #include "app/IniFile.h"
 #include "app/Platform.h"
 #include "app/SessionStore.h"
+#include "app/conventions/KeyConventions.h"
+#include "app/dashboard/Dashboard.h"
+#include "app/update/UpdateFiles.h"
+#include "app/update/Updater.h"
 #include "app/Ui.h"
 #include "db/Database.h"
 
@@ -29,8 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kSingleInstanceKey = QStringLiteral("Pelkoran (32 bit)");
 
 // A picture or caption that acts as a button.
 class ClickableLabel : public QLabel {
@@ -207,6 +209,20 @@ void TFrmAnaform::buildLoginPanel()
     form->addLayout(buttons);
     form->addWidget(BtnDevam);
 
+    connect(BtnDevam, &QPushButton::clicked, this, &TFrmAnaform::BtnDevamClick);
+    // The e-mail is a sign-in code, not a Turkish word: lower-cased by the invariant rule
+    // ("I" becomes "i").
+    connect(EKullaniciKodu, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const QString lower = text.toLower();
+        if (lower != text) {
+            const int caret = EKullaniciKodu->cursorPosition();
+            EKullaniciKodu->setText(lower);
+            EKullaniciKodu->setCursorPosition(qMin(caret, int(lower.size())));
+        }
+    });
+    connect(EKullaniciKodu, &QLineEdit::returnPressed, this, [this] { ESifre->setFocus(); });
+    connect(ESifre, &QLineEdit::returnPressed, this, &TFrmAnaform::BtnDevamClick);
+
     PYeniKullanici = new QFrame(this);
     PYeniKullanici->setObjectName(QStringLiteral("PYeniKullanici"));
 }
@@ -226,7 +242,8 @@ QWidget *TFrmAnaform::makeTile(const QString &imageName, const QString &labelNam
     label->setObjectName(labelName);
     label->setText(caption);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setFixedWidth(120);
+    label->setFixedWidth(124);
+    label->setWordWrap(true);
     QFont f = label->font();
     f.setBold(true);
     label->setFont(f);
@@ -308,6 +325,11 @@ void TFrmAnaform::buildSignedInPanels()
     Page->addTab(history, QStringLiteral("İki Tarih Arası Hareket Sorgulama"));
     lower->addWidget(Page);
 
+    m_dashboard = new Dashboard(m_ctx, PGenelUst, upcoming);
+    m_dashboard->openHelp = [this] { tileClicked(QStringLiteral("TFrmYardim")); };
+    m_dashboard->openIncome = [this] { tileClicked(QStringLiteral("TFrmGelir")); };
+    m_dashboard->openExpense = [this] { tileClicked(QStringLiteral("TFrmGider")); };
+
     work->addWidget(PMenu);
     work->addWidget(PSonHareketler, 1);
 }
@@ -344,7 +366,7 @@ void TFrmAnaform::buildStatusBar()
 void TFrmAnaform::FormCreate()
 {
     // 1. One running copy only.
-    m_instance = std::make_unique<SingleInstanceGuard>(kSingleInstanceKey, m_ctx.instanceLockDir);
+    m_instance = std::make_unique<SingleInstanceGuard>(clientInstanceKey(), m_ctx.instanceLockDir);
     if (!m_instance->acquire()) {
         m_startedOk = false;
         m_ctx.ui.message(QString(), QStringLiteral("Program zaten çalışıyor."));
@@ -498,6 +520,108 @@ void TFrmAnaform::openScreen(const std::function<QDialog *(QWidget *owner)> &cre
         screen->setWindowState(screenWindowState(windowState(), rule));
         m_ctx.showModal(screen.get());
     });
+}
+
+void TFrmAnaform::BtnDevamClick()
+{
+    runHandler(m_ctx.ui, [this] { signIn(); });
+}
+
+void TFrmAnaform::signIn()
+{
+    const QString email = EKullaniciKodu->text();
+    if (email.isEmpty()) {
+        m_ctx.ui.message(QStringLiteral("Hata: 1"), QStringLiteral("Kullanıcı Kodunuzu Giriniz "));
+        EKullaniciKodu->setFocus();
+        return;
+    }
+    if (ESifre->text().isEmpty()) {
+        m_ctx.ui.message(QStringLiteral("Hata: 2"), QStringLiteral("Şifrenizi Giriniz "));
+        ESifre->setFocus();
+        return;
+    }
+    if (!ConnectDB()) {
+        m_ctx.ui.message(QStringLiteral("Hata: 2"), QStringLiteral("İnternetinizi Kontrol Ediniz. "));
+        return;
+    }
+    startKeepAlive();
+
+    const PublishedVersion published = SignInStore::publishedVersion(m_ctx.db.handle());
+    if (published.version != appVersionText()) {
+        if (m_ctx.ui.question(QStringLiteral("Hata: 6."), QStringLiteral(" Veriyon Farkı Vardır. Yeni veriyon indirilsin mi? ")))
+            startUpdate(published);
+        return;
+    }
+
+    const auto found = SignInStore::findUser(m_ctx.db.handle(), email, SignInStore::passwordDigest(ESifre->text()));
+    if (!found) {
+        m_ctx.ui.message(QStringLiteral("Hata: 3"), QStringLiteral("Giriş Bilgileriniz Hatalıdır "));
+        ESifre->setFocus();
+        return;
+    }
+    if (!found->active) {
+        m_ctx.ui.message(QStringLiteral("Hata: 4"), QStringLiteral("Girişiniz Pasife Alınmış."));
+        return;
+    }
+
+    Session &s = m_ctx.session;
+    s.girisBilgileri = found->user;
+    s.girisBilgileri.PC_NAME = lblMakineIsmi->text();
+    s.girisBilgileri.PC_IP = LblIp->text();
+    s.kisiselAyar = found->personal;
+    s.pelkoranBilgi = found->building;
+    s.kisiselAyar.T_GIRIS_SIRA = SignInStore::writeLoginRow(m_ctx.db.handle(), s.girisBilgileri.USERID,
+                                                            s.girisBilgileri.PC_NAME, s.girisBilgileri.PC_IP,
+                                                            appVersionText(), found->serverNow);
+    showSignedIn();
+    m_dashboard->loadSessionTexts();
+    m_ctx.ui.welcome(QStringLiteral("Sistem Açılışı"), QString(), QStringLiteral("Hoşgeldin"), s.girisBilgileri.KULLANICIADI);
+    BtnBilgiClick();
+    IniFile::writeValue(systemIniPath(), QStringLiteral("Login"), QStringLiteral("KullanıcıKodu"), email);
+}
+
+void TFrmAnaform::showSignedIn()
+{
+    Plogin->hide();
+    Panel6->show();
+    PGenelUst->show();
+    PMenu->show();
+    PSonHareketler->show();
+}
+
+void TFrmAnaform::BtnBilgiClick()
+{
+    m_dashboard->BtnBilgiClick();
+}
+
+void TFrmAnaform::BtnYaklasanOdenemeClick()
+{
+    m_dashboard->BtnYaklasanOdenemeClick();
+}
+
+void TFrmAnaform::startUpdate(const PublishedVersion &published)
+{
+    Plogin->hide();
+    QString error;
+    switch (fetchAndStartUpdater(m_ctx.programDir, m_ctx.config.ftp, appVersionText(), published, &error)) {
+    case UpdateStart::Started:
+        m_ctx.terminate();
+        return;
+    case UpdateStart::DownloadFailed:
+        m_ctx.ui.message(QString(), QStringLiteral("Dosya Alınamadı\r(%1)").arg(updaterFileName()), Ui::Icon::Error);
+        return;
+    case UpdateStart::NotVerified:
+        // The downloaded updater did not match the published checksum: it is gone, nothing ran.
+        m_ctx.ui.message(QStringLiteral("Güncelleme"),
+                         QStringLiteral("Güncelleme doğrulanamadı. İndirilen dosya yayımlanan sürümle eşleşmediği için "
+                                        "çalıştırılmadı ve silindi."),
+                         Ui::Icon::Error);
+        return;
+    case UpdateStart::IniNotWritten:
+    case UpdateStart::LaunchFailed:
+        m_ctx.ui.message(QStringLiteral("Güncelleme"), error, Ui::Icon::Error);
+        return;
+    }
 }
 
 void TFrmAnaform::tileClicked(const QString &screen)

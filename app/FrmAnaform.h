@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppContext.h"
+#include "app/SignInStore.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -14,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class Dashboard;
 class SingleInstanceGuard;
 
 // The main window: the sign-in group, the sign-up panel, the dashboard strip, the menu
@@ -48,6 +50,12 @@ public:
 public Q_SLOTS:
     void FormCreate();
     void TimPingTimer();
+    // The sign-in: checks the fields, connects, compares versions (offering the update),
+    // finds the user, fills the session records, logs the login and shows the dashboard.
+    void BtnDevamClick();
+    // Refreshes the dashboard figures (and then the upcoming payments).
+    void BtnBilgiClick();
+    void BtnYaklasanOdenemeClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,6 +64,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void signIn();
+    void startUpdate(const PublishedVersion &published);
+    void showSignedIn();
     void FormResize();
     void FormActivate();
     void FormClose();
@@ -98,4 +109,5 @@ private:
     QLabel *lblMakineIsmi = nullptr;
     QLabel *Label42 = nullptr;
     QTimer *TimPing = nullptr;
+    Dashboard *m_dashboard = nullptr;
 };

@@ -84,8 +84,13 @@ SqlQuery &SqlQuery::bind(const QString &rawName, const QVariant &value)
     if (!m_names.contains(name))
         throw DbError(QStringLiteral("Sorguda olmayan parametre bağlanmak istendi: %1").arg(name));
     m_query.bindValue(QLatin1Char(':') + name, value);
-    if (!m_bound.contains(name))
+    const qsizetype at = m_bound.indexOf(name);
+    if (at < 0) {
         m_bound.append(name);
+        m_values.append(value);
+    } else {
+        m_values[at] = value;
+    }
     return *this;
 }
 
@@ -100,6 +105,13 @@ SqlQuery &SqlQuery::exec()
         if (!m_bound.contains(name))
             throw DbError(QStringLiteral("Sorgu parametresine değer verilmedi: %1").arg(name));
     }
+    if (m_executed) {
+        if (!m_query.prepare(m_sql))
+            fail(m_query);
+        for (qsizetype i = 0; i < m_bound.size(); ++i)
+            m_query.bindValue(QLatin1Char(':') + m_bound.at(i), m_values.at(i));
+    }
+    m_executed = true;
     if (!m_query.exec())
         fail(m_query);
     return *this;

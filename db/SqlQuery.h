@@ -22,7 +22,8 @@ public:
     SqlQuery &bind(const QString &name, Money value);
     SqlQuery &bind(const QString &name, const char *) = delete; // say QStringLiteral
 
-    // Runs the statement; throws DbError on failure.
+    // Runs the statement; throws DbError on failure. Running it again prepares it afresh:
+    // the server can fail to re-run a prepared statement over merged views.
     SqlQuery &exec();
 
     bool next() { return m_query.next(); }
@@ -47,6 +48,8 @@ private:
     QString m_sql;
     QStringList m_names;
     QStringList m_bound;
+    QList<QVariant> m_values; // parallel to m_bound
+    bool m_executed = false;
 };
 
 // Runs one statement and returns the first column of its first row (invalid QVariant

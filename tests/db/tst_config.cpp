@@ -1,5 +1,6 @@
 // Deployment values: from the file, overridden by the environment, written privately,
 // never printed; and a connection that fails quietly with the server's reason.
+#include "support/Ports.h"
 #include "db/Config.h"
 #include "db/Database.h"
 #include "support/TestDatabase.h"
@@ -12,15 +13,6 @@
 namespace {
 // Owner and "user" are the same bits on Unix when we own the file.
 const QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
-
-int closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const int port = probe.serverPort();
-    probe.close();
-    return port;
-}
 } // namespace
 
 class TestConfig : public QObject {

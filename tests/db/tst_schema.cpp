@@ -86,7 +86,7 @@ private Q_SLOTS:
             QStringLiteral("A_APART_HAREKET"), QStringLiteral("A_APART_HAREKET_LOG"), QStringLiteral("A_BANKALAR_YENI"),
             QStringLiteral("A_DONEM"), QStringLiteral("A_FATURA"), QStringLiteral("A_FATURA_ISKAN"),
             QStringLiteral("A_FATURA_ISKAN_TMP"), QStringLiteral("A_FATURA_LOG"), QStringLiteral("A_GENELKOD"),
-            QStringLiteral("A_GENEL_GELIRGIDER"), QStringLiteral("A_IL"), QStringLiteral("A_ILCE"),
+            QStringLiteral("A_GENEL_GELIRGIDER"), QStringLiteral("A_IL"), QStringLiteral("A_ILCE"), QStringLiteral("A_KILIT"),
             QStringLiteral("A_KULLANICILAR"), QStringLiteral("A_KULLANICI_GIRIS"), QStringLiteral("A_M2"),
             QStringLiteral("A_OPTIONS"), QStringLiteral("A_PELKORAN_TANIM"), QStringLiteral("A_SEMA_VERSIYON"),
             QStringLiteral("A_TANIM_BLOK"), QStringLiteral("A_TANIM_DAIRE"), QStringLiteral("A_TESISAT"),

@@ -125,6 +125,24 @@ private Q_SLOTS:
         QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT 1 + 1")).toInt(), 2);
     }
 
+    void runsAgainWithNewValues()
+    {
+        Fixture f(t->handle());
+        const int other = f.building({.name = QStringLiteral("İkinci Site")});
+        // A statement over a merged view, run twice with different values: the server
+        // cannot re-run such a prepared statement, so each run prepares afresh.
+        SqlQuery q(t->handle(), QStringLiteral(
+            "SELECT T.T_PELKORAN_ADI, BB.S FROM A_PELKORAN_TANIM T"
+            " CROSS JOIN (SELECT NVL(SUM(B.KALAN), 0) AS S FROM UYE_BORCODEME B WHERE B.T_APARTID = :APARTID) BB"
+            " WHERE T.T_ID = :APARTID"));
+        q.bind(QStringLiteral("APARTID"), b).exec();
+        QVERIFY(q.next());
+        QCOMPARE(q.text(QStringLiteral("T_PELKORAN_ADI")), QStringLiteral("Deneme Sitesi"));
+        q.bind(QStringLiteral("APARTID"), other).exec();
+        QVERIFY(q.next());
+        QCOMPARE(q.text(QStringLiteral("T_PELKORAN_ADI")), QStringLiteral("İkinci Site"));
+    }
+
     void closedConnectionIsReportedNotCrashed()
     {
         Database closed(QStringLiteral("never_opened"));

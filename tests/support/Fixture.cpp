@@ -1,6 +1,7 @@
 #include "support/Fixture.h"
 
 #include "db/Counters.h"
+#include "db/GlobalIds.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 
@@ -208,8 +209,7 @@ void Fixture::installation(int apartId, const QString &number, int kind, int loc
 int Fixture::invoice(int apartId, const QString &installation, int kind, Money amount, QDate date, QDate due, bool paid)
 {
     Transaction tx(m_db);
-    // Invoice ids are global; the table lock keeps two allocations apart.
-    const int id = sqlScalar(m_db, QStringLiteral("SELECT NVL(MAX(T_ID), 0) + 1 FROM A_FATURA FOR UPDATE")).toInt();
+    const int id = GlobalIds::next(tx, GlobalIds::Table::Invoices);
     SqlQuery(m_db, QStringLiteral(
         "INSERT INTO A_FATURA (T_ID, T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_NO, T_FATURA_TAR, T_FATURA_STAR,"
         " T_FATURA_TUTAR, T_ODENDIMI, T_ODENDIMI_HAREKETID, T_CREATE_USERID)"

@@ -1,0 +1,125 @@
+#include "app/SignInStore.h"
+
+#include "db/GlobalIds.h"
+#include "db/SqlQuery.h"
+#include "db/Transaction.h"
+
+#include <QCryptographicHash>
+
+namespace {
+
+int toInt(const SqlQuery &q, const char *column)
+{
+    return q.value(QLatin1String(column)).toInt();
+}
+
+QString toText(const SqlQuery &q, const char *column)
+{
+    const QVariant v = q.value(QLatin1String(column));
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+PublishedVersion SignInStore::publishedVersion(const QSqlDatabase &db)
+{
+    SqlQuery q(db, QStringLiteral(
+        "SELECT T_VERSIYON, T_VERSIYON_BOYUT, T_VERSIYON_NOT, T_GUNCELLEYICI_SHA256, T_UYGULAMA_SHA256"
+        " FROM A_OPTIONS WHERE T_AKTIF = 1 ORDER BY T_ID LIMIT 1"));
+    q.exec();
+    PublishedVersion v;
+    if (q.next()) {
+        v.version = toText(q, "T_VERSIYON");
+        v.size = toText(q, "T_VERSIYON_BOYUT");
+        v.note = toText(q, "T_VERSIYON_NOT");
+        v.updaterSha256 = toText(q, "T_GUNCELLEYICI_SHA256").trimmed().toLower();
+        v.clientSha256 = toText(q, "T_UYGULAMA_SHA256").trimmed().toLower();
+    }
+    return v;
+}
+
+std::optional<SignInStore::SignedInUser> SignInStore::findUser(const QSqlDatabase &db, const QString &email,
+                                                               const QString &digest)
+{
+    SqlQuery q(db, QStringLiteral(
+        "SELECT A.T_USERID, A.T_APART_ID, A.T_KULLANICIKODU, A.T_KULLANICIADI, A.T_MAILADRES, A.T_SIFRE, A.T_AKTIF,"
+        " A.T_TELNO, DATE_FORMAT(A.T_CREATETAR, '%d.%m.%Y %H:%i:%s') AS T_CREATETAR, A.T_NOT,"
+        " T.T_ID, T.T_PELKORAN_ADI, T.T_ADRES, T.T_ISINMA_TURU, T.T_M2, T.T_IBAN_BANKA, T.T_IBAN_NO,"
+        " T.T_YON_DOGALGAZ, T.T_KAPICI_DOGALGAZ, T.T_KAPICI_VARMI, T.T_KAPICI_SAYISI, T.T_KAPICI_MAAS,"
+        " T.T_DUYURU, T.T_FAIZ, T.T_FAIZORAN, T.T_SONODEME_GUN, T.T_KARSILAMA, T.T_GELIRRENK, T.T_GIDERRENK,"
+        " T.T_ISKAN_ELEKTRIK, T.T_ISKAN_SU, I.T_SEHIR, IC.T_ILCEADI, NOW() AS GUNUNTAR"
+        " FROM A_KULLANICILAR A"
+        " LEFT JOIN A_PELKORAN_TANIM T ON A.T_APART_ID = T.T_ID"
+        " LEFT JOIN A_IL I ON I.T_PLAKA = T.T_IL"
+        " LEFT JOIN A_ILCE IC ON IC.T_ILCEID = T.T_ILCE"
+        " WHERE A.T_KULLANICIKODU = :KOD AND A.T_SIFRE = :SIFRE"));
+    q.bind(QStringLiteral("KOD"), email).bind(QStringLiteral("SIFRE"), digest).exec();
+    if (!q.next())
+        return std::nullopt;
+
+    SignedInUser s;
+    GirisBilgileri &u = s.user;
+    u.USERID = toInt(q, "T_USERID");
+    u.APART_ID = toInt(q, "T_APART_ID");
+    u.KULLANICIKODU = toText(q, "T_KULLANICIKODU");
+    u.KULLANICIADI = toText(q, "T_KULLANICIADI");
+    u.CREATETAR = toText(q, "T_CREATETAR");
+    u.MAILADRES = toText(q, "T_MAILADRES");
+    u.TELEFON = toText(q, "T_TELNO");
+    u.SIFRE = toText(q, "T_SIFRE");
+    // Only an explicit 0 blocks; a missing flag counts as active.
+    const QVariant active = q.value(QStringLiteral("T_AKTIF"));
+    s.active = active.isNull() || active.toInt() != 0;
+    s.personal.T_KISISEL_NOTU = toText(q, "T_NOT");
+
+    PELKORANBILGI &b = s.building;
+    b.APART_ID = toInt(q, "T_ID");
+    b.APART_ADI = toText(q, "T_PELKORAN_ADI");
+    b.APART_ADRES = toText(q, "T_ADRES");
+    b.APART_IL = toText(q, "T_SEHIR");
+    b.APART_ILCE = toText(q, "T_ILCEADI");
+    b.APART_ISINMA_TURU = toInt(q, "T_ISINMA_TURU");
+    b.APART_M2 = toInt(q, "T_M2");
+    b.APART_IBAN_BANKA = toText(q, "T_IBAN_BANKA");
+    b.APART_IBAN_NO = toText(q, "T_IBAN_NO");
+    b.APART_YON_DOGALGAZ = toInt(q, "T_YON_DOGALGAZ");
+    b.APART_KAPICI_DOGALGAZ = toInt(q, "T_KAPICI_DOGALGAZ");
+    b.APART_KAPICI_VARMI = toInt(q, "T_KAPICI_VARMI");
+    b.APART_KAPICI_SAYISI = toInt(q, "T_KAPICI_SAYISI");
+    b.APART_KAPICI_MAAS = toText(q, "T_KAPICI_MAAS");
+    b.APART_DUYURU = toText(q, "T_DUYURU");
+    b.APART_FAIZ = toInt(q, "T_FAIZ");
+    b.APART_FAIZORAN = toInt(q, "T_FAIZORAN");
+    b.APART_SONODEME_GUN = toInt(q, "T_SONODEME_GUN");
+    b.APART_YARDIM = toInt(q, "T_KARSILAMA");
+    b.APART_GELIRRENK = toText(q, "T_GELIRRENK");
+    b.APART_GIDERRENK = toText(q, "T_GIDERRENK");
+    b.APART_ISKAN_ELEKTRIK = toInt(q, "T_ISKAN_ELEKTRIK");
+    b.APART_ISKAN_SU = toInt(q, "T_ISKAN_SU");
+    s.serverNow = q.value(QStringLiteral("GUNUNTAR")).toDateTime();
+    return s;
+}
+
+int SignInStore::writeLoginRow(const QSqlDatabase &db, int userId, const QString &machineName, const QString &machineIp,
+                               const QString &version, const QDateTime &signInTime)
+{
+    Transaction tx(db);
+    const int id = GlobalIds::next(tx, GlobalIds::Table::LoginLog, 0);
+    SqlQuery(db, QStringLiteral(
+        "INSERT INTO A_KULLANICI_GIRIS (T_SIRA, T_USERID, T_MACHINE_NAME, T_MACHINE_IP, T_VERSIYON, T_GIRIS)"
+        " VALUES (:SIRA, :USERID, :MAKINEADI, :MAKINEIP, :VERSIYON, :GIRISTAR)"))
+        .bind(QStringLiteral("SIRA"), id)
+        .bind(QStringLiteral("USERID"), userId)
+        .bind(QStringLiteral("MAKINEADI"), machineName)
+        .bind(QStringLiteral("MAKINEIP"), machineIp)
+        .bind(QStringLiteral("VERSIYON"), version)
+        .bind(QStringLiteral("GIRISTAR"), signInTime)
+        .exec();
+    tx.commit();
+    return id;
+}
+
+QString SignInStore::passwordDigest(const QString &password)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+}

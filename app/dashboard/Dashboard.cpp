@@ -1,0 +1,343 @@
+#include "app/dashboard/Dashboard.h"
+
+#include "app/Handler.h"
+#include "app/Ui.h"
+#include "app/conventions/AmountText.h"
+#include "app/conventions/EmptyResultCover.h"
+#include "app/conventions/GridColumns.h"
+#include "app/conventions/KeyConventions.h"
+#include "app/dashboard/DashboardStore.h"
+#include "db/Database.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kNoteLimit = 250;
+const int kPeriods[] = {15, 30, 45, 60};
+
+// A label that runs an action when clicked.
+class LinkLabel : public QLabel {
+public:
+    LinkLabel(const QString &text, QWidget *parent, std::function<void()> onClick)
+        : QLabel(text, parent), m_onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && m_onClick)
+            m_onClick();
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+QLabel *figure(QWidget *parent, const char *name, const QString &text = QStringLiteral("0,00"))
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+// A captioned box of the strip holding one figure.
+QFrame *box(QWidget *parent, const QString &caption, QLabel *value, const char *boxName = nullptr)
+{
+    auto *frame = new QFrame(parent);
+    if (boxName)
+        frame->setObjectName(QLatin1String(boxName));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto *v = new QVBoxLayout(frame);
+    v->setContentsMargins(6, 4, 6, 4);
+    auto *title = new QLabel(caption, frame);
+    title->setAlignment(Qt::AlignCenter);
+    v->addWidget(title);
+    value->setParent(frame);
+    v->addWidget(value);
+    return frame;
+}
+
+} // namespace
+
+Dashboard::Dashboard(AppContext &ctx, QWidget *strip, QWidget *tab) : QObject(strip), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("Dashboard"));
+    buildStrip(strip);
+    buildTab(tab);
+}
+
+void Dashboard::buildStrip(QWidget *strip)
+{
+    auto *row = qobject_cast<QHBoxLayout *>(strip->layout());
+    if (!row)
+        row = new QHBoxLayout(strip);
+
+    auto *kasa = new QGroupBox(QStringLiteral("Kasa Tutarınız"), strip);
+    auto *kasaRow = new QHBoxLayout(kasa);
+    B_TurkLirasi = figure(kasa, "B_TurkLirasi");
+    B_Dolar = figure(kasa, "B_Dolar");
+    kasaRow->addWidget(box(kasa, QStringLiteral("TürkLirası"), B_TurkLirasi));
+    kasaRow->addWidget(box(kasa, QStringLiteral("Dolar"), B_Dolar));
+
+    auto *borc = new QGroupBox(QStringLiteral("Borç Durumları"), strip);
+    auto *borcRow = new QHBoxLayout(borc);
+    B_UyelerdenGelecek = figure(borc, "B_UyelerdenGelecek");
+    B_OdemeBekleyenFatura = figure(borc, "B_OdemeBekleyenFatura");
+    B_TaksitTutar = figure(borc, "B_TaksitTutar");
+    auto *members = box(borc, QStringLiteral("Üyelerden Gelecek Tutar"), B_UyelerdenGelecek, "GUyelerdenGelecekTutar");
+    auto *invoices = box(borc, QStringLiteral("Ödeme Bekleyen Fatura"), B_OdemeBekleyenFatura, "GOdemeBekleyenFatura");
+    for (QWidget *w : {static_cast<QWidget *>(members), static_cast<QWidget *>(invoices)})
+        w->setCursor(Qt::PointingHandCursor);
+    m_membersBox = members;
+    m_invoicesBox = invoices;
+    members->installEventFilter(this);
+    invoices->installEventFilter(this);
+    auto *Image13 = new LinkLabel(QStringLiteral("₺"), members, [this] { if (openIncome) openIncome(); });
+    Image13->setObjectName(QStringLiteral("Image13"));
+    members->layout()->addWidget(Image13);
+    auto *Image12 = new LinkLabel(QStringLiteral("≡"), invoices, [this] { if (openExpense) openExpense(); });
+    Image12->setObjectName(QStringLiteral("Image12"));
+    invoices->layout()->addWidget(Image12);
+    B_UyelerdenGelecek->setCursor(Qt::PointingHandCursor);
+    B_OdemeBekleyenFatura->setCursor(Qt::PointingHandCursor);
+    B_UyelerdenGelecek->installEventFilter(this);
+    B_OdemeBekleyenFatura->installEventFilter(this);
+    borcRow->addWidget(members);
+    borcRow->addWidget(invoices);
+    borcRow->addWidget(box(borc, QStringLiteral("Taksit Tutarınız"), B_TaksitTutar));
+
+    auto *genel = new QGroupBox(QStringLiteral("Genel Durum"), strip);
+    auto *genelGrid = new QHBoxLayout(genel);
+    lblToplamMulkiyet = strip->findChild<QLabel *>(QStringLiteral("lblToplamMulkiyet"));
+    auto *counts = new QVBoxLayout;
+    if (lblToplamMulkiyet)
+        counts->addWidget(lblToplamMulkiyet);
+    auto *countRow = new QHBoxLayout;
+    lblDaire = figure(genel, "lblDaire", QStringLiteral("0"));
+    lblIsyeri = figure(genel, "lblIsyeri", QStringLiteral("0"));
+    lblEvSahibi = figure(genel, "lblEvSahibi", QStringLiteral("0"));
+    lblKiraci = figure(genel, "lblKiraci", QStringLiteral("0"));
+    LblBos = figure(genel, "LblBos", QStringLiteral("0"));
+    countRow->addWidget(box(genel, QStringLiteral("Daire"), lblDaire));
+    countRow->addWidget(box(genel, QStringLiteral("İş Yeri"), lblIsyeri));
+    countRow->addWidget(box(genel, QStringLiteral("Ev Sahibi"), lblEvSahibi));
+    countRow->addWidget(box(genel, QStringLiteral("Kiracı"), lblKiraci));
+    countRow->addWidget(box(genel, QStringLiteral("Boş Mülkiyet"), LblBos));
+    counts->addLayout(countRow);
+    genelGrid->addLayout(counts);
+
+    // The strip's own items (the help label and the profile picture) stay at the ends.
+    row->insertWidget(0, kasa);
+    row->insertWidget(1, borc);
+    row->insertWidget(2, genel, 1);
+}
+
+void Dashboard::buildTab(QWidget *tab)
+{
+    auto *layout = new QHBoxLayout(tab);
+
+    auto *GYaklasanOdemeler = new QGroupBox(QStringLiteral("Site- Pelkoranın Yaklaşan Ödemeleri"), tab);
+    GYaklasanOdemeler->setObjectName(QStringLiteral("GYaklasanOdemeler"));
+    auto *left = new QVBoxLayout(GYaklasanOdemeler);
+    ComboYaklasanOdemeGun = new QComboBox(GYaklasanOdemeler);
+    ComboYaklasanOdemeGun->setObjectName(QStringLiteral("ComboYaklasanOdemeGun"));
+    for (int days : kPeriods)
+        ComboYaklasanOdemeGun->addItem(QStringLiteral("%1 Günün Ödemeleri").arg(days), days);
+    ComboYaklasanOdemeGun->setCurrentIndex(1);
+    pickOnlyCombo(ComboYaklasanOdemeGun);
+    connect(ComboYaklasanOdemeGun, &QComboBox::currentIndexChanged, this, &Dashboard::BtnYaklasanOdenemeClick);
+    Label9 = new QLabel(GYaklasanOdemeler);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    GridYaklasanOdemeler = new QTableView(GYaklasanOdemeler);
+    GridYaklasanOdemeler->setObjectName(QStringLiteral("GridYaklasanOdemeler"));
+    GridYaklasanOdemeler->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridYaklasanOdemeler->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridYaklasanOdemeler->verticalHeader()->hide();
+    m_upcoming = new QStandardItemModel(0, 4, this);
+    auto *head = new QHBoxLayout;
+    head->addWidget(ComboYaklasanOdemeGun);
+    head->addStretch(1);
+    head->addWidget(Label9);
+    left->addLayout(head);
+    left->addWidget(GridYaklasanOdemeler, 1);
+    m_upcomingEmpty = new EmptyResultCover(GridYaklasanOdemeler, QString(), QStringLiteral("L_Yaklasan_uyari"));
+
+    auto *GGenelSag = new QGroupBox(QStringLiteral("Kişisel Notlar"), tab);
+    GGenelSag->setObjectName(QStringLiteral("GGenelSag"));
+    auto *notes = new QVBoxLayout(GGenelSag);
+    Label15 = new QLabel(QStringLiteral("Kalan Karakter Sayısı: 255"), GGenelSag);
+    Label15->setObjectName(QStringLiteral("Label15"));
+    MemoNot = new QPlainTextEdit(GGenelSag);
+    MemoNot->setObjectName(QStringLiteral("MemoNot"));
+    MemoNot->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    L_NotBossaUyari = new QLabel(QStringLiteral("Kişisel Notlarınızı yazabilirsiniz. Her daim gözünüzün önünde olsun."), GGenelSag);
+    L_NotBossaUyari->setObjectName(QStringLiteral("L_NotBossaUyari"));
+    L_NotBossaUyari->setWordWrap(true);
+    QFont italic = L_NotBossaUyari->font();
+    italic.setItalic(true);
+    L_NotBossaUyari->setFont(italic);
+    notes->addWidget(Label15);
+    notes->addWidget(MemoNot, 1);
+    notes->addWidget(L_NotBossaUyari);
+    connect(MemoNot, &QPlainTextEdit::textChanged, this, &Dashboard::MemoNotChange);
+
+    G_Sistemmesaj = new QGroupBox(QStringLiteral("Sistem Mesajı"), tab);
+    G_Sistemmesaj->setObjectName(QStringLiteral("G_Sistemmesaj"));
+    auto *message = new QVBoxLayout(G_Sistemmesaj);
+    auto *Label10 = new LinkLabel(QStringLiteral("X    "), G_Sistemmesaj, [this] { Label10Click(); });
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Label10->setAlignment(Qt::AlignRight);
+    MemoSistemMesaj = new QPlainTextEdit(G_Sistemmesaj);
+    MemoSistemMesaj->setObjectName(QStringLiteral("MemoSistemMesaj"));
+    MemoSistemMesaj->setReadOnly(true);
+    message->addWidget(Label10);
+    message->addWidget(MemoSistemMesaj, 1);
+    G_Sistemmesaj->hide();
+
+    I_sistemmesaj = new LinkLabel(QStringLiteral("✉"), tab, [this] { I_sistemmesajClick(); });
+    I_sistemmesaj->setObjectName(QStringLiteral("I_sistemmesaj"));
+    QFont big = I_sistemmesaj->font();
+    big.setPointSize(22);
+    I_sistemmesaj->setFont(big);
+    I_sistemmesaj->setAlignment(Qt::AlignTop);
+
+    layout->addWidget(GYaklasanOdemeler, 3);
+    layout->addWidget(GGenelSag, 2);
+    layout->addWidget(G_Sistemmesaj, 2);
+    layout->addWidget(I_sistemmesaj);
+}
+
+bool Dashboard::eventFilter(QObject *watched, QEvent *event)
+{
+    // The two debt boxes and their figures open the income and the expense screen.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if ((watched == m_membersBox || watched == B_UyelerdenGelecek) && openIncome)
+            openIncome();
+        else if ((watched == m_invoicesBox || watched == B_OdemeBekleyenFatura) && openExpense)
+            openExpense();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Dashboard::loadSessionTexts()
+{
+    m_loadingNote = true;
+    MemoNot->setPlainText(m_ctx.session.kisiselAyar.T_KISISEL_NOTU);
+    m_loadingNote = false;
+    Label15->setText(QStringLiteral("Kalan Karakter Sayısı: %1").arg(kNoteLimit - MemoNot->toPlainText().size()));
+    MemoSistemMesaj->setPlainText(m_ctx.session.pelkoranBilgi.APART_DUYURU);
+    G_Sistemmesaj->hide();
+    I_sistemmesaj->show();
+}
+
+void Dashboard::BtnBilgiClick()
+{
+    runHandler(m_ctx.ui, [this] {
+        const DashboardStore::Figures f = DashboardStore::figures(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
+        lblDaire->setText(QString::number(f.flats));
+        lblIsyeri->setText(QString::number(f.workplaces));
+        lblEvSahibi->setText(QString::number(f.ownerOccupiers));
+        lblKiraci->setText(QString::number(f.tenants));
+        LblBos->setText(QString::number(f.vacant));
+        if (lblToplamMulkiyet)
+            lblToplamMulkiyet->setText(QStringLiteral("Toplam Mülkiyet : %1").arg(f.flats + f.workplaces));
+        B_TurkLirasi->setText(formatAmount(f.cash));
+        B_UyelerdenGelecek->setText(formatAmount(f.owedByMembers));
+        B_OdemeBekleyenFatura->setText(formatAmount(f.unpaidInvoices));
+        B_Dolar->setText(QStringLiteral("0,00"));
+        B_TaksitTutar->setText(QStringLiteral("0,00"));
+    });
+    BtnYaklasanOdenemeClick();
+}
+
+void Dashboard::BtnYaklasanOdenemeClick()
+{
+    if (!m_ctx.online())
+        return;
+    runHandler(m_ctx.ui, [this] {
+        L_NotBossaUyari->setVisible(MemoNot->toPlainText().isEmpty());
+        const int days = ComboYaklasanOdemeGun->currentData().toInt();
+        const auto rows = DashboardStore::upcomingPayments(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, days);
+
+        m_upcoming->clear();
+        m_upcoming->setColumnCount(4);
+        if (rows.isEmpty()) {
+            m_upcomingEmpty->setText(QStringLiteral("%1 gün içerisinde Elektrik, Su, Telefon, Yakıt Faturası ve Pelkoranın"
+                                                    " Taksit Borcu Ödemesi bulunmuyor.").arg(days));
+            m_upcomingEmpty->showEmpty(true);
+            Label9->hide();
+            return;
+        }
+        Money total;
+        for (const auto &r : rows) {
+            total += r.amount;
+            m_upcoming->appendRow({new QStandardItem(r.kind), new QStandardItem(r.detail),
+                                   new QStandardItem(r.amount.toDecimalText()), new QStandardItem(formatDate(r.due))});
+        }
+        m_upcomingEmpty->setText(QString());
+        m_upcomingEmpty->showEmpty(false);
+        Label9->setText(QStringLiteral("Ödemeler için gereken tutar : %1 TL").arg(formatAmount(total)));
+        Label9->show();
+
+        const int b = (GridYaklasanOdemeler->width() - 403) / 4;
+        applyColumns(GridYaklasanOdemeler, m_upcoming,
+                     {{QStringLiteral("Tur"), b + 65, Qt::AlignCenter, false, {}},
+                      {QStringLiteral("Detay"), b + 150, Qt::AlignLeft | Qt::AlignVCenter, false, {}},
+                      {QStringLiteral("Tutar"), b + 75, Qt::AlignRight | Qt::AlignVCenter, false, DisplayFormat::Amount},
+                      {QStringLiteral("Tarih"), b + 75, Qt::AlignRight | Qt::AlignVCenter, false, {}}});
+        QFont titleFont = GridYaklasanOdemeler->horizontalHeader()->font();
+        titleFont.setPointSize(11);
+        titleFont.setBold(false);
+        GridYaklasanOdemeler->horizontalHeader()->setFont(titleFont);
+        GridYaklasanOdemeler->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+        GridYaklasanOdemeler->selectRow(0);
+    });
+}
+
+void Dashboard::MemoNotChange()
+{
+    if (m_loadingNote)
+        return;
+    const QString note = MemoNot->toPlainText();
+    const int remaining = kNoteLimit - int(note.size());
+    Label15->setText(QStringLiteral("Kalan Karakter Sayısı: %1").arg(remaining));
+    if (remaining < 0) {
+        m_ctx.ui.message(QStringLiteral("Bilgi"), QStringLiteral("Karakter sayısı sınırını doldurdunuz. (Maksimum 250 karakter)"));
+        return;
+    }
+    L_NotBossaUyari->setVisible(note.isEmpty());
+    runHandler(m_ctx.ui, [&] {
+        m_ctx.session.kisiselAyar.T_KISISEL_NOTU = note;
+        DashboardStore::saveNote(m_ctx.db.handle(), m_ctx.session.girisBilgileri.USERID, note);
+    });
+}
+
+void Dashboard::I_sistemmesajClick()
+{
+    G_Sistemmesaj->show();
+    I_sistemmesaj->hide();
+}
+
+void Dashboard::Label10Click()
+{
+    G_Sistemmesaj->hide();
+    I_sistemmesaj->show();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/AppContext.h"
+
+#include <QObject>
+#include <functional>
+
+class EmptyResultCover;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QGroupBox;
+class QTableView;
+class QStandardItemModel;
+class QWidget;
+
+// The dashboard of the main window: the figures of the top strip and, on the first tab,
+// the invoices falling due, the personal note and the building's system message.
+class Dashboard : public QObject {
+    Q_OBJECT
+public:
+    // Builds the strip's boxes into `strip` and the tab's groups into `tab`.
+    Dashboard(AppContext &ctx, QWidget *strip, QWidget *tab);
+
+    // What the strip's boxes open.
+    std::function<void()> openIncome;
+    std::function<void()> openExpense;
+    std::function<void()> openHelp;
+    std::function<void()> openProfile;
+
+    // After sign-in: the note and the system message from the session records.
+    void loadSessionTexts();
+
+public Q_SLOTS:
+    // The figures, then the upcoming payments.
+    void BtnBilgiClick();
+    void BtnYaklasanOdenemeClick();
+    void MemoNotChange();
+    void I_sistemmesajClick();
+    void Label10Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildStrip(QWidget *strip);
+    void buildTab(QWidget *tab);
+
+    AppContext &m_ctx;
+    QWidget *m_membersBox = nullptr;
+    QWidget *m_invoicesBox = nullptr;
+    QLabel *B_TurkLirasi = nullptr;
+    QLabel *B_Dolar = nullptr;
+    QLabel *B_UyelerdenGelecek = nullptr;
+    QLabel *B_OdemeBekleyenFatura = nullptr;
+    QLabel *B_TaksitTutar = nullptr;
+    QLabel *lblToplamMulkiyet = nullptr;
+    QLabel *lblDaire = nullptr;
+    QLabel *lblIsyeri = nullptr;
+    QLabel *lblEvSahibi = nullptr;
+    QLabel *lblKiraci = nullptr;
+    QLabel *LblBos = nullptr;
+
+    QComboBox *ComboYaklasanOdemeGun = nullptr;
+    QLabel *Label9 = nullptr;
+    QTableView *GridYaklasanOdemeler = nullptr;
+    QStandardItemModel *m_upcoming = nullptr;
+    EmptyResultCover *m_upcomingEmpty = nullptr;
+    QLabel *Label15 = nullptr;
+    QPlainTextEdit *MemoNot = nullptr;
+    QLabel *L_NotBossaUyari = nullptr;
+    QGroupBox *G_Sistemmesaj = nullptr;
+    QPlainTextEdit *MemoSistemMesaj = nullptr;
+    QLabel *I_sistemmesaj = nullptr;
+    bool m_loadingNote = false;
+};

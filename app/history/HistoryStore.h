@@ -1,0 +1,36 @@
+#pragma once
+
+#include "db/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+// The building's money movements of a date range: its own income and expenses and the
+// members' debts and payments, in one list.
+namespace HistoryStore {
+
+struct Movement {
+    int direction = 3;   // GIRISCIKIS: 0 in, 1 and 2 out, 3 neither
+    int movementId = 0;  // T_HAREKETID
+    QString source;      // UY_AP: "Pelkoran" or "Üye"
+    QString kindText;    // TUR
+    int kind = 0;        // T_TUR
+    QString itemName;    // T_KODADI
+    int itemId = 0;      // TUR_ID
+    QString name;        // ADI_SOYADI
+    Money amount;        // T_TUTAR
+    QString description; // T_ACIKLAMA
+    QDate date;          // TARIH
+    int group = 0;       // T_TUR_DETAY_SIRA (0 when none)
+};
+
+// Newest first; both dates inclusive.
+QList<Movement> movements(const QSqlDatabase &db, int apartId, const QDate &from, const QDate &to);
+
+// The rows of one multi-member posting inside the range: same kind, detail and group.
+QList<Movement> postingGroup(const QSqlDatabase &db, int apartId, int kind, int detail, int group, const QDate &from,
+                             const QDate &to);
+
+} // namespace HistoryStore

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "db/Config.h"
+
+#include <QString>
+
+// Names the client, the updater and scripts/publish-update agree on.
+inline QString updateRemoteDir() { return QStringLiteral("/DownloadQ4T/"); }
+inline QString updaterFileName() { return QStringLiteral("Kyupdate.exe"); }
+inline QString clientFileName() { return QStringLiteral("Q4T-Pelkoran"); }
+inline QString updateIniFileName() { return QStringLiteral("update.ini"); }
+inline QString updateIniSection() { return QStringLiteral("updateversiyon"); }
+
+// SHA-256 of a file's bytes as 64 lower-case hexadecimal digits; empty when it cannot be read.
+QString sha256File(const QString &path);
+
+// 64 hexadecimal digits (either case), nothing else.
+bool isSha256Hex(const QString &text);
+
+// The hand-over file for the updater.
+struct UpdateIniValues {
+    QString oldVersion;                         // "oldupdate": the running client's version text
+    QString newVersion;                         // "newupdate": T_VERSIYON
+    QString size;                               // "versiyonsize": T_VERSIYON_BOYUT
+    QString note;                               // "versiyonnot": T_VERSIYON_NOT
+    QString application = clientFileName();     // "uygulama": the client's file name
+    QString applicationSha256;                  // "uygulamasha256": T_UYGULAMA_SHA256
+};
+
+// Writes a fresh file (replacing any earlier one) with exactly the section "updateversiyon"
+// and its six keys. Line breaks inside a value become blanks, so a value cannot add keys.
+bool writeUpdateIni(const QString &path, const UpdateIniValues &values);
+
+// Makes "Kyupdate.exe" in programDir executable and starts it detached with programDir as
+// its working directory.
+bool launchUpdater(const QString &programDir, QString *error = nullptr);
+
+enum class UpdaterCheck {
+    Launched,     // the checksum matched and the updater was started
+    NotVerified,  // no usable published checksum, or a different one: the file was deleted
+    LaunchFailed, // verified, but it could not be started
+};
+
+// The only way the fetched updater may run: its SHA-256 must equal the published one
+// (A_OPTIONS.T_GUNCELLEYICI_SHA256). Otherwise the file is deleted and nothing runs.
+UpdaterCheck verifyAndLaunchUpdater(const QString &programDir, const QString &expectedSha256,
+                                    QString *error = nullptr);
+
+// The active A_OPTIONS row as the version check reads it.
+struct PublishedVersion {
+    QString version;        // T_VERSIYON
+    QString size;           // T_VERSIYON_BOYUT
+    QString note;           // T_VERSIYON_NOT
+    QString updaterSha256;  // T_GUNCELLEYICI_SHA256
+    QString clientSha256;   // T_UYGULAMA_SHA256
+};
+
+enum class UpdateStart {
+    Started,        // the verified updater runs: the client should end now
+    IniNotWritten,  // "update.ini" could not be written
+    DownloadFailed, // the updater could not be fetched
+    NotVerified,    // fetched, but its checksum is missing or different (file deleted)
+    LaunchFailed,   // verified, but it could not be started
+};
+
+// The client's side of an update in one call: writes "update.ini", fetches the updater
+// into programDir, verifies it and starts it. *error explains any outcome but Started.
+UpdateStart fetchAndStartUpdater(const QString &programDir, const FtpSettings &ftp, const QString &clientVersion,
+                                 const PublishedVersion &published, QString *error = nullptr);

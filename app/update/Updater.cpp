@@ -1,0 +1,134 @@
+#include "app/update/Updater.h"
+
+#include "app/IniFile.h"
+#include "app/Platform.h"
+#include "app/update/UpdateFiles.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTextStream>
+#include <QThread>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+UpdateResult fail(UpdateStatus status, const QString &message)
+{
+    return UpdateResult{status, message};
+}
+
+QString tempPrefix(const QString &application)
+{
+    return QStringLiteral(".%1.yeni-").arg(application);
+}
+
+// Temporary files of earlier runs that ended abruptly.
+void removeLeftovers(const QDir &dir, const QString &application)
+{
+    const QStringList old = dir.entryList({tempPrefix(application) + QLatin1Char('*')},
+                                          QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : old)
+        QFile::remove(dir.filePath(name));
+}
+
+// Waits until no running client holds its one-copy lock, so the new one can take it.
+bool waitForClientToEnd(const UpdateOptions &options)
+{
+    QDeadlineTimer deadline(qint64(options.waitForClientSeconds) * 1000);
+    for (;;) {
+        {
+            SingleInstanceGuard guard(clientInstanceKey(), options.instanceLockDir);
+            if (guard.acquire())
+                return true;
+        }
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(200);
+    }
+}
+
+} // namespace
+
+UpdateResult runUpdate(const QString &programDir, const FtpSettings &ftp, QTextStream &log,
+                       const UpdateOptions &options)
+{
+    const QDir dir(programDir);
+    const QString iniPath = dir.filePath(updateIniFileName());
+    const IniFile ini = IniFile::load(iniPath);
+    const QString section = updateIniSection();
+    const QString application = ini.value(section, QStringLiteral("uygulama"));
+    if (!QFile::exists(iniPath) || application.isNull())
+        return fail(UpdateStatus::NoUpdateFile,
+                    QStringLiteral("Güncelleme bilgisi okunamadı: %1 yok ya da [%2] bölümü eksik.")
+                        .arg(iniPath, section));
+    if (!isPlainFileName(application))
+        return fail(UpdateStatus::BadUpdateFile,
+                    QStringLiteral("Güncelleme bilgisindeki uygulama adı geçersiz: \"%1\"").arg(application));
+    const QString expected = ini.value(section, QStringLiteral("uygulamasha256")).trimmed().toLower();
+    if (!isSha256Hex(expected))
+        return fail(UpdateStatus::NoChecksum,
+                    QStringLiteral("Yeni sürüm için sağlama değeri yok; güncelleme yapılmadı, "
+                                   "mevcut program korunuyor."));
+
+    const QString newVersion = ini.value(section, QStringLiteral("newupdate"));
+    log << QStringLiteral("Güncelleniyor: %1 -> %2")
+               .arg(ini.value(section, QStringLiteral("oldupdate")), newVersion)
+        << Qt::endl;
+
+    removeLeftovers(dir, application);
+    const QString target = dir.filePath(application);
+    const QString temp = dir.filePath(tempPrefix(application) + QString::number(QCoreApplication::applicationPid()));
+
+    log << QStringLiteral("İndiriliyor: %1%2").arg(updateRemoteDir(), application) << Qt::endl;
+    QString error;
+    if (!FTPDosyaAl(ftp, updateRemoteDir(), application, temp, &error, options.download)) {
+        QFile::remove(temp);
+        return fail(UpdateStatus::DownloadFailed,
+                    QStringLiteral("Yeni sürüm indirilemedi; mevcut program korunuyor.\n%1").arg(error));
+    }
+
+    const QString actual = sha256File(temp);
+    if (actual.isEmpty() || actual != expected) {
+        QFile::remove(temp);
+        return fail(UpdateStatus::ChecksumMismatch,
+                    QStringLiteral("İndirilen yeni sürüm doğrulanamadı (sağlama değeri tutmuyor); "
+                                   "dosya silindi, mevcut program korunuyor."));
+    }
+    log << QStringLiteral("Sağlama değeri doğrulandı.") << Qt::endl;
+
+    const auto executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                            | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
+                            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                            | QFileDevice::ExeOther;
+    if (!QFile::setPermissions(temp, executable)) {
+        QFile::remove(temp);
+        return fail(UpdateStatus::InstallFailed,
+                    QStringLiteral("Yeni sürüm çalıştırılabilir yapılamadı; mevcut program korunuyor."));
+    }
+    // rename(2) in one folder swaps the name in one step: the client is old or new, never half.
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temp).toStdString()),
+                            std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
+    if (ec) {
+        QFile::remove(temp);
+        return fail(UpdateStatus::InstallFailed,
+                    QStringLiteral("Yeni sürüm yerine konamadı (%1); mevcut program korunuyor.")
+                        .arg(QString::fromLocal8Bit(ec.message().c_str())));
+    }
+    log << QStringLiteral("Yeni sürüm kuruldu: %1").arg(target) << Qt::endl;
+
+    if (!waitForClientToEnd(options))
+        return fail(UpdateStatus::StartFailed,
+                    QStringLiteral("Yeni sürüm kuruldu, ancak eski program hâlâ açık olduğu için başlatılamadı. "
+                                   "Programı kapatıp yeniden açınız."));
+    if (!QProcess::startDetached(target, {}, programDir))
+        return fail(UpdateStatus::StartFailed,
+                    QStringLiteral("Yeni sürüm kuruldu, ancak başlatılamadı: %1").arg(target));
+    log << QStringLiteral("Yeni sürüm başlatıldı.") << Qt::endl;
+    return UpdateResult{UpdateStatus::Installed, QStringLiteral("Güncelleme tamamlandı: %1").arg(newVersion)};
+}

@@ -1,0 +1,343 @@
+// Times the dashboard's figures on a large generated database (scripts/generate-data) for
+// an ordinary building and, when there is one, the big one: (a) what members owe, from
+// UYE_BORCODEME; (b) cash on hand, from A_GENEL_GELIRGIDER; (c) the unit counts and unpaid
+// invoices; (d) a primary-key lookup, the floor the others are read against; (e) the
+// dashboard's whole statement; (a') and (b') are (a) and (b) reached through the building's
+// own row. Each figure is checked against the base tables before any timing, so a wrong
+// view cannot look fast. Not a test: see bench/README.md.
+
+#include "db/Config.h"
+#include "db/Database.h"
+#include "db/Money.h"
+#include "app/dashboard/DashboardStore.h"
+#include "db/SqlQuery.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const QString kApart = QStringLiteral("APARTID");
+
+const QString kFloorSql = QStringLiteral("SELECT T_PELKORAN_ADI FROM A_PELKORAN_TANIM WHERE T_ID = :APARTID");
+
+const QString kOwedSql = QStringLiteral(
+    "SELECT NVL(SUM(B.KALAN), 0) FROM UYE_BORCODEME B WHERE B.T_APARTID = :APARTID AND B.KALAN > 0");
+
+const QString kCashSql = QStringLiteral("SELECT A.KALAN FROM A_GENEL_GELIRGIDER A WHERE A.T_ID = :APARTID");
+
+const QString kCountsSql = QStringLiteral(
+    "SELECT (SELECT COUNT(D.T_SIRA) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = T.T_ID AND D.T_KULLANIMTURU = 1) AS DAIRE,"
+    "       (SELECT COUNT(D.T_SIRA) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = T.T_ID AND D.T_KULLANIMTURU = 2) AS ISYERI,"
+    "       (SELECT COUNT(U.T_SIRA) FROM A_UYE U WHERE U.T_APARTID = T.T_ID AND U.T_AKTIF = 1"
+    "           AND U.T_MULKIYET_SAHIBI_OTURUYOR = 1) AS EVSAHIBI,"
+    "       (SELECT COUNT(U.T_SIRA) FROM A_UYE U WHERE U.T_APARTID = T.T_ID AND U.T_AKTIF = 1"
+    "           AND U.T_MULKIYET_SAHIBI_OTURUYOR = 0) AS KIRACI,"
+    "       (SELECT COUNT(*) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = T.T_ID"
+    "           AND (D.T_OTURAN_UYEID IS NULL OR D.T_OTURAN_UYEID = 0)) AS BOS,"
+    "       (SELECT NVL(SUM(F.T_FATURA_TUTAR), 0) FROM A_FATURA F WHERE F.T_APARTID = T.T_ID"
+    "           AND F.T_ODENDIMI = 0) AS ODEME_BEK_FAT"
+    "  FROM A_PELKORAN_TANIM T WHERE T.T_ID = :APARTID");
+
+// The dashboard's own statement, exactly as the program sends it.
+const QString kDashboardSql = DashboardStore::figuresStatement();
+
+// The same figures straight from the tables, without the views.
+const QString kOwedCheckSql = QStringLiteral(
+    "SELECT NVL(SUM(K.BAKIYE), 0) FROM ("
+    "  SELECT SUM(CASE WHEN H.T_TUR = 0 THEN H.T_TUTAR ELSE -H.T_TUTAR END) AS BAKIYE"
+    "    FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID"
+    "   GROUP BY H.T_DAIREID, H.T_UYEID) K"
+    " WHERE K.BAKIYE > 0");
+
+const QString kCashCheckSql = QStringLiteral(
+    "SELECT (SELECT NVL(SUM(A.T_TUTAR), 0) FROM A_APART_HAREKET A WHERE A.T_APARTID = :APARTID AND A.T_TUR = 0)"
+    "     + (SELECT NVL(SUM(H.T_TUTAR), 0) FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID AND H.T_TUR = 1)"
+    "     - (SELECT NVL(SUM(A.T_TUTAR), 0) FROM A_APART_HAREKET A WHERE A.T_APARTID = :APARTID AND A.T_TUR IN (1, 2))");
+
+const QString kUnitsSql = QStringLiteral(
+    "SELECT COUNT(*) AS BIRIM, NVL(SUM(T_OTURAN_UYEID IS NULL OR T_OTURAN_UYEID = 0), 0) AS BOS"
+    "  FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID");
+
+struct Query {
+    std::string key;   // benchmark name after the building's
+    QString title;     // in the summary
+    QString sql;
+    bool targeted;     // held to the target on an ordinary building
+};
+
+const std::vector<Query> &queries()
+{
+    static const std::vector<Query> list = {
+        {"d_floor_pk_lookup", QStringLiteral("(d) taban: birincil anahtar"), kFloorSql, false},
+        {"a_uye_borcodeme", QStringLiteral("(a) UYE_BORCODEME alacak"), kOwedSql, true},
+        {"b_genel_gelirgider", QStringLiteral("(b) A_GENEL_GELIRGIDER kasa"), kCashSql, true},
+        {"c_unit_counts", QStringLiteral("(c) birim sayıları, fatura"), kCountsSql, true},
+        {"e_dashboard_statement", QStringLiteral("(e) panonun tüm sorgusu"), kDashboardSql, false},
+    };
+    return list;
+}
+
+struct Building {
+    std::string role;  // "ordinary" or "big"
+    int id = 0;
+    int units = 0;
+};
+
+[[noreturn]] void die(const QString &text)
+{
+    std::fprintf(stderr, "bench_views: %s\n", qUtf8Printable(text));
+    std::exit(1);
+}
+
+// Every column of the first row, as text; no row is an error.
+QStringList firstRow(const QSqlDatabase &db, const QString &sql, int apartId)
+{
+    SqlQuery q(db, sql);
+    q.bind(kApart, apartId).exec();
+    if (!q.next())
+        throw DbError(QStringLiteral("Sorgu satır döndürmedi: %1").arg(sql));
+    QStringList cells;
+    for (int i = 0; i < q.raw().record().count(); ++i)
+        cells << q.raw().value(i).toString();
+    return cells;
+}
+
+Money money(const QString &text, const QString &what)
+{
+    const auto value = Money::fromDecimalText(text);
+    if (!value)
+        die(QStringLiteral("%1 tutar değil: '%2'").arg(what, text));
+    return *value;
+}
+
+int envInt(const QProcessEnvironment &env, const char *name, int fallback)
+{
+    if (!env.contains(QLatin1String(name)))
+        return fallback;
+    bool ok = false;
+    const int value = env.value(QLatin1String(name)).toInt(&ok);
+    if (!ok || value < 0)
+        die(QStringLiteral("%1 bir sayı olmalı").arg(QLatin1String(name)));
+    return value;
+}
+
+// The ordinary building is the middle one by id; the big one is the building with the
+// most units when it has at least five times the middle one's.
+std::vector<Building> chooseBuildings(const QSqlDatabase &db, const QProcessEnvironment &env)
+{
+    std::vector<std::pair<int, int>> all;  // id, units
+    SqlQuery q(db, QStringLiteral("SELECT T_APARTID, COUNT(*) AS BIRIM FROM A_TANIM_DAIRE GROUP BY T_APARTID ORDER BY T_APARTID"));
+    q.exec();
+    while (q.next())
+        all.emplace_back(q.toInt(QStringLiteral("T_APARTID")), q.toInt(QStringLiteral("BIRIM")));
+    if (all.empty())
+        die(QStringLiteral("Veritabanında birimi olan bina yok; önce scripts/generate-data çalıştırın."));
+
+    auto unitsOf = [&](int id) {
+        const auto it = std::find_if(all.begin(), all.end(), [id](const auto &b) { return b.first == id; });
+        if (it == all.end())
+            die(QStringLiteral("%1 numaralı binanın birimi yok.").arg(id));
+        return it->second;
+    };
+
+    std::vector<int> sorted;
+    for (const auto &b : all)
+        sorted.push_back(b.second);
+    std::sort(sorted.begin(), sorted.end());
+    const int median = sorted[sorted.size() / 2];
+    const auto biggest = std::max_element(all.begin(), all.end(), [](const auto &x, const auto &y) { return x.second < y.second; });
+    int bigId = biggest->second >= 5 * median && all.size() > 1 ? biggest->first : 0;
+    bigId = envInt(env, "PELKORAN_BENCH_BIG_APARTID", bigId);
+
+    int ordinaryId = envInt(env, "PELKORAN_BENCH_APARTID", 0);
+    if (ordinaryId == 0) {
+        std::vector<int> ordinary;
+        for (const auto &b : all)
+            if (b.first != bigId)
+                ordinary.push_back(b.first);
+        if (ordinary.empty())
+            die(QStringLiteral("Büyük siteden başka bina yok."));
+        ordinaryId = ordinary[ordinary.size() / 2];
+    }
+
+    std::vector<Building> chosen{{"ordinary", ordinaryId, unitsOf(ordinaryId)}};
+    if (bigId != 0)
+        chosen.push_back({"big", bigId, unitsOf(bigId)});
+    return chosen;
+}
+
+// Runs every query once (which also warms the buffer pool) and compares its figures with
+// the base tables; any difference stops the program before a single timing.
+void checkFigures(const QSqlDatabase &db, const Building &b)
+{
+    const QString owed = firstRow(db, kOwedSql, b.id).at(0);
+    const QString owedDirect = firstRow(db, kOwedCheckSql, b.id).at(0);
+    if (money(owed, QStringLiteral("(a)")) != money(owedDirect, QStringLiteral("(a) denetimi")))
+        die(QStringLiteral("Bina %1: UYE_BORCODEME alacağı %2, hareketlerden %3.").arg(b.id).arg(owed, owedDirect));
+
+    const QString cash = firstRow(db, kCashSql, b.id).at(0);
+    const QString cashDirect = firstRow(db, kCashCheckSql, b.id).at(0);
+    if (money(cash, QStringLiteral("(b)")) != money(cashDirect, QStringLiteral("(b) denetimi")))
+        die(QStringLiteral("Bina %1: A_GENEL_GELIRGIDER kasası %2, hareketlerden %3.").arg(b.id).arg(cash, cashDirect));
+
+    const QStringList counts = firstRow(db, kCountsSql, b.id);
+    const QStringList units = firstRow(db, kUnitsSql, b.id);
+    if (counts.at(0).toInt() + counts.at(1).toInt() != units.at(0).toInt() || counts.at(4) != units.at(1))
+        die(QStringLiteral("Bina %1: birim sayıları (%2) tablo ile (%3) uyuşmuyor.")
+                .arg(b.id).arg(counts.join(QLatin1Char(',')), units.join(QLatin1Char(','))));
+
+    const QStringList dashboard = firstRow(db, kDashboardSql, b.id);
+    const QStringList expected = QStringList{firstRow(db, kFloorSql, b.id).at(0)} + counts.mid(0, 5)
+                                 + QStringList{cash, owed, counts.at(5)};
+    if (dashboard != expected)
+        die(QStringLiteral("Bina %1: panonun sorgusu (%2) ayrı sorgularla (%3) uyuşmuyor.")
+                .arg(b.id).arg(dashboard.join(QLatin1Char('|')), expected.join(QLatin1Char('|'))));
+
+    std::printf("bina %d (%s): %d birim; alacak %s, kasa %s, birimler/fatura %s\n", b.id, b.role.c_str(), b.units,
+                qUtf8Printable(owed), qUtf8Printable(cash), qUtf8Printable(counts.join(QLatin1Char('/'))));
+}
+
+void runQuery(benchmark::State &state, const Database &database, const QString &sql, int apartId)
+{
+    try {
+        QString result;
+        for (auto _ : state) {
+            // Prepared afresh each time, as the program sends every statement.
+            SqlQuery q(database.handle(), sql);
+            q.bind(kApart, apartId).exec();
+            if (!q.next()) {
+                state.SkipWithError("sorgu satır döndürmedi");
+                break;
+            }
+            result = q.raw().value(0).toString();
+            benchmark::DoNotOptimize(result);
+        }
+        state.SetLabel(qUtf8Printable(result));
+    } catch (const DbError &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// The console table, then the same figures as ratios to each building's floor.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            const std::string name = run.run_name.function_name;
+            if (run.error_occurred) {
+                m_failed = true;
+                continue;
+            }
+            const double ms = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_median[name] = ms;
+            else if (run.run_type == Run::RT_Iteration) {
+                m_sum[name] += ms;
+                m_count[name] += 1;
+            }
+        }
+    }
+
+    bool failed() const { return m_failed; }
+
+    // Median over repetitions when there were some, else the mean of the runs.
+    double ms(const std::string &name) const
+    {
+        if (const auto it = m_median.find(name); it != m_median.end())
+            return it->second;
+        const auto it = m_sum.find(name);
+        return it == m_sum.end() ? -1 : it->second / m_count.at(name);
+    }
+
+private:
+    std::map<std::string, double> m_median, m_sum;
+    std::map<std::string, int> m_count;
+    bool m_failed = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QCoreApplication app(argc, argv);
+
+    const auto env = QProcessEnvironment::systemEnvironment();
+    QString error;
+    const AppConfig config = AppConfig::load(&error);
+    if (!error.isEmpty())
+        die(error);
+    Database database(QStringLiteral("bench"));
+    if (!database.open(config.db))
+        die(QStringLiteral("Veritabanına bağlanılamadı (%1): %2").arg(config.describe(), database.lastError()));
+    const int targetMs = envInt(env, "PELKORAN_BENCH_TARGET_MS", 20);
+
+    std::vector<Building> buildings;
+    try {
+        const QSqlDatabase db = database.handle();
+        std::printf("veritabanı: %s, üye hareketi: %s\n", qUtf8Printable(config.db.database),
+                    qUtf8Printable(sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM A_UYE_HAREKET")).toString()));
+        buildings = chooseBuildings(db, env);
+        for (const Building &b : buildings)
+            checkFigures(db, b);
+    } catch (const DbError &e) {
+        die(e.text());
+    }
+    std::fflush(stdout);
+
+    for (const Building &b : buildings) {
+        for (const Query &q : queries()) {
+            const std::string name = b.role + "/" + q.key;
+            // The database by address: a handle copy kept by the registry would outlive it.
+            benchmark::RegisterBenchmark(name.c_str(), [&database, sql = q.sql, id = b.id](benchmark::State &state) {
+                runQuery(state, database, sql, id);
+            })->Unit(benchmark::kMillisecond)->UseRealTime();
+        }
+    }
+
+    SummaryReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                    : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    // Padded as text, not bytes: the titles hold Turkish letters.
+    std::printf("\n%s %8s %12s %10s\n", qUtf8Printable(QStringLiteral("sorgu").leftJustified(30)), "bina", "ms", "x taban");
+    bool missed = false;
+    for (const Building &b : buildings) {
+        const double floor = reporter.ms(b.role + "/" + queries().front().key);
+        for (const Query &q : queries()) {
+            const double ms = reporter.ms(b.role + "/" + q.key);
+            if (ms < 0)
+                continue;  // filtered out or failed
+            QString verdict;
+            if (q.targeted && b.role == "ordinary") {
+                verdict = ms < targetMs ? QStringLiteral("< %1 ms").arg(targetMs) : QStringLiteral("HEDEF (%1 ms) AŞILDI").arg(targetMs);
+                missed = missed || ms >= targetMs;
+            }
+            const QString ratio = floor > 0 ? QString::number(ms / floor, 'f', 1) : QStringLiteral("-");
+            std::printf("%s %8d %12.3f %10s  %s\n", qUtf8Printable(q.title.leftJustified(30)), b.id, ms, qUtf8Printable(ratio),
+                        qUtf8Printable(verdict));
+        }
+    }
+    if (missed)
+        std::printf("Olağan bina için en az bir sorgu hedefin üstünde.\n");
+    return reporter.failed() ? 1 : 0;
+}

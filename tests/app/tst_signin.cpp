@@ -1,0 +1,354 @@
+// Signing in from the main window's sign-in group, against a real database.
+#include "support/Ports.h"
+#include "app/AppVersion.h"
+#include "app/FrmAnaform.h"
+#include "app/IniFile.h"
+#include "app/SignInStore.h"
+#include "db/SqlQuery.h"
+#include "support/Fixture.h"
+#include "support/FtpServer.h"
+#include "update/UpdateTestSupport.h"
+#include "support/RecordingUi.h"
+#include "support/TestDatabase.h"
+#include "support/Typing.h"
+
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <thread>
+
+namespace {
+
+struct Harness {
+    explicit Harness(TestDatabase &t) : ctx(own, ui, session)
+    {
+        ctx.programDir = programDir.path();
+        ctx.instanceLockDir = locks.path();
+        ctx.online = [] { return true; };
+        ctx.terminate = [this] { ++terminated; };
+        ctx.config.db = t.settings();
+    }
+    std::unique_ptr<TFrmAnaform> start()
+    {
+        auto w = std::make_unique<TFrmAnaform>(ctx);
+        w->show();
+        return w;
+    }
+    static QLineEdit *field(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(QLatin1String(name)); }
+    void type(QWidget *w, const QString &email, const QString &password)
+    {
+        field(w, "EKullaniciKodu")->clear();
+        typeText(field(w, "EKullaniciKodu"), email);
+        field(w, "ESifre")->clear();
+        typeText(field(w, "ESifre"), password);
+    }
+
+    Database own{QStringLiteral("signin_app")};
+    QTemporaryDir programDir, locks;
+    RecordingUi ui;
+    Session session;
+    AppContext ctx;
+    int terminated = 0;
+};
+
+int loginRows(TestDatabase &t)
+{
+    return sqlScalar(t.handle(), QStringLiteral("SELECT COUNT(*) FROM A_KULLANICI_GIRIS")).toInt();
+}
+
+void setPublishedVersion(TestDatabase &t, const QString &version, bool active = true,
+                         const QString &updaterSha256 = QString(), const QString &clientSha256 = QString())
+{
+    SqlQuery(t.handle(), QStringLiteral("UPDATE A_OPTIONS SET T_VERSIYON = :V, T_AKTIF = :A, T_VERSIYON_BOYUT = '1,2 MB',"
+                                        " T_VERSIYON_NOT = 'Yeni ekranlar', T_GUNCELLEYICI_SHA256 = :GS,"
+                                        " T_UYGULAMA_SHA256 = :US WHERE T_ID = 1"))
+        .bind(QStringLiteral("V"), version)
+        .bind(QStringLiteral("A"), active ? 1 : 0)
+        .bind(QStringLiteral("GS"), updaterSha256.isEmpty() ? QVariant() : QVariant(updaterSha256))
+        .bind(QStringLiteral("US"), clientSha256.isEmpty() ? QVariant() : QVariant(clientSha256))
+        .exec();
+}
+
+} // namespace
+
+class TestSignIn : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> t;
+    int building = 0, manager = 0;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        t = std::make_unique<TestDatabase>();
+        Fixture f(t->handle());
+        building = f.building({.name = QStringLiteral("Çınar Apartmanı")});
+        manager = f.user(building, QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"), true,
+                         QStringLiteral("Ayşe Öztürk"));
+        f.user(building, QStringLiteral("pasif@ornek.com"), QStringLiteral("sifre"), false);
+        f.user(building, QStringLiteral("o'neil@ornek.com"), QStringLiteral("sifre"));
+        SqlQuery(t->handle(), QStringLiteral("UPDATE A_KULLANICILAR SET T_NOT = :NOT WHERE T_USERID = :ID"))
+            .bind(QStringLiteral("NOT"), QStringLiteral("Asansör bakımı 'cuma'"))
+            .bind(QStringLiteral("ID"), manager)
+            .exec();
+    }
+    void cleanupTestCase() { t.reset(); }
+    void init() { setPublishedVersion(*t, appVersionText()); }
+
+    void firstSignInFillsRecordsAndLogsRowZero()
+    {
+        QCOMPARE(loginRows(*t), 0);
+        Harness h(*t);
+        auto w = h.start();
+        h.type(w.get(), QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"));
+        w->BtnDevamClick();
+
+        QCOMPARE(h.ui.messages().size(), 0);
+        const GirisBilgileri &g = h.session.girisBilgileri;
+        QCOMPARE(g.USERID, manager);
+        QCOMPARE(g.APART_ID, building);
+        QCOMPARE(g.KULLANICIKODU, QStringLiteral("yonetici@ornek.com"));
+        QCOMPARE(g.KULLANICIADI, QStringLiteral("Ayşe Öztürk"));
+        QCOMPARE(g.SIFRE, SignInStore::passwordDigest(QStringLiteral("Gizli Şifre 1")));
+        QCOMPARE(g.SIFRE.size(), 32);
+        QVERIFY(!g.PC_NAME.isEmpty());
+        QVERIFY(!g.PC_IP.isEmpty());
+        const PELKORANBILGI &p = h.session.pelkoranBilgi;
+        QCOMPARE(p.APART_ID, g.APART_ID);
+        QCOMPARE(p.APART_ADI, QStringLiteral("Çınar Apartmanı"));
+        QCOMPARE(p.APART_IL, QStringLiteral("İstanbul"));
+        QCOMPARE(p.APART_GELIRRENK, QStringLiteral("clLime"));
+        QCOMPARE(p.APART_SONODEME_GUN, 10);
+        QCOMPARE(h.session.kisiselAyar.T_KISISEL_NOTU, QStringLiteral("Asansör bakımı 'cuma'"));
+
+        // The login log: id 0 for the empty table, with this machine and version.
+        QCOMPARE(h.session.kisiselAyar.T_GIRIS_SIRA, 0);
+        QCOMPARE(loginRows(*t), 1);
+        SqlQuery row(t->handle(), QStringLiteral("SELECT * FROM A_KULLANICI_GIRIS WHERE T_SIRA = 0"));
+        row.exec();
+        QVERIFY(row.next());
+        QCOMPARE(row.toInt(QStringLiteral("T_USERID")), manager);
+        QCOMPARE(row.text(QStringLiteral("T_MACHINE_NAME")), g.PC_NAME);
+        QCOMPARE(row.text(QStringLiteral("T_MACHINE_IP")), g.PC_IP);
+        QCOMPARE(row.text(QStringLiteral("T_VERSIYON")), appVersionText());
+        QVERIFY(row.value(QStringLiteral("T_CIKIS")).isNull());
+
+        const RecordingUi::Notice welcome = h.ui.lastNotice();
+        QCOMPARE(welcome.title, QStringLiteral("Sistem Açılışı"));
+        QCOMPARE(welcome.lines, (QStringList{QString(), QStringLiteral("Hoşgeldin"), QStringLiteral("Ayşe Öztürk"), QString()}));
+        QVERIFY(welcome.welcome);
+
+        for (const char *shown : {"PGenelUst", "Panel6", "PMenu", "PSonHareketler"})
+            QVERIFY2(w->findChild<QWidget *>(QLatin1String(shown))->isVisible(), shown);
+        QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Plogin"))->isVisible());
+        QCOMPARE(IniFile::readValue(w->systemIniPath(), QStringLiteral("Login"), QStringLiteral("KullanıcıKodu")),
+                 QStringLiteral("yonetici@ornek.com"));
+
+        // The next start offers that e-mail; closing writes the sign-out time.
+        w->close();
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT T_CIKIS IS NOT NULL FROM A_KULLANICI_GIRIS WHERE T_SIRA = 0")).toInt(), 1);
+        w.reset();
+        auto again = h.start();
+        QCOMPARE(Harness::field(again.get(), "EKullaniciKodu")->text(), QStringLiteral("yonetici@ornek.com"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("empty e-mail") << "" << "x" << true << "Hata: 1" << "Kullanıcı Kodunuzu Giriniz " << "EKullaniciKodu";
+        QTest::newRow("empty password") << "yonetici@ornek.com" << "" << true << "Hata: 2" << "Şifrenizi Giriniz " << "ESifre";
+        QTest::newRow("database unreachable") << "yonetici@ornek.com" << "Gizli Şifre 1" << false << "Hata: 2"
+                                              << "İnternetinizi Kontrol Ediniz. " << "";
+        QTest::newRow("wrong password") << "yonetici@ornek.com" << "gizli şifre 1" << true << "Hata: 3"
+                                        << "Giriş Bilgileriniz Hatalıdır " << "ESifre";
+        QTest::newRow("unknown e-mail") << "kimse@ornek.com" << "Gizli Şifre 1" << true << "Hata: 3"
+                                        << "Giriş Bilgileriniz Hatalıdır " << "ESifre";
+        QTest::newRow("quote cannot open the door") << "x' or '1'='1" << "' or '1'='1" << true << "Hata: 3"
+                                                    << "Giriş Bilgileriniz Hatalıdır " << "ESifre";
+        QTest::newRow("passive user") << "pasif@ornek.com" << "sifre" << true << "Hata: 4" << "Girişiniz Pasife Alınmış." << "";
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(bool, reachable);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(QString, focus);
+        const int rowsBefore = loginRows(*t);
+        Harness h(*t);
+        if (!reachable) {
+            h.ctx.config.db.host = QStringLiteral("127.0.0.1");
+            h.ctx.config.db.port = closedPort();
+        }
+        auto w = h.start();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        h.type(w.get(), email, password);
+        w->BtnDevamClick();
+        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(h.ui.lastMessage().caption, caption);
+        QCOMPARE(h.ui.lastMessage().text, text);
+        if (!focus.isEmpty())
+            QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+        QVERIFY(!h.session.signedIn());
+        QVERIFY(w->findChild<QWidget *>(QStringLiteral("Plogin"))->isVisible());
+        QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Panel6"))->isVisible());
+        QCOMPARE(loginRows(*t), rowsBefore);
+        QVERIFY(h.ui.notices().isEmpty());
+    }
+
+    void oddEmailSignsInAsTyped()
+    {
+        Harness h(*t);
+        auto w = h.start();
+        h.type(w.get(), QStringLiteral("O'NEIL@ORNEK.COM"), QStringLiteral("sifre"));
+        // Capitals arrive in lower case, by the invariant rule.
+        QCOMPARE(Harness::field(w.get(), "EKullaniciKodu")->text(), QStringLiteral("o'neil@ornek.com"));
+        // Enter in the password field signs in.
+        QTest::keyClick(Harness::field(w.get(), "ESifre"), Qt::Key_Return);
+        QVERIFY2(h.session.signedIn(), qPrintable(h.ui.lastMessage().text));
+        QCOMPARE(h.session.girisBilgileri.KULLANICIKODU, QStringLiteral("o'neil@ornek.com"));
+    }
+
+    void enterInEmailMovesToPassword()
+    {
+        Harness h(*t);
+        auto w = h.start();
+        w->activateWindow();
+        // Activation focuses the first empty field itself; wait for it before typing.
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        Harness::field(w.get(), "EKullaniciKodu")->setFocus();
+        QTest::keyClick(Harness::field(w.get(), "EKullaniciKodu"), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Harness::field(w.get(), "ESifre")));
+        QVERIFY(h.ui.calls().isEmpty());
+    }
+
+    void versionDifferenceOffersUpdate_data()
+    {
+        QTest::addColumn<QString>("published");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("newer version") << "Versiyon: Q4T-22.09" << true;
+        QTest::newRow("differs only in case") << "versiyon: Q4T-22.08" << true;
+        QTest::newRow("differs only in blanks") << "Versiyon:  Q4T-22.08" << true;
+        QTest::newRow("no active row") << "Versiyon: Q4T-22.08" << false;
+    }
+
+    void versionDifferenceOffersUpdate()
+    {
+        QFETCH(QString, published);
+        QFETCH(bool, active);
+        setPublishedVersion(*t, published, active);
+        const int rowsBefore = loginRows(*t);
+        Harness h(*t);
+        auto w = h.start();
+        h.type(w.get(), QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"));
+        h.ui.answerNo();
+        w->BtnDevamClick();
+        QCOMPARE(h.ui.questions().size(), 1);
+        QCOMPARE(h.ui.questions().first().caption, QStringLiteral("Hata: 6."));
+        QCOMPARE(h.ui.questions().first().text, QStringLiteral(" Veriyon Farkı Vardır. Yeni veriyon indirilsin mi? "));
+        // No: still signed out, nothing fetched, nothing logged.
+        QVERIFY(!h.session.signedIn());
+        QCOMPARE(loginRows(*t), rowsBefore);
+        QVERIFY(w->findChild<QWidget *>(QStringLiteral("Plogin"))->isVisible());
+        QVERIFY(!QFile::exists(QDir(h.ctx.programDir).filePath(QStringLiteral("update.ini"))));
+        QCOMPARE(h.terminated, 0);
+    }
+
+    // Yes to the update: "update.ini" for the updater, the updater fetched from the FTP
+    // folder, checked against the published checksum and started in the client's place.
+    void updateFetchesVerifiesAndStartsTheUpdater_data()
+    {
+        QTest::addColumn<bool>("tampered");
+        QTest::addColumn<bool>("serverUp");
+        QTest::newRow("published updater") << false << true;
+        QTest::newRow("tampered updater") << true << true;
+        QTest::newRow("update server unreachable") << false << false;
+    }
+
+    void updateFetchesVerifiesAndStartsTheUpdater()
+    {
+        QFETCH(bool, tampered);
+        QFETCH(bool, serverUp);
+        const QByteArray updater = updatetest::markerProgram(QStringLiteral("updater-ran"), "v22.09");
+        const QString clientSum = updatetest::sha256Hex("new client");
+        setPublishedVersion(*t, QStringLiteral("Versiyon: Q4T-22.09"), true, updatetest::sha256Hex(updater), clientSum);
+
+        FtpServer ftp;
+        QString error;
+        QVERIFY2(ftp.start(&error), qPrintable(error));
+        QVERIFY(ftp.put(QStringLiteral("DownloadQ4T/Kyupdate.exe"), tampered ? updater + "\nrm -rf ~\n" : updater));
+        Harness h(*t);
+        h.ctx.config.ftp = ftp.settings();
+        if (!serverUp)
+            h.ctx.config.ftp.host = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+        auto w = h.start();
+        h.type(w.get(), QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"));
+        h.ui.answerYes();
+        w->BtnDevamClick();
+
+        const QDir dir(h.ctx.programDir);
+        // The hand-over file, with exactly its keys.
+        const IniFile ini = IniFile::load(dir.filePath(QStringLiteral("update.ini")));
+        QCOMPARE(ini.value(QStringLiteral("updateversiyon"), QStringLiteral("oldupdate")), appVersionText());
+        QCOMPARE(ini.value(QStringLiteral("updateversiyon"), QStringLiteral("newupdate")), QStringLiteral("Versiyon: Q4T-22.09"));
+        QCOMPARE(ini.value(QStringLiteral("updateversiyon"), QStringLiteral("versiyonsize")), QStringLiteral("1,2 MB"));
+        QCOMPARE(ini.value(QStringLiteral("updateversiyon"), QStringLiteral("versiyonnot")), QStringLiteral("Yeni ekranlar"));
+        QCOMPARE(ini.value(QStringLiteral("updateversiyon"), QStringLiteral("uygulamasha256")), clientSum);
+        QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Plogin"))->isVisible());
+        QVERIFY(!h.session.signedIn());
+
+        if (!tampered && serverUp) {
+            QCOMPARE(h.terminated, 1);
+            QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("updater-ran"))));
+            QVERIFY(h.ui.messages().isEmpty());
+        } else {
+            QCOMPARE(h.terminated, 0);
+            QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Kyupdate.exe"))));
+            QTest::qWait(200);
+            QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("updater-ran"))));
+            QCOMPARE(h.ui.lastMessage().icon, Ui::Icon::Error);
+            if (serverUp)
+                QVERIFY(h.ui.lastMessage().text.startsWith(QStringLiteral("Güncelleme doğrulanamadı.")));
+            else
+                QCOMPARE(h.ui.lastMessage().text, QStringLiteral("Dosya Alınamadı\r(Kyupdate.exe)"));
+        }
+    }
+
+    void twoClientsNeverShareALoginId()
+    {
+        constexpr int perClient = 40;
+        QList<int> ids[2];
+        std::atomic<int> failures{0};
+        auto client = [&](int n) {
+            auto db = t->connect(QStringLiteral("login_%1").arg(n));
+            try {
+                for (int i = 0; i < perClient; ++i)
+                    ids[n].append(SignInStore::writeLoginRow(db->handle(), manager, QStringLiteral("pc%1").arg(n),
+                                                             QStringLiteral("10.0.0.%1").arg(n), appVersionText(),
+                                                             QDateTime::currentDateTime()));
+            } catch (const DbError &e) {
+                qWarning("client %d: %s", n, qPrintable(e.text()));
+                ++failures;
+            }
+        };
+        std::thread a(client, 0), b(client, 1);
+        a.join();
+        b.join();
+        QCOMPARE(failures.load(), 0);
+        QSet<int> all(ids[0].cbegin(), ids[0].cend());
+        all.unite(QSet<int>(ids[1].cbegin(), ids[1].cend()));
+        QCOMPARE(all.size(), 2 * perClient);
+    }
+};
+
+QTEST_MAIN(TestSignIn)
+#include "tst_signin.moc"
