@@ -7,6 +7,7 @@
 #include "app/SessionStore.h"
 #include "app/conventions/KeyConventions.h"
 #include "app/dashboard/Dashboard.h"
+#include "app/history/History.h"
 #include "app/update/UpdateFiles.h"
 #include "app/update/Updater.h"
 #include "app/Ui.h"
@@ -310,18 +311,9 @@ void TFrmAnaform::buildSignedInPanels()
     Page->addTab(upcoming, QStringLiteral("Yaklaşan Ödemeler"));
     auto *history = new QWidget(Page);
     history->setObjectName(QStringLiteral("TabHareketSorgulama"));
-    auto *range = new QHBoxLayout(history);
-    DateBas = new QDateEdit(history);
-    DateBas->setObjectName(QStringLiteral("DateBas"));
-    DateBas->setCalendarPopup(true);
-    DateBas->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DateBit = new QDateEdit(history);
-    DateBit->setObjectName(QStringLiteral("DateBit"));
-    DateBit->setCalendarPopup(true);
-    DateBit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    range->addWidget(DateBas);
-    range->addWidget(DateBit);
-    range->addStretch(1);
+    m_history = new History(m_ctx, history);
+    DateBas = m_history->dateBas();
+    DateBit = m_history->dateBit();
     Page->addTab(history, QStringLiteral("İki Tarih Arası Hareket Sorgulama"));
     lower->addWidget(Page);
 
@@ -329,6 +321,10 @@ void TFrmAnaform::buildSignedInPanels()
     m_dashboard->openHelp = [this] { tileClicked(QStringLiteral("TFrmYardim")); };
     m_dashboard->openIncome = [this] { tileClicked(QStringLiteral("TFrmGelir")); };
     m_dashboard->openExpense = [this] { tileClicked(QStringLiteral("TFrmGider")); };
+    m_history->showDeletion = [this](QDialog *screen) { m_ctx.showModal(screen); };
+    m_history->refreshUpcoming = [this] { BtnYaklasanOdenemeClick(); };
+    m_history->refreshDashboard = [this] { BtnBilgiClick(); };
+    m_history->mainMaximised = [this] { return bool(windowState() & Qt::WindowMaximized); };
 
     work->addWidget(PMenu);
     work->addWidget(PSonHareketler, 1);
@@ -575,6 +571,7 @@ void TFrmAnaform::signIn()
                                                             appVersionText(), found->serverNow);
     showSignedIn();
     m_dashboard->loadSessionTexts();
+    m_history->hideList();
     m_ctx.ui.welcome(QStringLiteral("Sistem Açılışı"), QString(), QStringLiteral("Hoşgeldin"), s.girisBilgileri.KULLANICIADI);
     BtnBilgiClick();
     IniFile::writeValue(systemIniPath(), QStringLiteral("Login"), QStringLiteral("KullanıcıKodu"), email);

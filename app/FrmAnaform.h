@@ -16,6 +16,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class Dashboard;
+class History;
 class SingleInstanceGuard;
 
 // The main window: the sign-in group, the sign-up panel, the dashboard strip, the menu
@@ -110,4 +111,5 @@ private:
     QLabel *Label42 = nullptr;
     QTimer *TimPing = nullptr;
     Dashboard *m_dashboard = nullptr;
+    History *m_history = nullptr;
 };

@@ -1,0 +1,303 @@
+#include "app/history/History.h"
+
+#include "app/Handler.h"
+#include "app/Ui.h"
+#include "app/conventions/AmountText.h"
+#include "app/conventions/EmptyResultCover.h"
+#include "app/conventions/GridColumns.h"
+#include "app/conventions/RowColourDelegate.h"
+#include "app/history/HistoryStore.h"
+#include "db/Database.h"
+#include "ledger/FrmSil.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Result columns, in the order the list and the deletion read them.
+enum Column {
+    GIRISCIKIS, T_HAREKETID, UY_AP, TUR, T_TUR, T_KODADI, TUR_ID, ADI_SOYADI, T_TUTAR, T_ACIKLAMA, TARIH,
+    T_TUR_DETAY_SIRA, ColumnCount
+};
+
+constexpr int kMaxDays = 180;
+const QString kLineBreak = QStringLiteral("\r\n");
+
+QList<QStandardItem *> rowOf(const HistoryStore::Movement &m)
+{
+    QList<QStandardItem *> row(ColumnCount);
+    row[GIRISCIKIS] = new QStandardItem(QString::number(m.direction));
+    row[T_HAREKETID] = new QStandardItem(QString::number(m.movementId));
+    row[UY_AP] = new QStandardItem(m.source);
+    row[TUR] = new QStandardItem(m.kindText);
+    row[T_TUR] = new QStandardItem(QString::number(m.kind));
+    row[T_KODADI] = new QStandardItem(m.itemName);
+    row[TUR_ID] = new QStandardItem(QString::number(m.itemId));
+    row[ADI_SOYADI] = new QStandardItem(m.name);
+    row[T_TUTAR] = new QStandardItem(m.amount.toDecimalText());
+    row[T_ACIKLAMA] = new QStandardItem(m.description);
+    row[TARIH] = new QStandardItem(formatDate(m.date));
+    row[T_TUR_DETAY_SIRA] = new QStandardItem(m.source == QLatin1String("Üye") ? QString::number(m.group) : QString());
+    return row;
+}
+
+void fill(QStandardItemModel *model, const QList<HistoryStore::Movement> &rows)
+{
+    model->clear();
+    model->setColumnCount(ColumnCount);
+    for (const auto &m : rows)
+        model->appendRow(rowOf(m));
+}
+
+GridColumn shown(const QString &title, int width, Qt::Alignment align, const QString &format = QString())
+{
+    return {title, width, align | Qt::AlignVCenter, false, format};
+}
+
+GridColumn hiddenColumn()
+{
+    return {QString(), -1, Qt::AlignLeft | Qt::AlignVCenter, true, {}};
+}
+
+} // namespace
+
+History::History(AppContext &ctx, QWidget *tab) : QObject(tab), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("History"));
+    auto *layout = new QVBoxLayout(tab);
+    auto *bar = new QHBoxLayout;
+    DateBas = new QDateEdit(tab);
+    DateBas->setObjectName(QStringLiteral("DateBas"));
+    DateBas->setCalendarPopup(true);
+    DateBas->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DateBit = new QDateEdit(tab);
+    DateBit->setObjectName(QStringLiteral("DateBit"));
+    DateBit->setCalendarPopup(true);
+    DateBit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto *BtnSonHareketler = new QPushButton(QStringLiteral("Sorgula"), tab);
+    BtnSonHareketler->setObjectName(QStringLiteral("BtnSonHareketler"));
+    CheckRenkli = new QCheckBox(QStringLiteral("Para Giriş Çıkışları Renkli Göster"), tab);
+    CheckRenkli->setObjectName(QStringLiteral("CheckRenkli"));
+    CheckRenkli->setChecked(true);
+    bar->addWidget(DateBas);
+    bar->addWidget(DateBit);
+    bar->addWidget(BtnSonHareketler);
+    bar->addSpacing(20);
+    bar->addWidget(CheckRenkli);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+
+    GridSonHareketler = new QTableView(tab);
+    GridSonHareketler->setObjectName(QStringLiteral("GridSonHareketler"));
+    GridSonHareketler->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridSonHareketler->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridSonHareketler->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridSonHareketler->verticalHeader()->hide();
+    GridSonHareketler->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridSonHareketler->setContextMenuPolicy(Qt::CustomContextMenu);
+    GridSonHareketler->installEventFilter(this);
+    m_model = new QStandardItemModel(0, ColumnCount, this);
+    m_colours = new RowColourDelegate(GridSonHareketler);
+    m_colours->setFlowOfRow([](const QModelIndex &index) {
+        const int direction = index.sibling(index.row(), GIRISCIKIS).data(Qt::EditRole).toInt();
+        if (direction == 0)
+            return RowColourDelegate::Flow::In;
+        if (direction == 1 || direction == 2)
+            return RowColourDelegate::Flow::Out;
+        return RowColourDelegate::Flow::Neither;
+    });
+    // Read at every paint, so a settings change shows at once.
+    m_colours->setColourTextSource([this] { return m_ctx.session.pelkoranBilgi.APART_GELIRRENK; },
+                                   [this] { return m_ctx.session.pelkoranBilgi.APART_GIDERRENK; });
+    GridSonHareketler->setItemDelegate(m_colours);
+    layout->addWidget(GridSonHareketler, 1);
+    m_empty = new EmptyResultCover(GridSonHareketler, QString(), QStringLiteral("LblSonucYok"));
+
+    auto *Label18 = new QLabel(QStringLiteral("Silmek istediğiniz kaydı seçip mouse  sağ tuş kullanabilirsiniz. "), tab);
+    Label18->setObjectName(QStringLiteral("Label18"));
+    QFont italic = Label18->font();
+    italic.setItalic(true);
+    Label18->setFont(italic);
+    layout->addWidget(Label18);
+
+    P_Har_Sil = new QMenu(GridSonHareketler);
+    P_Har_Sil->setObjectName(QStringLiteral("P_Har_Sil"));
+    QAction *Sil1 = P_Har_Sil->addAction(QStringLiteral("Sil"));
+    Sil1->setObjectName(QStringLiteral("Sil1"));
+    connect(Sil1, &QAction::triggered, this, &History::Sil1Click);
+    connect(GridSonHareketler, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { P_Har_Sil->popup(GridSonHareketler->viewport()->mapToGlobal(at)); });
+    connect(BtnSonHareketler, &QPushButton::clicked, this, &History::BtnSonHareketlerClick);
+    connect(CheckRenkli, &QCheckBox::toggled, this, [this](bool on) {
+        m_colours->setColouring(on);
+        GridSonHareketler->viewport()->update();
+    });
+}
+
+bool History::eventFilter(QObject *watched, QEvent *event)
+{
+    // Delete, Backspace and the DEL character in the list all ask for the deletion.
+    if (watched == GridSonHareketler && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace || key->text() == QStringLiteral("\x7f")) {
+            Sil1Click();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+int History::extraWidth(int columnCount) const
+{
+    if (!mainMaximised || !mainMaximised())
+        return 0;
+    return (GridSonHareketler->width() - 982) / (columnCount - 4);
+}
+
+void History::hideList()
+{
+    m_model->clear();
+    m_empty->setText(QString());
+    m_empty->showEmpty(true);
+}
+
+void History::BtnSonHareketlerClick()
+{
+    runHandler(m_ctx.ui, [this] { query(); });
+}
+
+void History::query()
+{
+    if (qAbs(DateBas->date().daysTo(DateBit->date())) > kMaxDays) {
+        m_ctx.ui.message(QStringLiteral("Hata: 44"), QStringLiteral("En fazla 6 Ay Sorgulatabilirsiniz."));
+        DateBas->setDate(DateBit->date().addDays(-kMaxDays));
+        return;
+    }
+    const auto rows = HistoryStore::movements(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, DateBas->date(),
+                                              DateBit->date());
+    fill(m_model, rows);
+    if (rows.isEmpty()) {
+        m_empty->setText(DateBas->text() + QStringLiteral(" / ") + DateBit->text()
+                         + QStringLiteral(" Tarihler arasında bir sonuç bulunamadı."));
+        m_empty->showEmpty(true);
+        return;
+    }
+    m_empty->showEmpty(false);
+    const int s = extraWidth(ColumnCount);
+    const Qt::Alignment left = Qt::AlignLeft;
+    applyColumns(GridSonHareketler, m_model,
+                 {hiddenColumn(), hiddenColumn(), shown(QStringLiteral("UY_AP"), 75 + s, left),
+                  shown(QStringLiteral("İşlem Türü"), 85 + s, left), hiddenColumn(),
+                  shown(QStringLiteral("İşlem Adı"), 155 + s, left), hiddenColumn(),
+                  shown(QStringLiteral("Adı Soyadı"), 222 + s, left),
+                  shown(QStringLiteral("Tutar"), 75 + s, Qt::AlignRight, DisplayFormat::Amount),
+                  shown(QStringLiteral("Açıklama"), 222 + s, left), shown(QStringLiteral("Tarih"), 85 + s, Qt::AlignHCenter),
+                  hiddenColumn()});
+    GridSonHareketler->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    GridSonHareketler->selectRow(0);
+}
+
+void History::Sil1Click()
+{
+    runHandler(m_ctx.ui, [this] { requestDeletion(); });
+}
+
+void History::requestDeletion()
+{
+    const QModelIndex current = GridSonHareketler->currentIndex();
+    if (m_empty->isShowingEmpty() || !current.isValid()) {
+        m_ctx.ui.message(QStringLiteral("Bilgi"), QStringLiteral("Silmek istediğiniz kaydı seçiniz."));
+        return;
+    }
+    auto cell = [&](int column) { return m_model->index(current.row(), column).data(Qt::EditRole).toString(); };
+    const QString source = cell(UY_AP);
+    const int kind = cell(T_TUR).toInt();
+    const int itemId = cell(TUR_ID).toInt();
+    const QString amount = formatAmount(Money::fromDecimalText(cell(T_TUTAR)).value_or(Money()));
+    const TFrmSil::Texts values = {cell(ADI_SOYADI), cell(T_KODADI), cell(TARIH), amount, cell(T_ACIKLAMA)};
+
+    SIL &sil = m_ctx.session.sil;
+    std::unique_ptr<TFrmSil> screen;
+    QStandardItemModel groupRows;
+
+    if (source == QLatin1String("Üye")) {
+        const int group = cell(T_TUR_DETAY_SIRA).toInt();
+        if (group < 0)
+            return;
+        bool wholeGroup = false;
+        if (group > 0) {
+            const auto rows = HistoryStore::postingGroup(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, kind,
+                                                         itemId, group, DateBas->date(), DateBit->date());
+            const QString text = QStringLiteral("İşlem Tarihi : ") + cell(TARIH) + kLineBreak + QStringLiteral("İşlem Türü   : ")
+                                 + cell(T_KODADI) + kLineBreak + QStringLiteral("İşlem Tutar  : ") + amount + kLineBreak
+                                 + QStringLiteral("Açıklaması   : ") + cell(T_ACIKLAMA) + kLineBreak + kLineBreak
+                                 + QStringLiteral("Yukarıdaki aynı kayıtları %1 Üyede Girmiştiniz.").arg(rows.size())
+                                 + kLineBreak + QStringLiteral("Diğer üyelerin kayıtlarıda silinmek üzere seçilsin mi?");
+            wholeGroup = m_ctx.ui.question(QStringLiteral("Aynı Kayıttan birden fazla üyede bulundu."), text);
+            if (wholeGroup) {
+                fill(&groupRows, rows);
+                sil = SIL{};
+                sil.TEK_KAYITMI = 1;
+                sil.UY_AP = QStringLiteral("Üye");
+                sil.T_TUR_DETAY_SIRA = group;
+                sil.TUR = kind;
+                screen = std::make_unique<TFrmSil>(m_ctx, GridSonHareketler->window());
+                const QString description = rows.isEmpty() ? cell(T_ACIKLAMA) : rows.first().description;
+                const Qt::Alignment left = Qt::AlignLeft;
+                screen->setGroup(&groupRows,
+                                 {QString::number(rows.size()), cell(T_KODADI), cell(TARIH), amount, cell(T_ACIKLAMA)},
+                                 description,
+                                 {hiddenColumn(), hiddenColumn(), hiddenColumn(), hiddenColumn(), hiddenColumn(),
+                                  shown(QStringLiteral("İşlem Adı"), 155, left), hiddenColumn(),
+                                  shown(QStringLiteral("Adı Soyadı"), 222, left),
+                                  shown(QStringLiteral("Tutar"), 75, Qt::AlignRight, DisplayFormat::Amount),
+                                  shown(QStringLiteral("Açıklama"), 222, left),
+                                  shown(QStringLiteral("Tarih"), 85, Qt::AlignHCenter), hiddenColumn()});
+            }
+        }
+        if (!wholeGroup) {
+            sil = SIL{};
+            sil.HAREKETID = cell(T_HAREKETID).toInt();
+            sil.TUR = kind;
+            sil.TUR_DETAY = itemId;
+            sil.UY_AP = QStringLiteral("Üye");
+            sil.TEK_KAYITMI = 0;
+            sil.T_TUR_DETAY_SIRA = group;
+            screen = std::make_unique<TFrmSil>(m_ctx, GridSonHareketler->window());
+            screen->setSingleRecord({QStringLiteral("Adı Soyadı"), QStringLiteral("İşlem Türü"), QStringLiteral("Tarih"),
+                                     QStringLiteral("Tutar"), QStringLiteral("Açıklama")},
+                                    values);
+        }
+    } else if (source == QLatin1String("Pelkoran") && kind >= 0 && kind <= 2) {
+        sil = SIL{};
+        sil.HAREKETID = cell(T_HAREKETID).toInt();
+        sil.TUR = kind;
+        sil.TUR_DETAY = itemId;
+        sil.UY_AP = QStringLiteral("Pelkoran");
+        sil.TEK_KAYITMI = 0;
+        screen = std::make_unique<TFrmSil>(m_ctx, GridSonHareketler->window());
+        screen->setSingleRecord({QStringLiteral("Hareket Türü"), QStringLiteral("İşlem Türü"), QStringLiteral("Tarih"),
+                                 QStringLiteral("Tutar"), QStringLiteral("Açıklama")},
+                                {source, cell(T_KODADI), cell(TARIH), amount, cell(T_ACIKLAMA)});
+    } else {
+        return;
+    }
+
+    TFrmSil::RefreshHooks hooks;
+    hooks.upcomingPayments = refreshUpcoming;
+    hooks.movementHistory = [this] { BtnSonHareketlerClick(); };
+    hooks.dashboard = refreshDashboard;
+    screen->setRefreshHooks(std::move(hooks));
+    if (showDeletion)
+        showDeletion(screen.get());
+}

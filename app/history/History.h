@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/AppContext.h"
+
+#include <QObject>
+#include <functional>
+
+class EmptyResultCover;
+class QCheckBox;
+class QDateEdit;
+class QDialog;
+class QLabel;
+class QMenu;
+class QStandardItemModel;
+class QTableView;
+class RowColourDelegate;
+
+// The movement history tab: every money movement of the building between two dates,
+// coloured by direction, and the start of a deletion.
+class History : public QObject {
+    Q_OBJECT
+public:
+    History(AppContext &ctx, QWidget *tab);
+
+    QDateEdit *dateBas() const { return DateBas; }
+    QDateEdit *dateBit() const { return DateBit; }
+
+    // Shows the deletion screen modally (owned and freed by the caller).
+    std::function<void(QDialog *)> showDeletion;
+    // What a deletion refreshes besides this list.
+    std::function<void()> refreshUpcoming;
+    std::function<void()> refreshDashboard;
+
+    // Whether the main window is maximised (the columns then share the extra width).
+    std::function<bool()> mainMaximised;
+
+    // Until the first query the list stays hidden.
+    void hideList();
+
+public Q_SLOTS:
+    void BtnSonHareketlerClick();
+    void Sil1Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void query();
+    void requestDeletion();
+    int extraWidth(int columnCount) const;
+
+    AppContext &m_ctx;
+    QDateEdit *DateBas = nullptr;
+    QDateEdit *DateBit = nullptr;
+    QCheckBox *CheckRenkli = nullptr;
+    QTableView *GridSonHareketler = nullptr;
+    QStandardItemModel *m_model = nullptr;
+    RowColourDelegate *m_colours = nullptr;
+    EmptyResultCover *m_empty = nullptr;
+    QMenu *P_Har_Sil = nullptr;
+};
