@@ -10,6 +10,7 @@
 #include "db/Database.h"
 #include "db/Money.h"
 #include "app/dashboard/DashboardStore.h"
+#include "app/history/HistoryStore.h"
 #include "db/SqlQuery.h"
 
 #include <benchmark/benchmark.h>
@@ -311,6 +312,21 @@ int main(int argc, char **argv)
                 runQuery(state, database, sql, id);
             })->Unit(benchmark::kMillisecond)->UseRealTime();
         }
+        // The history tab's query over the longest range it allows, as the program runs it.
+        const std::string history = b.role + "/f_history_180_days";
+        benchmark::RegisterBenchmark(history.c_str(), [&database, id = b.id](benchmark::State &state) {
+            try {
+                const QDate to = QDate::currentDate();
+                qsizetype rows = 0;
+                for (auto _ : state) {
+                    rows = HistoryStore::movements(database.handle(), id, to.addDays(-180), to).size();
+                    benchmark::DoNotOptimize(rows);
+                }
+                state.SetLabel(std::to_string(rows) + " satır");
+            } catch (const DbError &e) {
+                state.SkipWithError(e.what());
+            }
+        })->Unit(benchmark::kMillisecond)->UseRealTime();
     }
 
     SummaryReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
