@@ -74,6 +74,8 @@ SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql)
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
     // DECIMAL values come back as exact text, never as binary doubles.
     m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    // Results are read once, front to back; nothing is kept for scrolling back.
+    m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
         fail(m_query);
 }
@@ -112,15 +114,19 @@ SqlQuery &SqlQuery::exec()
             m_query.bindValue(QLatin1Char(':') + m_bound.at(i), m_values.at(i));
     }
     m_executed = true;
+    m_columns.clear();
     if (!m_query.exec())
         fail(m_query);
+    const QSqlRecord record = m_query.record();
+    for (int i = 0; i < record.count(); ++i)
+        m_columns.insert(record.fieldName(i), i);
     return *this;
 }
 
 QVariant SqlQuery::value(const QString &column) const
 {
-    const int index = m_query.record().indexOf(column);
-    if (index < 0)
+    const auto it = m_columns.constFind(column);
+    if (it == m_columns.cend())
         throw DbError(QStringLiteral("Sorgu sonucunda sütun yok: %1").arg(column));
-    return m_query.value(index);
+    return m_query.value(*it);
 }

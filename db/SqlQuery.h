@@ -4,6 +4,7 @@
 #include "db/Money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -50,6 +51,8 @@ private:
     QStringList m_bound;
     QList<QVariant> m_values; // parallel to m_bound
     bool m_executed = false;
+    // Column positions of the current result, looked up once per execution.
+    mutable QHash<QString, int> m_columns;
 };
 
 // Runs one statement and returns the first column of its first row (invalid QVariant

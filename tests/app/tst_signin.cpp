@@ -104,6 +104,8 @@ private Q_SLOTS:
         h.type(w.get(), QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"));
         w->BtnDevamClick();
 
+        // Same version: no update question, no message.
+        QVERIFY(h.ui.questions().isEmpty());
         QCOMPARE(h.ui.messages().size(), 0);
         const GirisBilgileri &g = h.session.girisBilgileri;
         QCOMPARE(g.USERID, manager);

@@ -1,0 +1,431 @@
+// The dashboard of the signed-in main window against a real database: the strip's figures,
+// the invoices falling due, the personal note and the system message.
+#include "app/AppVersion.h"
+#include "app/FrmAnaform.h"
+#include "db/SqlQuery.h"
+#include "support/Fixture.h"
+#include "support/RecordingUi.h"
+#include "support/TestDatabase.h"
+#include "support/Typing.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kPassword = QStringLiteral("Şifre 1");
+
+// The main window of one user, signed in through its own sign-in group.
+struct Harness {
+    explicit Harness(TestDatabase &t) : ctx(own, ui, session)
+    {
+        ctx.programDir = programDir.path();
+        ctx.instanceLockDir = locks.path();
+        ctx.online = [this] { return online; };
+        ctx.terminate = [] {};
+        ctx.config.db = t.settings();
+    }
+    bool signIn(const QString &email)
+    {
+        window = std::make_unique<TFrmAnaform>(ctx);
+        window->show();
+        auto *user = get<QLineEdit>("EKullaniciKodu");
+        user->clear();
+        typeText(user, email);
+        typeText(get<QLineEdit>("ESifre"), kPassword);
+        window->BtnDevamClick();
+        return session.signedIn() && ui.messages().isEmpty();
+    }
+    template <typename T>
+    T *get(const char *name) const
+    {
+        T *w = window->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no %s on the main window", name);
+        return w;
+    }
+    QString text(const char *label) const { return get<QLabel>(label)->text(); }
+
+    Database own{QStringLiteral("dashboard_app")};
+    QTemporaryDir programDir, locks;
+    RecordingUi ui;
+    Session session;
+    AppContext ctx;
+    bool online = true;
+    std::unique_ptr<TFrmAnaform> window;
+};
+
+// The visible cells of a grid, one "a|b|c" line per row.
+QStringList gridRows(const QTableView *grid)
+{
+    QStringList rows;
+    const QAbstractItemModel *m = grid->model();
+    for (int r = 0; m && r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                cells << m->index(r, c).data().toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList headerTitles(const QTableView *grid)
+{
+    QStringList titles;
+    const QAbstractItemModel *m = grid->model();
+    for (int c = 0; m && c < m->columnCount(); ++c)
+        titles << m->headerData(c, Qt::Horizontal).toString();
+    return titles;
+}
+
+QString day(int fromToday)
+{
+    return QDate::currentDate().addDays(fromToday).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+void setNote(const QSqlDatabase &db, int user, const QString &note)
+{
+    SqlQuery(db, QStringLiteral("UPDATE A_KULLANICILAR SET T_NOT = :N WHERE T_USERID = :U"))
+        .bind(QStringLiteral("N"), note)
+        .bind(QStringLiteral("U"), user)
+        .exec();
+}
+
+QString storedNote(const QSqlDatabase &db, int user)
+{
+    return sqlScalar(db, QStringLiteral("SELECT NVL(T_NOT, '') FROM A_KULLANICILAR WHERE T_USERID = :U"),
+                     QStringLiteral("U"), user)
+        .toString();
+}
+
+int unpaidInvoice(Fixture &f, int b, int kind, Money amount, int dueFromToday, bool paid = false)
+{
+    const QDate due = QDate::currentDate().addDays(dueFromToday);
+    return f.invoice(b, QStringLiteral("T%1").arg(b), kind, amount, due.addDays(-15), due, paid);
+}
+
+// A busy building next door, so that a missing building filter shows in every figure.
+void neighbour(Fixture &f)
+{
+    const int b = f.building({.name = QStringLiteral("Komşu Site")});
+    const int blk = f.block(b, QStringLiteral("A"));
+    for (int i = 1; i <= 3; ++i) {
+        const int flat = f.flat(b, blk, QString::number(i), {.usage = i == 3 ? 2 : 1});
+        const int r = f.resident(b, flat, QStringLiteral("Komşu %1").arg(i), {.ownerLivesHere = i == 1});
+        f.debt(b, flat, r, Money::fromLira(7777));
+        f.payment(b, flat, r, Money::fromLira(111));
+    }
+    f.buildingMovement(b, 0, 1, Money::fromLira(50000));
+    f.buildingMovement(b, 1, 1, Money::fromLira(333));
+    unpaidInvoice(f, b, 1, Money::fromLira(4444), -3);
+    unpaidInvoice(f, b, 2, Money::fromLira(5555), 7);
+}
+
+} // namespace
+
+class TestDashboard : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> t;
+    int users = 0;
+
+    // A building with its manager; returns the building, sets *user.
+    int managedBuilding(Fixture &f, int *user, const QString &name = QStringLiteral("Çınar Apartmanı"))
+    {
+        neighbour(f);
+        const int b = f.building({.name = name});
+        *user = f.user(b, QStringLiteral("yonetici%1@ornek.com").arg(++users), kPassword);
+        return b;
+    }
+    QString emailOf(int user) const
+    {
+        return sqlScalar(t->handle(), QStringLiteral("SELECT T_KULLANICIKODU FROM A_KULLANICILAR WHERE T_USERID = :U"),
+                         QStringLiteral("U"), user)
+            .toString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        t = std::make_unique<TestDatabase>();
+        SqlQuery(t->handle(), QStringLiteral("UPDATE A_OPTIONS SET T_VERSIYON = :V, T_AKTIF = 1 WHERE T_ID = 1"))
+            .bind(QStringLiteral("V"), appVersionText())
+            .exec();
+    }
+    void cleanupTestCase() { t.reset(); }
+
+    void stripFigures()
+    {
+        Fixture f(t->handle());
+        int user = 0;
+        const int b = managedBuilding(f, &user);
+        const int blk = f.block(b, QStringLiteral("A"));
+        const int f1 = f.flat(b, blk, QStringLiteral("1"));
+        const int r1 = f.resident(b, f1, QStringLiteral("Ayşe Yılmaz"), {.ownerLivesHere = true});
+        const int f2 = f.flat(b, blk, QStringLiteral("2"));
+        const int r2 = f.resident(b, f2, QStringLiteral("Çağrı Öztürk"));
+        // A tenant who left: not a tenant any more, the flat is vacant, the debt still counts.
+        const int f3 = f.flat(b, blk, QStringLiteral("3"));
+        const int r3 = f.resident(b, f3, QStringLiteral("Eski Kiracı"));
+        f.moveOut(b, r3);
+        const int f4 = f.flat(b, blk, QStringLiteral("4"), {.usage = 2});
+        f.resident(b, f4, QStringLiteral("Berber Ümit"));
+        // A workplace nobody occupies (occupant 0) though it has an owner.
+        const int f5 = f.flat(b, blk, QStringLiteral("5"), {.usage = 2, .owner = QStringLiteral("Dükkan Sahibi")});
+        // An owner-occupier who left; the flat's occupant is NULL rather than 0.
+        const int f6 = f.flat(b, blk, QStringLiteral("6"));
+        f.moveOut(b, f.resident(b, f6, QStringLiteral("Gitmiş Sahip"), {.ownerLivesHere = true}));
+        SqlQuery(t->handle(), QStringLiteral("UPDATE A_TANIM_DAIRE SET T_OTURAN_UYEID = NULL WHERE T_APARTID = :B AND T_SIRA = :F"))
+            .bind(QStringLiteral("B"), b)
+            .bind(QStringLiteral("F"), f6)
+            .exec();
+
+        f.debt(b, f1, r1, Money::fromLira(10000));
+        f.payment(b, f1, r1, Money::fromLira(400));
+        f.debt(b, f2, r2, Money::fromKurus(25050));
+        f.payment(b, f2, r2, Money::fromLira(300)); // a credit of 49,50: not netted
+        f.debt(b, f3, r3, Money::fromLira(50));
+        f.debt(b, f5, 0, Money::fromKurus(12345)); // the absent owner's account
+        f.buildingMovement(b, 0, 1, Money::fromLira(12000));
+        f.buildingMovement(b, 1, 4, Money::fromKurus(35025));
+        const int paidInvoice = unpaidInvoice(f, b, 1, Money::fromLira(480), -5, true);
+        f.buildingMovement(b, 2, paidInvoice, Money::fromLira(480));
+        unpaidInvoice(f, b, 1, Money::fromKurus(84530), 10);
+        unpaidInvoice(f, b, 2, Money::fromKurus(123456), -20);
+
+        Harness h(*t);
+        QVERIFY2(h.signIn(emailOf(user)), qPrintable(h.ui.lastMessage().text));
+
+        const QList<QPair<const char *, QString>> expected = {
+            {"lblDaire", QStringLiteral("4")},
+            {"lblIsyeri", QStringLiteral("2")},
+            {"lblToplamMulkiyet", QStringLiteral("Toplam Mülkiyet : 6")},
+            {"lblEvSahibi", QStringLiteral("1")},
+            {"lblKiraci", QStringLiteral("2")},
+            {"LblBos", QStringLiteral("3")},
+            // 12.000 + 400 + 300 member payments - 350,25 - 480 invoice payment
+            {"B_TurkLirasi", QStringLiteral("11.869,75")},
+            // 9.600 + 50 + 123,45; the credit of 49,50 is left out
+            {"B_UyelerdenGelecek", QStringLiteral("9.773,45")},
+            {"B_OdemeBekleyenFatura", QStringLiteral("2.079,86")},
+            {"B_Dolar", QStringLiteral("0,00")},
+            {"B_TaksitTutar", QStringLiteral("0,00")},
+        };
+        for (const auto &[label, text] : expected)
+            QCOMPARE(h.text(label), text);
+
+        // BtnBilgi refreshes from the database: a large expense makes the cash negative.
+        f.buildingMovement(b, 1, 4, Money::fromLira(20000));
+        f.payment(b, f1, r1, Money::fromKurus(9773));
+        h.window->BtnBilgiClick();
+        QCOMPARE(h.text("B_TurkLirasi"), QStringLiteral("-8.032,52"));
+        QCOMPARE(h.text("B_UyelerdenGelecek"), QStringLiteral("9.675,72"));
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+    }
+
+    void upcomingPeriods_data()
+    {
+        QTest::addColumn<bool>("withInvoices");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("total");
+        // Overdue unpaid invoices show in every period; paid ones and those beyond it never.
+        const QString overdue = QStringLiteral("Fatura|Su|1.234,56|") + day(-20);
+        const QString soon = QStringLiteral("Fatura|Elektrik|845,30|") + day(10);
+        const QString day30 = QStringLiteral("Fatura|Telefon|10,00|") + day(30);
+        const QString day40 = QStringLiteral("Fatura|Doğalgaz|500,00|") + day(40);
+        const QString day60 = QStringLiteral("Fatura|Elektrik|70,10|") + day(60);
+        QTest::newRow("15 days") << true << 15 << QStringList{overdue, soon} << "2.079,86";
+        QTest::newRow("30 days, last day included") << true << 30 << QStringList{overdue, soon, day30} << "2.089,86";
+        QTest::newRow("45 days") << true << 45 << QStringList{overdue, soon, day30, day40} << "2.589,86";
+        QTest::newRow("60 days, last day included") << true << 60 << QStringList{overdue, soon, day30, day40, day60}
+                                                    << "2.659,96";
+        for (int period : {15, 30, 45, 60})
+            QTest::addRow("nothing due in %d days", period) << false << period << QStringList() << QString();
+    }
+
+    void upcomingPeriods()
+    {
+        QFETCH(bool, withInvoices);
+        QFETCH(int, period);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, total);
+        Fixture f(t->handle());
+        int user = 0;
+        const int b = managedBuilding(f, &user);
+        unpaidInvoice(f, b, 3, Money::fromLira(999), -5, true);
+        unpaidInvoice(f, b, 2, Money::fromLira(100), 61);
+        if (withInvoices) {
+            unpaidInvoice(f, b, 4, Money::fromLira(500), 40);
+            unpaidInvoice(f, b, 1, Money::fromKurus(7010), 60);
+            unpaidInvoice(f, b, 3, Money::fromLira(10), 30);
+            unpaidInvoice(f, b, 1, Money::fromKurus(84530), 10);
+            unpaidInvoice(f, b, 2, Money::fromKurus(123456), -20);
+        }
+        Harness h(*t);
+        QVERIFY2(h.signIn(emailOf(user)), qPrintable(h.ui.lastMessage().text));
+        auto *combo = h.get<QComboBox>("ComboYaklasanOdemeGun");
+        QCOMPARE(combo->currentText(), QStringLiteral("30 Günün Ödemeleri"));
+        combo->setCurrentIndex(combo->findText(QStringLiteral("%1 Günün Ödemeleri").arg(period)));
+        QCOMPARE(combo->currentText(), QStringLiteral("%1 Günün Ödemeleri").arg(period));
+
+        auto *grid = h.get<QTableView>("GridYaklasanOdemeler");
+        auto *empty = h.get<QLabel>("L_Yaklasan_uyari");
+        auto *totalLine = h.get<QLabel>("Label9");
+        if (rows.isEmpty()) {
+            QVERIFY(grid->isHidden());
+            QVERIFY(!empty->isHidden());
+            QCOMPARE(empty->text(), QStringLiteral("%1 gün içerisinde Elektrik, Su, Telefon, Yakıt Faturası ve Pelkoranın"
+                                                   " Taksit Borcu Ödemesi bulunmuyor.").arg(period));
+            QVERIFY(totalLine->isHidden());
+        } else {
+            QVERIFY(!grid->isHidden());
+            QVERIFY(empty->isHidden());
+            QCOMPARE(gridRows(grid), rows);
+            QCOMPARE(headerTitles(grid),
+                     (QStringList{QStringLiteral("Tur"), QStringLiteral("Detay"), QStringLiteral("Tutar"), QStringLiteral("Tarih")}));
+            QVERIFY(!totalLine->isHidden());
+            QCOMPARE(totalLine->text(), QStringLiteral("Ödemeler için gereken tutar : %1 TL").arg(total));
+        }
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+    }
+
+    // A change of period refreshes at once; offline the list keeps what it showed.
+    void periodChangeRefreshesUnlessOffline()
+    {
+        Fixture f(t->handle());
+        int user = 0;
+        const int b = managedBuilding(f, &user);
+        unpaidInvoice(f, b, 1, Money::fromLira(200), 20);
+        Harness h(*t);
+        QVERIFY2(h.signIn(emailOf(user)), qPrintable(h.ui.lastMessage().text));
+        auto *combo = h.get<QComboBox>("ComboYaklasanOdemeGun");
+        auto *grid = h.get<QTableView>("GridYaklasanOdemeler");
+        auto *empty = h.get<QLabel>("L_Yaklasan_uyari");
+        auto *totalLine = h.get<QLabel>("Label9");
+        const QString in20 = QStringLiteral("Fatura|Elektrik|200,00|") + day(20);
+        QCOMPARE(gridRows(grid), QStringList{in20});
+
+        combo->setCurrentIndex(0); // 15 days
+        QVERIFY(grid->isHidden());
+        QCOMPARE(empty->text().left(18), QStringLiteral("15 gün içerisinde "));
+        QVERIFY(totalLine->isHidden());
+
+        unpaidInvoice(f, b, 4, Money::fromKurus(123456), 50);
+        combo->setCurrentIndex(3); // 60 days
+        QVERIFY(!grid->isHidden());
+        QVERIFY(empty->isHidden());
+        const QStringList in60 = {in20, QStringLiteral("Fatura|Doğalgaz|1.234,56|") + day(50)};
+        QCOMPARE(gridRows(grid), in60);
+        QCOMPARE(totalLine->text(), QStringLiteral("Ödemeler için gereken tutar : 1.434,56 TL"));
+
+        // Offline: neither a period change nor the figures refresh touch the list; the figures do refresh.
+        h.online = false;
+        unpaidInvoice(f, b, 2, Money::fromLira(30), 3);
+        combo->setCurrentIndex(0);
+        QCOMPARE(gridRows(grid), in60);
+        QCOMPARE(totalLine->text(), QStringLiteral("Ödemeler için gereken tutar : 1.434,56 TL"));
+        h.window->BtnBilgiClick();
+        QCOMPARE(h.text("B_OdemeBekleyenFatura"), QStringLiteral("1.464,56"));
+        QCOMPARE(gridRows(grid), in60);
+
+        h.online = true;
+        combo->setCurrentIndex(2); // 45 days
+        QCOMPARE(gridRows(grid), (QStringList{QStringLiteral("Fatura|Su|30,00|") + day(3), in20}));
+        QCOMPARE(totalLine->text(), QStringLiteral("Ödemeler için gereken tutar : 230,00 TL"));
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+    }
+
+    void personalNote()
+    {
+        Fixture f(t->handle());
+        int user = 0;
+        const int b = managedBuilding(f, &user);
+        const int colleague = f.user(b, QStringLiteral("yonetici%1@ornek.com").arg(++users), kPassword);
+        setNote(t->handle(), user, QStringLiteral("Asansör bakımı 'cuma'"));
+        setNote(t->handle(), colleague, QStringLiteral("Başkasının notu"));
+        Harness h(*t);
+        QVERIFY2(h.signIn(emailOf(user)), qPrintable(h.ui.lastMessage().text));
+        auto *memo = h.get<QPlainTextEdit>("MemoNot");
+        auto *hint = h.get<QLabel>("L_NotBossaUyari");
+        QCOMPARE(memo->toPlainText(), QStringLiteral("Asansör bakımı 'cuma'"));
+        QCOMPARE(h.text("Label15"), QStringLiteral("Kalan Karakter Sayısı: 229"));
+        QVERIFY(hint->isHidden());
+
+        // Emptying saves the empty note.
+        memo->selectAll();
+        QTest::keyClick(memo, Qt::Key_Delete);
+        QCOMPARE(storedNote(t->handle(), user), QString());
+        QCOMPARE(h.text("Label15"), QStringLiteral("Kalan Karakter Sayısı: 250"));
+        QVERIFY(!hint->isHidden());
+
+        // Every keystroke is saved; apostrophes and line breaks as typed.
+        typeText(memo, QStringLiteral("Kapıcı 'Ali'"));
+        QCOMPARE(storedNote(t->handle(), user), QStringLiteral("Kapıcı 'Ali'"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QCOMPARE(storedNote(t->handle(), user), QStringLiteral("Kapıcı 'Ali'\n"));
+        typeText(memo, QStringLiteral("Çarşamba"));
+        QCOMPARE(storedNote(t->handle(), user), QStringLiteral("Kapıcı 'Ali'\nÇarşamba"));
+        QCOMPARE(h.session.kisiselAyar.T_KISISEL_NOTU, QStringLiteral("Kapıcı 'Ali'\nÇarşamba"));
+        QCOMPARE(h.text("Label15"), QStringLiteral("Kalan Karakter Sayısı: 229"));
+        QVERIFY(hint->isHidden());
+        QVERIFY(h.ui.messages().isEmpty());
+
+        // 250 characters fit; the 251st is refused and nothing is saved.
+        const QString full(250, QLatin1Char('n'));
+        memo->setPlainText(full);
+        QCOMPARE(storedNote(t->handle(), user), full);
+        QCOMPARE(h.text("Label15"), QStringLiteral("Kalan Karakter Sayısı: 0"));
+        QVERIFY(h.ui.messages().isEmpty());
+        QTest::keyClick(memo, 'x');
+        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Bilgi"));
+        QCOMPARE(h.ui.lastMessage().text, QStringLiteral("Karakter sayısı sınırını doldurdunuz. (Maksimum 250 karakter)"));
+        QCOMPARE(h.text("Label15"), QStringLiteral("Kalan Karakter Sayısı: -1"));
+        QCOMPARE(storedNote(t->handle(), user), full);
+        QCOMPARE(h.session.kisiselAyar.T_KISISEL_NOTU, full);
+
+        QCOMPARE(storedNote(t->handle(), colleague), QStringLiteral("Başkasının notu"));
+    }
+
+    void systemMessageToggles()
+    {
+        Fixture f(t->handle());
+        int user = 0;
+        const int b = managedBuilding(f, &user);
+        const QString notice = QStringLiteral("Aidatlar ayın 10'una kadar ödenmelidir.\nAsansör bakımda.");
+        SqlQuery(t->handle(), QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_DUYURU = :D WHERE T_ID = :B"))
+            .bind(QStringLiteral("D"), notice)
+            .bind(QStringLiteral("B"), b)
+            .exec();
+        Harness h(*t);
+        QVERIFY2(h.signIn(emailOf(user)), qPrintable(h.ui.lastMessage().text));
+        auto *box = h.get<QWidget>("G_Sistemmesaj");
+        auto *picture = h.get<QLabel>("I_sistemmesaj");
+        auto *close = h.get<QLabel>("Label10");
+        auto *text = h.get<QPlainTextEdit>("MemoSistemMesaj");
+        QVERIFY(box->isHidden());
+        QVERIFY(picture->isVisible());
+        QCOMPARE(text->toPlainText(), notice);
+        QVERIFY(text->isReadOnly());
+
+        QTest::mouseClick(picture, Qt::LeftButton);
+        QVERIFY(box->isVisible());
+        QVERIFY(picture->isHidden());
+        QCOMPARE(close->text(), QStringLiteral("X    "));
+
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(box->isHidden());
+        QVERIFY(picture->isVisible());
+    }
+};
+
+QTEST_MAIN(TestDashboard)
+#include "tst_dashboard.moc"
