@@ -90,7 +90,7 @@ private Q_SLOTS:
             QStringLiteral("A_KULLANICILAR"), QStringLiteral("A_KULLANICI_GIRIS"), QStringLiteral("A_M2"),
             QStringLiteral("A_OPTIONS"), QStringLiteral("A_PELKORAN_TANIM"), QStringLiteral("A_SEMA_VERSIYON"),
             QStringLiteral("A_TANIM_BLOK"), QStringLiteral("A_TANIM_DAIRE"), QStringLiteral("A_TESISAT"),
-            QStringLiteral("A_TESISAT_LOG"), QStringLiteral("A_TESISAT_SONENDEKS_UYE"), QStringLiteral("A_UYE"),
+            QStringLiteral("A_TESISAT_LOG"), QStringLiteral("A_TESISAT_SONENDEKS_UYE"), QStringLiteral("A_UYE"), QStringLiteral("A_UYE_BAKIYE"),
             QStringLiteral("A_UYE_HAREKET"), QStringLiteral("A_UYE_HAREKET_LOG"), QStringLiteral("A_UYE_HAREKET_TEMP"),
             QStringLiteral("QKZ_GENELKOD"), QStringLiteral("SMS_ENGEL"), QStringLiteral("SMS_LOG"),
             QStringLiteral("TUM_UYELER"), QStringLiteral("UYE_BORCODEME")};

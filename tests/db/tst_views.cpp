@@ -229,6 +229,49 @@ private Q_SLOTS:
         QCOMPARE(rows(t->handle(), sql, b).first(), QStringLiteral("1|%1|150|9|0|0").arg(tenant));
     }
 
+    // The running totals always equal the ledger they summarise, whatever is written to it.
+    void accountTotalsFollowTheLedger()
+    {
+        Fixture f(t->handle());
+        const int extra = f.debt(b, a3, 0, Money::fromKurus(12345));
+        const int paid = f.payment(b, a3, 0, Money::fromKurus(345));
+        const QString compare = QStringLiteral(
+            "SELECT COUNT(*) FROM (SELECT T_APARTID, T_DAIREID, T_UYEID, SUM(CASE WHEN T_TUR = 0 THEN T_TUTAR ELSE 0 END) AS B,"
+            " SUM(CASE WHEN T_TUR = 1 THEN T_TUTAR ELSE 0 END) AS O, COUNT(*) AS N FROM A_UYE_HAREKET"
+            " GROUP BY T_APARTID, T_DAIREID, T_UYEID) L"
+            " LEFT JOIN A_UYE_BAKIYE K ON K.T_APARTID = L.T_APARTID AND K.T_DAIREID = L.T_DAIREID AND K.T_UYEID = L.T_UYEID"
+            " WHERE K.T_APARTID IS NULL OR K.T_BORC <> L.B OR K.T_ODEME <> L.O OR K.T_ADET <> L.N");
+        const QString orphans = QStringLiteral(
+            "SELECT COUNT(*) FROM A_UYE_BAKIYE K WHERE NOT EXISTS (SELECT 1 FROM A_UYE_HAREKET H WHERE H.T_APARTID = K.T_APARTID"
+            " AND H.T_DAIREID = K.T_DAIREID AND H.T_UYEID = K.T_UYEID)");
+        QCOMPARE(sqlScalar(t->handle(), compare).toInt(), 0);
+        // An amount corrected and a row moved to another account.
+        SqlQuery(t->handle(), QStringLiteral("UPDATE A_UYE_HAREKET SET T_TUTAR = 100.01 WHERE T_APARTID = :APARTID AND T_HAREKETID = :ID"))
+            .bind(kApart, b).bind(QStringLiteral("ID"), extra).exec();
+        SqlQuery(t->handle(), QStringLiteral("UPDATE A_UYE_HAREKET SET T_UYEID = :UYE, T_DAIREID = :DAIRE"
+                                             " WHERE T_APARTID = :APARTID AND T_HAREKETID = :ID"))
+            .bind(QStringLiteral("UYE"), tenant).bind(QStringLiteral("DAIRE"), a1).bind(kApart, b)
+            .bind(QStringLiteral("ID"), paid).exec();
+        QCOMPARE(sqlScalar(t->handle(), compare).toInt(), 0);
+        QCOMPARE(sqlScalar(t->handle(), orphans).toInt(), 0);
+        // Once its last movement goes, the owner's account of the vacant flat has no totals
+        // and owes nothing.
+        SqlQuery(t->handle(), QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_HAREKETID = :ID"))
+            .bind(kApart, b).bind(QStringLiteral("ID"), extra).exec();
+        QCOMPARE(sqlScalar(t->handle(), compare).toInt(), 0);
+        QCOMPARE(sqlScalar(t->handle(), orphans).toInt(), 0);
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT KALAN FROM UYE_BORCODEME WHERE T_APARTID = :APARTID AND T_DAIREID = 3"
+                                                       " AND T_UYEID = 0"), kApart, b).toString(),
+                 QStringLiteral("0.00"));
+        // The moved payment now counts for the tenant.
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT ODEME FROM UYE_BORCODEME WHERE T_APARTID = :APARTID"
+                                                       " AND T_UYEID = :UYE"), kApart, b, QStringLiteral("UYE"), tenant).toString(),
+                 QStringLiteral("603.45"));
+        SqlQuery(t->handle(), QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_HAREKETID = :ID"))
+            .bind(kApart, b).bind(QStringLiteral("ID"), paid).exec();
+        QCOMPARE(sqlScalar(t->handle(), compare).toInt(), 0);
+    }
+
     void buildingIdAsTextSelectsTheSameRows_data()
     {
         QTest::addColumn<QString>("sql");

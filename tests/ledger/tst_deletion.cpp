@@ -565,10 +565,13 @@ private Q_SLOTS:
                              s.key, QStringLiteral("WHERE T_LOG_SIRA > :AFTER"), logMark)),
                  asText(expectedLog));
 
-        // No other table changes, except the invoice an invoice payment marked as paid.
+        // No other table changes, except the invoice an invoice payment marked as paid and
+        // the members' running totals, which follow their ledger.
         QStringList allowed = {s.table, s.logTable};
         if (s.invoiceReset)
             allowed << QStringLiteral("A_FATURA");
+        if (s.table == QLatin1String("A_UYE_HAREKET"))
+            allowed << QStringLiteral("A_UYE_BAKIYE");
         QStringList changed = changedTables(sumsBefore, checksums(db));
         changed.sort();
         allowed.sort();
