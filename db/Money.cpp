@@ -1,22 +1,44 @@
 #include "db/Money.h"
 
-#include <QRegularExpression>
 #include <cstdlib>
 
 std::optional<Money> Money::fromDecimalText(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\s*([+-]?)(\d{1,16})(?:\.(\d{0,2}))?\s*$)"));
-    const auto m = pattern.match(text);
-    if (!m.hasMatch())
+    // Hand-parsed: amounts are read for every row of long lists.
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        negative = t[i] == QLatin1Char('-');
+        ++i;
+    }
+    std::int64_t lira = 0;
+    int wholeDigits = 0;
+    while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) {
+        if (++wholeDigits > 16)
+            return std::nullopt;
+        lira = lira * 10 + (t[i].unicode() - '0');
+        ++i;
+    }
+    if (wholeDigits == 0)
         return std::nullopt;
-    std::int64_t lira = m.captured(2).toLongLong();
-    QString fraction = m.captured(3);
-    while (fraction.size() < 2)
-        fraction.append(QLatin1Char('0'));
-    std::int64_t kurus = lira * 100 + fraction.toLongLong();
-    if (m.captured(1) == QLatin1String("-"))
-        kurus = -kurus;
-    return Money(kurus);
+    std::int64_t kurus = 0;
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        ++i;
+        int decimals = 0;
+        while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) {
+            if (++decimals > 2)
+                return std::nullopt;
+            kurus = kurus * 10 + (t[i].unicode() - '0');
+            ++i;
+        }
+        if (decimals == 1)
+            kurus *= 10;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    const std::int64_t total = lira * 100 + kurus;
+    return Money(negative ? -total : total);
 }
 
 Money Money::fromVariant(const QVariant &value)

@@ -47,7 +47,7 @@ QList<QStandardItem *> rowOf(const HistoryStore::Movement &m)
     row[T_TUTAR] = new QStandardItem(m.amount.toDecimalText());
     row[T_ACIKLAMA] = new QStandardItem(m.description);
     row[TARIH] = new QStandardItem(formatDate(m.date));
-    row[T_TUR_DETAY_SIRA] = new QStandardItem(m.source == QLatin1String("Üye") ? QString::number(m.group) : QString());
+    row[T_TUR_DETAY_SIRA] = new QStandardItem(m.source == QStringLiteral("Üye") ? QString::number(m.group) : QString());
     return row;
 }
 
@@ -230,7 +230,7 @@ void History::requestDeletion()
     std::unique_ptr<TFrmSil> screen;
     QStandardItemModel groupRows;
 
-    if (source == QLatin1String("Üye")) {
+    if (source == QStringLiteral("Üye")) {
         const int group = cell(T_TUR_DETAY_SIRA).toInt();
         if (group < 0)
             return;

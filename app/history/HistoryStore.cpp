@@ -2,6 +2,8 @@
 
 #include "db/SqlQuery.h"
 
+#include <algorithm>
+
 namespace {
 
 // The building's own movements; the date filter sits on the table's own column so the
@@ -71,25 +73,40 @@ void bindRange(SqlQuery &q, int apartId, const QDate &from, const QDate &to)
     q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("BAS"), from).bind(QStringLiteral("BIT"), to);
 }
 
+void newestFirst(QList<HistoryStore::Movement> &rows)
+{
+    std::sort(rows.begin(), rows.end(),
+              [](const HistoryStore::Movement &a, const HistoryStore::Movement &b) { return a.movementId > b.movementId; });
+}
+
 } // namespace
 
+// The two halves run apart and are merged here: a server-side UNION with ORDER BY copies
+// every row, long texts included, into a temporary table first.
 QList<HistoryStore::Movement> HistoryStore::movements(const QSqlDatabase &db, int apartId, const QDate &from,
                                                       const QDate &to)
 {
-    SqlQuery q(db, QStringLiteral("SELECT KURV.* FROM (%1 UNION ALL %2) KURV ORDER BY KURV.T_HAREKETID DESC")
-                       .arg(QLatin1String(kBuildingPart), memberPart(false)));
-    bindRange(q, apartId, from, to);
-    q.exec();
-    return read(q);
+    SqlQuery building(db, QLatin1String(kBuildingPart));
+    bindRange(building, apartId, from, to);
+    building.exec();
+    QList<Movement> rows = read(building);
+
+    SqlQuery members(db, memberPart(false));
+    bindRange(members, apartId, from, to);
+    members.exec();
+    rows += read(members);
+    newestFirst(rows);
+    return rows;
 }
 
 QList<HistoryStore::Movement> HistoryStore::postingGroup(const QSqlDatabase &db, int apartId, int kind, int detail,
                                                          int group, const QDate &from, const QDate &to)
 {
-    SqlQuery q(db, QStringLiteral("SELECT KURV.* FROM (%1 AND H.T_TUR = :TUR AND H.T_TUR_DETAY = :DETAY"
-                                  " AND H.T_TUR_DETAY_SIRA = :GRUP) KURV ORDER BY KURV.T_HAREKETID DESC")
-                       .arg(memberPart(true)));
+    SqlQuery q(db, memberPart(true) + QStringLiteral(" AND H.T_TUR = :TUR AND H.T_TUR_DETAY = :DETAY"
+                                                     " AND H.T_TUR_DETAY_SIRA = :GRUP"));
     bindRange(q, apartId, from, to);
     q.bind(QStringLiteral("TUR"), kind).bind(QStringLiteral("DETAY"), detail).bind(QStringLiteral("GRUP"), group).exec();
-    return read(q);
+    QList<Movement> rows = read(q);
+    newestFirst(rows);
+    return rows;
 }

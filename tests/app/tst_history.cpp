@@ -521,7 +521,7 @@ private Q_SLOTS:
         QFETCH(QStringList, upcoming);
         const Scene s = prepare(recent);
         const int id = s.id.value(target);
-        const bool member = uyAp == QLatin1String("Üye");
+        const bool member = uyAp == QStringLiteral("Üye");
         const QString table = member ? QStringLiteral("A_UYE_HAREKET") : QStringLiteral("A_APART_HAREKET");
         Harness h(*t);
         QVERIFY2(h.signIn(s.email), qPrintable(h.ui.lastMessage().text));
