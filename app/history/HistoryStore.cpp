@@ -9,13 +9,13 @@ namespace {
 // The building's own movements; the date filter sits on the table's own column so the
 // (building, date) index serves it.
 const char *const kBuildingPart =
-    "SELECT AH.T_TUR AS GIRISCIKIS, AH.T_HAREKETID, 'Pelkoran' AS UY_AP,"
-    " CASE WHEN AH.T_TUR = 0 THEN 'Gelir' ELSE 'Gider' END AS TUR, AH.T_TUR,"
+    "SELECT AH.T_HAREKETID, AH.T_TUR,"
     " CASE WHEN AH.T_TUR IN (0, 1) THEN K.T_KODADI"
     "      ELSE CASE F.T_FATURA_TUR WHEN 1 THEN 'Elektrik' WHEN 2 THEN 'Su' WHEN 3 THEN 'Telefon' WHEN 4 THEN 'Doğalgaz' END"
     " END AS T_KODADI,"
     " CASE WHEN AH.T_TUR IN (0, 1) THEN K.T_KOD ELSE F.T_ID END AS TUR_ID,"
-    " '' AS ADI_SOYADI, AH.T_TUTAR, AH.T_ACIKLAMA, AH.T_ODEMETAR AS TARIH, 0 AS T_TUR_DETAY_SIRA"
+    " '' AS ADI_SOYADI, CAST(AH.T_TUTAR * 100 AS SIGNED) AS KURUS, AH.T_ACIKLAMA, AH.T_ODEMETAR AS TARIH,"
+    " 0 AS T_TUR_DETAY_SIRA"
     " FROM A_APART_HAREKET AH"
     " LEFT JOIN A_GENELKOD K ON K.T_APARTID = AH.T_APARTID AND K.T_TUR = AH.T_TUR AND K.T_KOD = AH.T_TUR_DETAY"
     " LEFT JOIN A_FATURA F ON F.T_APARTID = AH.T_APARTID AND AH.T_TUR = 2 AND AH.T_TUR_DETAY = F.T_ID"
@@ -31,13 +31,13 @@ QString memberPart(bool groupLabels)
                          " WHEN 4 THEN 'Ödeme' WHEN 5 THEN 'Devir Borcu' WHEN 6 THEN 'Elektirik' WHEN 7 THEN 'Su' END");
     const QString owner = groupLabels ? QStringLiteral("'Mülkiyet Saihibi - '") : QStringLiteral("'Mülkiyet Sahibi - '");
     return QStringLiteral(
-               "SELECT CASE WHEN H.T_TUR = 1 THEN 0 ELSE 3 END AS GIRISCIKIS, H.T_HAREKETID, 'Üye' AS UY_AP,"
-               " CASE WHEN H.T_TUR = 0 THEN 'Borç Girme' ELSE 'Ödeme' END AS TUR, H.T_TUR,"
+               "SELECT H.T_HAREKETID, H.T_TUR,"
                " %1 AS T_KODADI, H.T_TUR_DETAY AS TUR_ID,"
                " CASE WHEN H.T_UYEID = 0 THEN CONCAT('Mülkiyet Saihibi - ', NVL(D.T_M_ADI_SOYADI, ''))"
                "      WHEN U.T_MULKIYET_SAHIBI_OTURUYOR = 1 THEN CONCAT(%2, U.T_ADISOYADI)"
                "      ELSE CONCAT('Kiraci - ', NVL(U.T_ADISOYADI, '')) END AS ADI_SOYADI,"
-               " H.T_TUTAR, H.T_ACIKLAMA, H.T_TARIH AS TARIH, NVL(H.T_TUR_DETAY_SIRA, 0) AS T_TUR_DETAY_SIRA"
+               " CAST(H.T_TUTAR * 100 AS SIGNED) AS KURUS, H.T_ACIKLAMA, H.T_TARIH AS TARIH,"
+               " NVL(H.T_TUR_DETAY_SIRA, 0) AS T_TUR_DETAY_SIRA"
                " FROM A_UYE_HAREKET H"
                " LEFT JOIN A_GENELKOD GG ON GG.T_APARTID = H.T_APARTID AND GG.T_TUR = 2 AND GG.T_KOD = H.T_KATEGORI"
                " LEFT JOIN A_TANIM_DAIRE D ON D.T_APARTID = H.T_APARTID AND D.T_SIRA = H.T_DAIREID"
@@ -46,20 +46,28 @@ QString memberPart(bool groupLabels)
         .arg(detail, owner);
 }
 
-QList<HistoryStore::Movement> read(SqlQuery &q)
+// The texts that follow from the kind are filled here rather than sent for every row, and
+// amounts travel as whole kuruş: long lists are read faster so.
+QList<HistoryStore::Movement> read(SqlQuery &q, bool building)
 {
     QList<HistoryStore::Movement> out;
+    const QString source = building ? QStringLiteral("Pelkoran") : QStringLiteral("Üye");
     while (q.next()) {
         HistoryStore::Movement m;
-        m.direction = q.toInt(QStringLiteral("GIRISCIKIS"));
         m.movementId = q.toInt(QStringLiteral("T_HAREKETID"));
-        m.source = q.text(QStringLiteral("UY_AP"));
-        m.kindText = q.text(QStringLiteral("TUR"));
         m.kind = q.toInt(QStringLiteral("T_TUR"));
+        m.source = source;
+        if (building) {
+            m.direction = m.kind;
+            m.kindText = m.kind == 0 ? QStringLiteral("Gelir") : QStringLiteral("Gider");
+        } else {
+            m.direction = m.kind == 1 ? 0 : 3;
+            m.kindText = m.kind == 0 ? QStringLiteral("Borç Girme") : QStringLiteral("Ödeme");
+        }
         m.itemName = q.text(QStringLiteral("T_KODADI"));
         m.itemId = q.toInt(QStringLiteral("TUR_ID"));
         m.name = q.text(QStringLiteral("ADI_SOYADI"));
-        m.amount = q.money(QStringLiteral("T_TUTAR"));
+        m.amount = Money::fromKurus(q.value(QStringLiteral("KURUS")).toLongLong());
         m.description = q.text(QStringLiteral("T_ACIKLAMA"));
         m.date = q.date(QStringLiteral("TARIH"));
         m.group = q.toInt(QStringLiteral("T_TUR_DETAY_SIRA"));
@@ -89,12 +97,12 @@ QList<HistoryStore::Movement> HistoryStore::movements(const QSqlDatabase &db, in
     SqlQuery building(db, QLatin1String(kBuildingPart));
     bindRange(building, apartId, from, to);
     building.exec();
-    QList<Movement> rows = read(building);
+    QList<Movement> rows = read(building, true);
 
     SqlQuery members(db, memberPart(false));
     bindRange(members, apartId, from, to);
     members.exec();
-    rows += read(members);
+    rows += read(members, false);
     newestFirst(rows);
     return rows;
 }
@@ -106,7 +114,7 @@ QList<HistoryStore::Movement> HistoryStore::postingGroup(const QSqlDatabase &db,
                                                      " AND H.T_TUR_DETAY_SIRA = :GRUP"));
     bindRange(q, apartId, from, to);
     q.bind(QStringLiteral("TUR"), kind).bind(QStringLiteral("DETAY"), detail).bind(QStringLiteral("GRUP"), group).exec();
-    QList<Movement> rows = read(q);
+    QList<Movement> rows = read(q, false);
     newestFirst(rows);
     return rows;
 }
