@@ -123,6 +123,14 @@ SqlQuery &SqlQuery::exec()
     return *this;
 }
 
+int SqlQuery::column(const QString &name) const
+{
+    const auto it = m_columns.constFind(name);
+    if (it == m_columns.cend())
+        throw DbError(QStringLiteral("Sorgu sonucunda sütun yok: %1").arg(name));
+    return *it;
+}
+
 QVariant SqlQuery::value(const QString &column) const
 {
     const auto it = m_columns.constFind(column);

@@ -35,6 +35,11 @@ public:
     Money money(const QString &column) const { return Money::fromVariant(value(column)); }
     QDate date(const QString &column) const { return value(column).toDate(); }
 
+    // A column's position in the result, for reading long results by position; throws
+    // when the result has no such column.
+    int column(const QString &name) const;
+    QVariant value(int position) const { return m_query.value(position); }
+
     int rowsAffected() const { return m_query.numRowsAffected(); }
     QSqlQuery &raw() { return m_query; }
     const QString &sql() const { return m_sql; }

@@ -2,6 +2,9 @@
 
 #include "db/SqlQuery.h"
 
+#include <QHash>
+#include <QPair>
+
 #include <algorithm>
 
 namespace {
@@ -14,63 +17,115 @@ const char *const kBuildingPart =
     "      ELSE CASE F.T_FATURA_TUR WHEN 1 THEN 'Elektrik' WHEN 2 THEN 'Su' WHEN 3 THEN 'Telefon' WHEN 4 THEN 'Doğalgaz' END"
     " END AS T_KODADI,"
     " CASE WHEN AH.T_TUR IN (0, 1) THEN K.T_KOD ELSE F.T_ID END AS TUR_ID,"
-    " '' AS ADI_SOYADI, CAST(AH.T_TUTAR * 100 AS SIGNED) AS KURUS, AH.T_ACIKLAMA, AH.T_ODEMETAR AS TARIH,"
-    " 0 AS T_TUR_DETAY_SIRA"
+    " CAST(AH.T_TUTAR * 100 AS SIGNED) AS KURUS, AH.T_ACIKLAMA, AH.T_ODEMETAR AS TARIH"
     " FROM A_APART_HAREKET AH"
     " LEFT JOIN A_GENELKOD K ON K.T_APARTID = AH.T_APARTID AND K.T_TUR = AH.T_TUR AND K.T_KOD = AH.T_TUR_DETAY"
     " LEFT JOIN A_FATURA F ON F.T_APARTID = AH.T_APARTID AND AH.T_TUR = 2 AND AH.T_TUR_DETAY = F.T_ID"
     " WHERE AH.T_APARTID = :APARTID AND AH.T_ODEMETAR BETWEEN :BAS AND :BIT";
 
-QString memberPart(bool groupLabels)
+// The members' movements come without joins; names are put in from the building's own
+// lists (categories, units, residents), read once per query: a large building's half year
+// of rows is read several times faster so.
+const char *const kMemberPart =
+    "SELECT H.T_HAREKETID, H.T_TUR, H.T_TUR_DETAY, H.T_KATEGORI, H.T_UYEID, H.T_DAIREID,"
+    " CAST(H.T_TUTAR * 100 AS SIGNED) AS KURUS, H.T_ACIKLAMA, H.T_TARIH, NVL(H.T_TUR_DETAY_SIRA, 0) AS GRUP"
+    " FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID AND H.T_TARIH BETWEEN :BAS AND :BIT";
+
+struct Names {
+    QHash<int, QString> categories;        // debt category code -> name
+    QHash<int, QString> owners;            // unit -> owner's name
+    QHash<int, QPair<QString, bool>> residents; // resident -> name, owner lives there
+};
+
+Names namesOf(const QSqlDatabase &db, int apartId)
 {
-    // The group list names details and owner-occupiers its own way.
-    const QString detail = groupLabels
-        ? QStringLiteral("CASE H.T_TUR_DETAY WHEN 1 THEN 'Aidat(Extra)' WHEN 2 THEN 'TAKSİT' WHEN 3 THEN 'DOĞALGAZ'"
-                         " WHEN 4 THEN 'Ödeme' END")
-        : QStringLiteral("CASE H.T_TUR_DETAY WHEN 1 THEN GG.T_KODADI WHEN 2 THEN 'TAKSİT' WHEN 3 THEN 'DOĞALGAZ'"
-                         " WHEN 4 THEN 'Ödeme' WHEN 5 THEN 'Devir Borcu' WHEN 6 THEN 'Elektirik' WHEN 7 THEN 'Su' END");
-    const QString owner = groupLabels ? QStringLiteral("'Mülkiyet Saihibi - '") : QStringLiteral("'Mülkiyet Sahibi - '");
-    return QStringLiteral(
-               "SELECT H.T_HAREKETID, H.T_TUR,"
-               " %1 AS T_KODADI, H.T_TUR_DETAY AS TUR_ID,"
-               " CASE WHEN H.T_UYEID = 0 THEN CONCAT('Mülkiyet Saihibi - ', NVL(D.T_M_ADI_SOYADI, ''))"
-               "      WHEN U.T_MULKIYET_SAHIBI_OTURUYOR = 1 THEN CONCAT(%2, U.T_ADISOYADI)"
-               "      ELSE CONCAT('Kiraci - ', NVL(U.T_ADISOYADI, '')) END AS ADI_SOYADI,"
-               " CAST(H.T_TUTAR * 100 AS SIGNED) AS KURUS, H.T_ACIKLAMA, H.T_TARIH AS TARIH,"
-               " NVL(H.T_TUR_DETAY_SIRA, 0) AS T_TUR_DETAY_SIRA"
-               " FROM A_UYE_HAREKET H"
-               " LEFT JOIN A_GENELKOD GG ON GG.T_APARTID = H.T_APARTID AND GG.T_TUR = 2 AND GG.T_KOD = H.T_KATEGORI"
-               " LEFT JOIN A_TANIM_DAIRE D ON D.T_APARTID = H.T_APARTID AND D.T_SIRA = H.T_DAIREID"
-               " LEFT JOIN A_UYE U ON U.T_APARTID = H.T_APARTID AND U.T_SIRA = H.T_UYEID"
-               " WHERE H.T_APARTID = :APARTID AND H.T_TARIH BETWEEN :BAS AND :BIT")
-        .arg(detail, owner);
+    Names n;
+    SqlQuery c(db, QStringLiteral("SELECT T_KOD, T_KODADI FROM A_GENELKOD WHERE T_APARTID = :APARTID AND T_TUR = 2"));
+    c.bind(QStringLiteral("APARTID"), apartId).exec();
+    while (c.next())
+        n.categories.insert(c.toInt(QStringLiteral("T_KOD")), c.text(QStringLiteral("T_KODADI")));
+    SqlQuery d(db, QStringLiteral("SELECT T_SIRA, T_M_ADI_SOYADI FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID"));
+    d.bind(QStringLiteral("APARTID"), apartId).exec();
+    while (d.next())
+        n.owners.insert(d.toInt(QStringLiteral("T_SIRA")), d.text(QStringLiteral("T_M_ADI_SOYADI")));
+    SqlQuery u(db, QStringLiteral(
+        "SELECT T_SIRA, T_ADISOYADI, T_MULKIYET_SAHIBI_OTURUYOR FROM A_UYE WHERE T_APARTID = :APARTID"));
+    u.bind(QStringLiteral("APARTID"), apartId).exec();
+    while (u.next())
+        n.residents.insert(u.toInt(QStringLiteral("T_SIRA")),
+                           {u.text(QStringLiteral("T_ADISOYADI")), u.toInt(QStringLiteral("T_MULKIYET_SAHIBI_OTURUYOR")) == 1});
+    return n;
 }
 
-// The texts that follow from the kind are filled here rather than sent for every row, and
-// amounts travel as whole kuruş: long lists are read faster so.
-QList<HistoryStore::Movement> read(SqlQuery &q, bool building)
+// The group list names details and owner-occupiers its own way.
+QString detailName(int detail, int category, const Names &names, bool groupLabels)
+{
+    switch (detail) {
+    case 1: return groupLabels ? QStringLiteral("Aidat(Extra)") : names.categories.value(category);
+    case 2: return QStringLiteral("TAKSİT");
+    case 3: return QStringLiteral("DOĞALGAZ");
+    case 4: return QStringLiteral("Ödeme");
+    case 5: return groupLabels ? QString() : QStringLiteral("Devir Borcu");
+    case 6: return groupLabels ? QString() : QStringLiteral("Elektirik");
+    case 7: return groupLabels ? QString() : QStringLiteral("Su");
+    }
+    return QString();
+}
+
+QString holderName(int member, int unit, const Names &names, bool groupLabels)
+{
+    if (member == 0)
+        return QStringLiteral("Mülkiyet Saihibi - ") + names.owners.value(unit);
+    const auto resident = names.residents.value(member);
+    if (resident.second)
+        return (groupLabels ? QStringLiteral("Mülkiyet Saihibi - ") : QStringLiteral("Mülkiyet Sahibi - ")) + resident.first;
+    return QStringLiteral("Kiraci - ") + resident.first;
+}
+
+QList<HistoryStore::Movement> readBuilding(SqlQuery &q)
 {
     QList<HistoryStore::Movement> out;
-    const QString source = building ? QStringLiteral("Pelkoran") : QStringLiteral("Üye");
     while (q.next()) {
         HistoryStore::Movement m;
         m.movementId = q.toInt(QStringLiteral("T_HAREKETID"));
         m.kind = q.toInt(QStringLiteral("T_TUR"));
-        m.source = source;
-        if (building) {
-            m.direction = m.kind;
-            m.kindText = m.kind == 0 ? QStringLiteral("Gelir") : QStringLiteral("Gider");
-        } else {
-            m.direction = m.kind == 1 ? 0 : 3;
-            m.kindText = m.kind == 0 ? QStringLiteral("Borç Girme") : QStringLiteral("Ödeme");
-        }
+        m.source = QStringLiteral("Pelkoran");
+        m.direction = m.kind;
+        m.kindText = m.kind == 0 ? QStringLiteral("Gelir") : QStringLiteral("Gider");
         m.itemName = q.text(QStringLiteral("T_KODADI"));
         m.itemId = q.toInt(QStringLiteral("TUR_ID"));
-        m.name = q.text(QStringLiteral("ADI_SOYADI"));
         m.amount = Money::fromKurus(q.value(QStringLiteral("KURUS")).toLongLong());
         m.description = q.text(QStringLiteral("T_ACIKLAMA"));
         m.date = q.date(QStringLiteral("TARIH"));
-        m.group = q.toInt(QStringLiteral("T_TUR_DETAY_SIRA"));
+        out.append(m);
+    }
+    return out;
+}
+
+QList<HistoryStore::Movement> readMembers(SqlQuery &q, const Names &names, bool groupLabels)
+{
+    QList<HistoryStore::Movement> out;
+    const QString source = QStringLiteral("Üye");
+    // By position: a half year of a large building is tens of thousands of rows.
+    const int id = q.column(QStringLiteral("T_HAREKETID")), kind = q.column(QStringLiteral("T_TUR")),
+              detail = q.column(QStringLiteral("T_TUR_DETAY")), category = q.column(QStringLiteral("T_KATEGORI")),
+              member = q.column(QStringLiteral("T_UYEID")), unit = q.column(QStringLiteral("T_DAIREID")),
+              kurus = q.column(QStringLiteral("KURUS")), description = q.column(QStringLiteral("T_ACIKLAMA")),
+              date = q.column(QStringLiteral("T_TARIH")), group = q.column(QStringLiteral("GRUP"));
+    while (q.next()) {
+        HistoryStore::Movement m;
+        m.movementId = q.value(id).toInt();
+        m.kind = q.value(kind).toInt();
+        m.source = source;
+        m.direction = m.kind == 1 ? 0 : 3;
+        m.kindText = m.kind == 0 ? QStringLiteral("Borç Girme") : QStringLiteral("Ödeme");
+        m.itemId = q.value(detail).toInt();
+        m.itemName = detailName(m.itemId, q.value(category).toInt(), names, groupLabels);
+        m.name = holderName(q.value(member).toInt(), q.value(unit).toInt(), names, groupLabels);
+        m.amount = Money::fromKurus(q.value(kurus).toLongLong());
+        m.description = q.value(description).toString();
+        m.date = q.value(date).toDate();
+        m.group = q.value(group).toInt();
         out.append(m);
     }
     return out;
@@ -94,15 +149,16 @@ void newestFirst(QList<HistoryStore::Movement> &rows)
 QList<HistoryStore::Movement> HistoryStore::movements(const QSqlDatabase &db, int apartId, const QDate &from,
                                                       const QDate &to)
 {
-    SqlQuery building(db, QLatin1String(kBuildingPart));
+    SqlQuery building(db, QString::fromUtf8(kBuildingPart));
     bindRange(building, apartId, from, to);
     building.exec();
-    QList<Movement> rows = read(building, true);
+    QList<Movement> rows = readBuilding(building);
 
-    SqlQuery members(db, memberPart(false));
+    const Names names = namesOf(db, apartId);
+    SqlQuery members(db, QString::fromUtf8(kMemberPart));
     bindRange(members, apartId, from, to);
     members.exec();
-    rows += read(members, false);
+    rows += readMembers(members, names, false);
     newestFirst(rows);
     return rows;
 }
@@ -110,11 +166,12 @@ QList<HistoryStore::Movement> HistoryStore::movements(const QSqlDatabase &db, in
 QList<HistoryStore::Movement> HistoryStore::postingGroup(const QSqlDatabase &db, int apartId, int kind, int detail,
                                                          int group, const QDate &from, const QDate &to)
 {
-    SqlQuery q(db, memberPart(true) + QStringLiteral(" AND H.T_TUR = :TUR AND H.T_TUR_DETAY = :DETAY"
-                                                     " AND H.T_TUR_DETAY_SIRA = :GRUP"));
+    const Names names = namesOf(db, apartId);
+    SqlQuery q(db, QString::fromUtf8(kMemberPart)
+                       + QStringLiteral(" AND H.T_TUR = :TUR AND H.T_TUR_DETAY = :DETAY AND H.T_TUR_DETAY_SIRA = :GRUP"));
     bindRange(q, apartId, from, to);
     q.bind(QStringLiteral("TUR"), kind).bind(QStringLiteral("DETAY"), detail).bind(QStringLiteral("GRUP"), group).exec();
-    QList<Movement> rows = read(q, false);
+    QList<Movement> rows = readMembers(q, names, true);
     newestFirst(rows);
     return rows;
 }

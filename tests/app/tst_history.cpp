@@ -2,6 +2,7 @@
 // range, the list and its colours, and the deletion requests it starts.
 #include "app/AppVersion.h"
 #include "app/FrmAnaform.h"
+#include "app/history/HistoryStore.h"
 #include "db/SqlQuery.h"
 #include "ledger/FrmSil.h"
 #include "support/Fixture.h"
@@ -292,6 +293,26 @@ class TestHistory : public QObject {
     }
 
 private Q_SLOTS:
+    // An invoice payment is named after its invoice's kind, Turkish letters included.
+    void invoicePaymentsNamedByKind()
+    {
+        Fixture f(t->handle());
+        const int b = f.building({.name = QStringLiteral("Fatura Sitesi")});
+        const QDate day(2026, 5, 10);
+        QStringList expected;
+        const QStringList names = {QStringLiteral("Elektrik"), QStringLiteral("Su"), QStringLiteral("Telefon"),
+                                   QStringLiteral("Doğalgaz")};
+        for (int kind = 1; kind <= 4; ++kind) {
+            const int invoice = f.invoice(b, QStringLiteral("T%1").arg(kind), kind, Money::fromLira(kind), day, day);
+            f.buildingMovement(b, 2, invoice, Money::fromLira(kind), day);
+            expected.prepend(names.at(kind - 1));
+        }
+        QStringList shown;
+        for (const auto &m : HistoryStore::movements(t->handle(), b, day, day))
+            shown << m.itemName;
+        QCOMPARE(shown, expected);
+    }
+
     void initTestCase()
     {
         t = std::make_unique<TestDatabase>();
