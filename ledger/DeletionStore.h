@@ -25,10 +25,9 @@ public:
         int invoicesReset = 0;
     };
 
-    // One member movement. The copy is chosen by id alone, the delete also by kind and detail.
+    // One member movement, chosen by id, kind and detail (the log copy takes the same row).
     Result memberMovement(const DeletionStamp &stamp, int movementId, int kind, int detail);
-    // The member movements of one group with the given description. The copy ignores the kind,
-    // the delete requires it.
+    // The member movements of one group with the given kind and description.
     Result memberGroup(const DeletionStamp &stamp, int groupId, int kind, const QString &description);
     // One building movement; an invoice payment (kind 2) also makes the invoice `detail`
     // unpaid, but only while that invoice still names this movement as its payment.

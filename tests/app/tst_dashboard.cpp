@@ -6,6 +6,7 @@
 #include "support/Fixture.h"
 #include "support/RecordingUi.h"
 #include "support/TestDatabase.h"
+#include "support/Widgets.h"
 #include "support/Typing.h"
 
 #include <QComboBox>
@@ -60,21 +61,6 @@ struct Harness {
     bool online = true;
     std::unique_ptr<TFrmAnaform> window;
 };
-
-// The visible cells of a grid, one "a|b|c" line per row.
-QStringList gridRows(const QTableView *grid)
-{
-    QStringList rows;
-    const QAbstractItemModel *m = grid->model();
-    for (int r = 0; m && r < m->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (!grid->isColumnHidden(c))
-                cells << m->index(r, c).data().toString();
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
 
 QStringList headerTitles(const QTableView *grid)
 {

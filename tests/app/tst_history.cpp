@@ -9,6 +9,7 @@
 #include "support/RecordingUi.h"
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
+#include "support/Widgets.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,30 +33,6 @@ const QString kPassword = QStringLiteral("Şifre 1");
 
 // The list's hidden column with the movement id.
 constexpr int T_HAREKETID = 1;
-
-template <typename T>
-T *child(const QObject *parent, const char *name)
-{
-    T *c = parent->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("no %s", name);
-    return c;
-}
-
-// The visible cells of a grid, one "a|b|c" line per row.
-QStringList gridRows(const QTableView *grid)
-{
-    QStringList rows;
-    const QAbstractItemModel *m = grid->model();
-    for (int r = 0; m && r < m->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (!grid->isColumnHidden(c))
-                cells << m->index(r, c).data().toString();
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
 
 // The main window of one user, signed in, with the history tab in front. Deletion screens
 // come to onDeletion instead of a modal loop.

@@ -7,6 +7,7 @@
 #include "support/Fixture.h"
 #include "support/RecordingUi.h"
 #include "support/TestDatabase.h"
+#include "support/Widgets.h"
 #include "support/Typing.h"
 
 #include <QGroupBox>
@@ -428,15 +429,6 @@ QStringList changedTables(const QMap<QString, QString> &before, const QMap<QStri
         if (after.value(it.key()) != it.value())
             changed << it.key();
     return changed;
-}
-
-template <typename T>
-T *child(QWidget *screen, const char *name)
-{
-    T *c = screen->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("no %s on the screen", name);
-    return c;
 }
 
 // A caller of the screen: the session of the scene's building, recorded messages and refreshes.
