@@ -5,11 +5,11 @@
 #include "app/IniFile.h"
 #include "app/Platform.h"
 #include "app/SessionStore.h"
+#include "app/conventions/ClickableLabel.h"
 #include "app/conventions/KeyConventions.h"
 #include "app/dashboard/Dashboard.h"
 #include "app/history/History.h"
 #include "app/update/UpdateFiles.h"
-#include "app/update/Updater.h"
 #include "app/Ui.h"
 #include "db/Database.h"
 
@@ -25,7 +25,6 @@
 #include <QLinearGradient>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -34,27 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A picture or caption that acts as a button.
-class ClickableLabel : public QLabel {
-public:
-    explicit ClickableLabel(QWidget *parent, std::function<void()> onClick)
-        : QLabel(parent), m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
-            m_onClick();
-        QLabel::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 QPixmap tilePixmap(const QString &glyph, const QColor &colour)
 {

@@ -6,6 +6,12 @@
 
 class QLockFile;
 
+// The key of the client's one-copy lock; the updater waits on it too.
+inline QString clientInstanceKey()
+{
+    return QStringLiteral("Pelkoran (32 bit)");
+}
+
 // One running copy per user: a lock file named after the key. A copy that crashed leaves
 // a lock whose process is gone; the next start recognises it as stale and takes it over.
 class SingleInstanceGuard {

@@ -6,21 +6,6 @@
 
 #include <QCryptographicHash>
 
-namespace {
-
-int toInt(const SqlQuery &q, const char *column)
-{
-    return q.value(QLatin1String(column)).toInt();
-}
-
-QString toText(const SqlQuery &q, const char *column)
-{
-    const QVariant v = q.value(QLatin1String(column));
-    return v.isNull() ? QString() : v.toString();
-}
-
-} // namespace
-
 PublishedVersion SignInStore::publishedVersion(const QSqlDatabase &db)
 {
     SqlQuery q(db, QStringLiteral(
@@ -29,11 +14,11 @@ PublishedVersion SignInStore::publishedVersion(const QSqlDatabase &db)
     q.exec();
     PublishedVersion v;
     if (q.next()) {
-        v.version = toText(q, "T_VERSIYON");
-        v.size = toText(q, "T_VERSIYON_BOYUT");
-        v.note = toText(q, "T_VERSIYON_NOT");
-        v.updaterSha256 = toText(q, "T_GUNCELLEYICI_SHA256").trimmed().toLower();
-        v.clientSha256 = toText(q, "T_UYGULAMA_SHA256").trimmed().toLower();
+        v.version = q.text(QStringLiteral("T_VERSIYON"));
+        v.size = q.text(QStringLiteral("T_VERSIYON_BOYUT"));
+        v.note = q.text(QStringLiteral("T_VERSIYON_NOT"));
+        v.updaterSha256 = q.text(QStringLiteral("T_GUNCELLEYICI_SHA256")).trimmed().toLower();
+        v.clientSha256 = q.text(QStringLiteral("T_UYGULAMA_SHA256")).trimmed().toLower();
     }
     return v;
 }
@@ -59,43 +44,43 @@ std::optional<SignInStore::SignedInUser> SignInStore::findUser(const QSqlDatabas
 
     SignedInUser s;
     GirisBilgileri &u = s.user;
-    u.USERID = toInt(q, "T_USERID");
-    u.APART_ID = toInt(q, "T_APART_ID");
-    u.KULLANICIKODU = toText(q, "T_KULLANICIKODU");
-    u.KULLANICIADI = toText(q, "T_KULLANICIADI");
-    u.CREATETAR = toText(q, "T_CREATETAR");
-    u.MAILADRES = toText(q, "T_MAILADRES");
-    u.TELEFON = toText(q, "T_TELNO");
-    u.SIFRE = toText(q, "T_SIFRE");
+    u.USERID = q.toInt(QStringLiteral("T_USERID"));
+    u.APART_ID = q.toInt(QStringLiteral("T_APART_ID"));
+    u.KULLANICIKODU = q.text(QStringLiteral("T_KULLANICIKODU"));
+    u.KULLANICIADI = q.text(QStringLiteral("T_KULLANICIADI"));
+    u.CREATETAR = q.text(QStringLiteral("T_CREATETAR"));
+    u.MAILADRES = q.text(QStringLiteral("T_MAILADRES"));
+    u.TELEFON = q.text(QStringLiteral("T_TELNO"));
+    u.SIFRE = q.text(QStringLiteral("T_SIFRE"));
     // Only an explicit 0 blocks; a missing flag counts as active.
     const QVariant active = q.value(QStringLiteral("T_AKTIF"));
     s.active = active.isNull() || active.toInt() != 0;
-    s.personal.T_KISISEL_NOTU = toText(q, "T_NOT");
+    s.personal.T_KISISEL_NOTU = q.text(QStringLiteral("T_NOT"));
 
     PELKORANBILGI &b = s.building;
-    b.APART_ID = toInt(q, "T_ID");
-    b.APART_ADI = toText(q, "T_PELKORAN_ADI");
-    b.APART_ADRES = toText(q, "T_ADRES");
-    b.APART_IL = toText(q, "T_SEHIR");
-    b.APART_ILCE = toText(q, "T_ILCEADI");
-    b.APART_ISINMA_TURU = toInt(q, "T_ISINMA_TURU");
-    b.APART_M2 = toInt(q, "T_M2");
-    b.APART_IBAN_BANKA = toText(q, "T_IBAN_BANKA");
-    b.APART_IBAN_NO = toText(q, "T_IBAN_NO");
-    b.APART_YON_DOGALGAZ = toInt(q, "T_YON_DOGALGAZ");
-    b.APART_KAPICI_DOGALGAZ = toInt(q, "T_KAPICI_DOGALGAZ");
-    b.APART_KAPICI_VARMI = toInt(q, "T_KAPICI_VARMI");
-    b.APART_KAPICI_SAYISI = toInt(q, "T_KAPICI_SAYISI");
-    b.APART_KAPICI_MAAS = toText(q, "T_KAPICI_MAAS");
-    b.APART_DUYURU = toText(q, "T_DUYURU");
-    b.APART_FAIZ = toInt(q, "T_FAIZ");
-    b.APART_FAIZORAN = toInt(q, "T_FAIZORAN");
-    b.APART_SONODEME_GUN = toInt(q, "T_SONODEME_GUN");
-    b.APART_YARDIM = toInt(q, "T_KARSILAMA");
-    b.APART_GELIRRENK = toText(q, "T_GELIRRENK");
-    b.APART_GIDERRENK = toText(q, "T_GIDERRENK");
-    b.APART_ISKAN_ELEKTRIK = toInt(q, "T_ISKAN_ELEKTRIK");
-    b.APART_ISKAN_SU = toInt(q, "T_ISKAN_SU");
+    b.APART_ID = q.toInt(QStringLiteral("T_ID"));
+    b.APART_ADI = q.text(QStringLiteral("T_PELKORAN_ADI"));
+    b.APART_ADRES = q.text(QStringLiteral("T_ADRES"));
+    b.APART_IL = q.text(QStringLiteral("T_SEHIR"));
+    b.APART_ILCE = q.text(QStringLiteral("T_ILCEADI"));
+    b.APART_ISINMA_TURU = q.toInt(QStringLiteral("T_ISINMA_TURU"));
+    b.APART_M2 = q.toInt(QStringLiteral("T_M2"));
+    b.APART_IBAN_BANKA = q.text(QStringLiteral("T_IBAN_BANKA"));
+    b.APART_IBAN_NO = q.text(QStringLiteral("T_IBAN_NO"));
+    b.APART_YON_DOGALGAZ = q.toInt(QStringLiteral("T_YON_DOGALGAZ"));
+    b.APART_KAPICI_DOGALGAZ = q.toInt(QStringLiteral("T_KAPICI_DOGALGAZ"));
+    b.APART_KAPICI_VARMI = q.toInt(QStringLiteral("T_KAPICI_VARMI"));
+    b.APART_KAPICI_SAYISI = q.toInt(QStringLiteral("T_KAPICI_SAYISI"));
+    b.APART_KAPICI_MAAS = q.text(QStringLiteral("T_KAPICI_MAAS"));
+    b.APART_DUYURU = q.text(QStringLiteral("T_DUYURU"));
+    b.APART_FAIZ = q.toInt(QStringLiteral("T_FAIZ"));
+    b.APART_FAIZORAN = q.toInt(QStringLiteral("T_FAIZORAN"));
+    b.APART_SONODEME_GUN = q.toInt(QStringLiteral("T_SONODEME_GUN"));
+    b.APART_YARDIM = q.toInt(QStringLiteral("T_KARSILAMA"));
+    b.APART_GELIRRENK = q.text(QStringLiteral("T_GELIRRENK"));
+    b.APART_GIDERRENK = q.text(QStringLiteral("T_GIDERRENK"));
+    b.APART_ISKAN_ELEKTRIK = q.toInt(QStringLiteral("T_ISKAN_ELEKTRIK"));
+    b.APART_ISKAN_SU = q.toInt(QStringLiteral("T_ISKAN_SU"));
     s.serverNow = q.value(QStringLiteral("GUNUNTAR")).toDateTime();
     return s;
 }

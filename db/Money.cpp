@@ -2,43 +2,56 @@
 
 #include <cstdlib>
 
+std::optional<Money> Money::fromDigits(QStringView whole, QStringView fraction, bool negative)
+{
+    while (!whole.isEmpty() && whole.front() == u'0')
+        whole = whole.mid(1);
+    if (whole.size() > 16)
+        return std::nullopt;
+    auto digit = [](QChar c) { return std::int64_t(c.unicode() - u'0'); };
+    std::int64_t kurus = 0;
+    for (const QChar c : whole)
+        kurus = kurus * 10 + digit(c);
+    kurus *= 100;
+    if (fraction.size() > 0)
+        kurus += 10 * digit(fraction[0]);
+    if (fraction.size() > 1)
+        kurus += digit(fraction[1]);
+    if (fraction.size() > 2 && digit(fraction[2]) >= 5)
+        kurus += 1;
+    return Money(negative ? -kurus : kurus);
+}
+
 std::optional<Money> Money::fromDecimalText(const QString &text)
 {
     // Hand-parsed: amounts are read for every row of long lists.
     const QString t = text.trimmed();
+    const QStringView all(t);
     qsizetype i = 0;
     bool negative = false;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
-        negative = t[i] == QLatin1Char('-');
+    if (i < all.size() && (all[i] == u'-' || all[i] == u'+')) {
+        negative = all[i] == u'-';
         ++i;
     }
-    std::int64_t lira = 0;
-    int wholeDigits = 0;
-    while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) {
-        if (++wholeDigits > 16)
-            return std::nullopt;
-        lira = lira * 10 + (t[i].unicode() - '0');
-        ++i;
-    }
-    if (wholeDigits == 0)
+    auto digitsFrom = [&](qsizetype from) {
+        qsizetype end = from;
+        while (end < all.size() && all[end] >= u'0' && all[end] <= u'9')
+            ++end;
+        return end;
+    };
+    const qsizetype wholeEnd = digitsFrom(i);
+    if (wholeEnd == i)
         return std::nullopt;
-    std::int64_t kurus = 0;
-    if (i < t.size() && t[i] == QLatin1Char('.')) {
-        ++i;
-        int decimals = 0;
-        while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) {
-            if (++decimals > 2)
-                return std::nullopt;
-            kurus = kurus * 10 + (t[i].unicode() - '0');
-            ++i;
-        }
-        if (decimals == 1)
-            kurus *= 10;
+    QStringView fraction;
+    qsizetype end = wholeEnd;
+    if (end < all.size() && all[end] == u'.') {
+        end = digitsFrom(wholeEnd + 1);
+        fraction = all.mid(wholeEnd + 1, end - wholeEnd - 1);
     }
-    if (i != t.size())
+    // Strict: exactly what a DECIMAL(…,2) column holds.
+    if (end != all.size() || fraction.size() > 2 || wholeEnd - i > 16)
         return std::nullopt;
-    const std::int64_t total = lira * 100 + kurus;
-    return Money(negative ? -total : total);
+    return fromDigits(all.mid(i, wholeEnd - i), fraction, negative);
 }
 
 Money Money::fromVariant(const QVariant &value)

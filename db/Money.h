@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <compare>
 #include <cstdint>
@@ -17,6 +18,9 @@ public:
     // Parses "1234.56", "-3.5", "12" (point as decimal separator, as the server writes
     // DECIMAL values). More than two decimals or anything else: nullopt.
     static std::optional<Money> fromDecimalText(const QString &text);
+    // Whole and fractional ASCII digits (either may be empty) to an amount; digits past the
+    // second decimal round half away from zero. More than 16 significant whole digits: nullopt.
+    static std::optional<Money> fromDigits(QStringView whole, QStringView fraction, bool negative);
     // A DECIMAL column read with high precision arrives as text; NULL reads as zero.
     static Money fromVariant(const QVariant &value);
 

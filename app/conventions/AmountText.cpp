@@ -5,31 +5,7 @@
 
 namespace {
 
-// Lira values up to 16 digits still fit an int64 of kuruş after rounding.
-constexpr qsizetype MaxWholeDigits = 16;
-
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-int digitValue(QChar c) { return c.unicode() - u'0'; }
-
-// Both parts hold ASCII digits only.
-std::optional<Money> moneyFromDigits(QStringView whole, QStringView fraction, bool negative)
-{
-    while (!whole.isEmpty() && whole.front() == u'0')
-        whole = whole.mid(1);
-    if (whole.size() > MaxWholeDigits)
-        return std::nullopt;
-    std::int64_t kurus = 0;
-    for (const QChar c : whole)
-        kurus = kurus * 10 + digitValue(c);
-    kurus *= 100;
-    if (fraction.size() > 0)
-        kurus += 10 * digitValue(fraction[0]);
-    if (fraction.size() > 1)
-        kurus += digitValue(fraction[1]);
-    if (fraction.size() > 2 && digitValue(fraction[2]) >= 5)
-        kurus += 1;
-    return Money::fromKurus(negative ? -kurus : kurus);
-}
 
 QString groupThousands(std::uint64_t whole)
 {
@@ -60,11 +36,11 @@ Money StrToNum(const QString &text)
         return Money();
     const qsizetype comma = kept.indexOf(u',');
     if (comma < 0)
-        return moneyFromDigits(kept, {}, false).value_or(Money());
+        return Money::fromDigits(kept, {}, false).value_or(Money());
     if (kept.indexOf(u',', comma + 1) >= 0)
         return Money();
     const QStringView all(kept);
-    return moneyFromDigits(all.left(comma), all.mid(comma + 1), false).value_or(Money());
+    return Money::fromDigits(all.left(comma), all.mid(comma + 1), false).value_or(Money());
 }
 
 QString formatAmount(Money amount)
@@ -92,5 +68,5 @@ std::optional<Money> moneyFromDecimalText(const QString &text)
     const auto m = pattern.match(text);
     if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
         return std::nullopt;
-    return moneyFromDigits(m.capturedView(2), m.capturedView(3), m.capturedView(1) == u"-");
+    return Money::fromDigits(m.capturedView(2), m.capturedView(3), m.capturedView(1) == u"-");
 }

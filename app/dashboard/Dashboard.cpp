@@ -3,6 +3,7 @@
 #include "app/Handler.h"
 #include "app/Ui.h"
 #include "app/conventions/AmountText.h"
+#include "app/conventions/ClickableLabel.h"
 #include "app/conventions/EmptyResultCover.h"
 #include "app/conventions/GridColumns.h"
 #include "app/conventions/KeyConventions.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -24,27 +24,6 @@ namespace {
 
 constexpr int kNoteLimit = 250;
 const int kPeriods[] = {15, 30, 45, 60};
-
-// A label that runs an action when clicked.
-class LinkLabel : public QLabel {
-public:
-    LinkLabel(const QString &text, QWidget *parent, std::function<void()> onClick)
-        : QLabel(text, parent), m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && m_onClick)
-            m_onClick();
-        QLabel::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 QLabel *figure(QWidget *parent, const char *name, const QString &text = QStringLiteral("0,00"))
 {
@@ -110,10 +89,10 @@ void Dashboard::buildStrip(QWidget *strip)
     m_invoicesBox = invoices;
     members->installEventFilter(this);
     invoices->installEventFilter(this);
-    auto *Image13 = new LinkLabel(QStringLiteral("₺"), members, [this] { if (openIncome) openIncome(); });
+    auto *Image13 = new ClickableLabel(members, [this] { if (openIncome) openIncome(); }, QStringLiteral("₺"));
     Image13->setObjectName(QStringLiteral("Image13"));
     members->layout()->addWidget(Image13);
-    auto *Image12 = new LinkLabel(QStringLiteral("≡"), invoices, [this] { if (openExpense) openExpense(); });
+    auto *Image12 = new ClickableLabel(invoices, [this] { if (openExpense) openExpense(); }, QStringLiteral("≡"));
     Image12->setObjectName(QStringLiteral("Image12"));
     invoices->layout()->addWidget(Image12);
     B_UyelerdenGelecek->setCursor(Qt::PointingHandCursor);
@@ -202,7 +181,7 @@ void Dashboard::buildTab(QWidget *tab)
     G_Sistemmesaj = new QGroupBox(QStringLiteral("Sistem Mesajı"), tab);
     G_Sistemmesaj->setObjectName(QStringLiteral("G_Sistemmesaj"));
     auto *message = new QVBoxLayout(G_Sistemmesaj);
-    auto *Label10 = new LinkLabel(QStringLiteral("X    "), G_Sistemmesaj, [this] { Label10Click(); });
+    auto *Label10 = new ClickableLabel(G_Sistemmesaj, [this] { Label10Click(); }, QStringLiteral("X    "));
     Label10->setObjectName(QStringLiteral("Label10"));
     Label10->setAlignment(Qt::AlignRight);
     MemoSistemMesaj = new QPlainTextEdit(G_Sistemmesaj);
@@ -212,7 +191,7 @@ void Dashboard::buildTab(QWidget *tab)
     message->addWidget(MemoSistemMesaj, 1);
     G_Sistemmesaj->hide();
 
-    I_sistemmesaj = new LinkLabel(QStringLiteral("✉"), tab, [this] { I_sistemmesajClick(); });
+    I_sistemmesaj = new ClickableLabel(tab, [this] { I_sistemmesajClick(); }, QStringLiteral("✉"));
     I_sistemmesaj->setObjectName(QStringLiteral("I_sistemmesaj"));
     QFont big = I_sistemmesaj->font();
     big.setPointSize(22);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Platform.h"
 #include "app/update/FtpDownload.h"
 #include "db/Config.h"
 
@@ -41,5 +42,3 @@ struct UpdateOptions {
 UpdateResult runUpdate(const QString &programDir, const FtpSettings &ftp, QTextStream &log,
                        const UpdateOptions &options = {});
 
-// The lock name the client takes at start-up.
-inline QString clientInstanceKey() { return QStringLiteral("Pelkoran (32 bit)"); }

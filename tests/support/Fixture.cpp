@@ -23,7 +23,8 @@ int Fixture::nextId(const QString &sql, int apartId) const
 
 int Fixture::building(const BuildingOptions &o)
 {
-    const int id = sqlScalar(m_db, QStringLiteral("SELECT NVL(MAX(T_ID), 0) + 1 FROM A_PELKORAN_TANIM")).toInt();
+    Transaction tx(m_db);
+    const int id = GlobalIds::next(tx, GlobalIds::Table::Buildings);
     SqlQuery q(m_db, QStringLiteral(
         "INSERT INTO A_PELKORAN_TANIM (T_ID, T_PELKORAN_ADI, T_ADRES, T_IL, T_ILCE, T_ISINMA_TURU, T_M2,"
         " T_YON_DOGALGAZ, T_KAPICI_DOGALGAZ, T_GELIRRENK, T_GIDERRENK, T_HAREKETID, T_AIDAT_HARID)"
@@ -37,12 +38,14 @@ int Fixture::building(const BuildingOptions &o)
         .bind(QStringLiteral("GELIR"), o.incomeColour)
         .bind(QStringLiteral("GIDER"), o.expenseColour)
         .exec();
+    tx.commit();
     return id;
 }
 
 int Fixture::user(int apartId, const QString &email, const QString &password, bool active, const QString &name)
 {
-    const int id = sqlScalar(m_db, QStringLiteral("SELECT NVL(MAX(T_USERID), 0) + 1 FROM A_KULLANICILAR")).toInt();
+    Transaction tx(m_db);
+    const int id = GlobalIds::next(tx, GlobalIds::Table::Users);
     const QString digest = QString::fromLatin1(
         QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
     SqlQuery q(m_db, QStringLiteral(
@@ -56,6 +59,7 @@ int Fixture::user(int apartId, const QString &email, const QString &password, bo
         .bind(QStringLiteral("SIFRE"), digest)
         .bind(QStringLiteral("AKTIF"), active ? 1 : 0)
         .exec();
+    tx.commit();
     return id;
 }
 
