@@ -55,97 +55,168 @@ const QString kInstallationCopy = QStringLiteral(
 
 using Binds = QList<QPair<QString, QVariant>>;
 
+SqlQuery &bindAll(SqlQuery &q, const Binds &binds)
+{
+    for (const auto &b : binds)
+        q.bind(b.first, b.second);
+    return q;
+}
+
 int execute(const QSqlDatabase &db, const QString &sql, const Binds &binds)
 {
     SqlQuery q(db, sql);
-    for (const auto &b : binds)
-        q.bind(b.first, b.second);
-    q.exec();
+    bindAll(q, binds).exec();
     return q.rowsAffected();
 }
 
-// The log copy and the delete take the same rows, chosen by the same values: `copyWhere`
-// names them on the source table YY, `deleteWhere` on the table itself.
-DeletionStore::Result copyThenDelete(const QSqlDatabase &db, const DeletionStamp &stamp, const QString &copy,
-                                     const QString &table, const QString &copyWhere, const QString &deleteWhere,
-                                     const Binds &which)
+// The rows one action takes: `where` names them on a table written as %1, so the lock, the
+// log copy and the delete cannot drift apart; `which` binds its values.
+struct Chosen {
+    QString table;
+    QString copy;
+    QString where;
+    Binds which;
+};
+
+// Locks, copies and deletes the chosen rows inside the caller's transaction. The lock comes
+// first, so a second client deleting the same record waits here and then finds nothing
+// instead of logging it twice.
+DeletionStore::Result copyThenDelete(const QSqlDatabase &db, const DeletionStamp &stamp, const Chosen &c)
 {
+    const Binds own = c.which + Binds{{kApart, stamp.apartId}};
+    const QString mine = QStringLiteral(" WHERE %1.T_APARTID = :APARTID AND ").arg(c.table) + c.where.arg(c.table);
+    SqlQuery lock(db, QStringLiteral("SELECT 1 FROM %1").arg(c.table) + mine + QStringLiteral(" FOR UPDATE"));
+    bindAll(lock, own).exec();
+
     DeletionStore::Result r;
-    SqlQuery log(db, copy + kLogValues + QStringLiteral(" FROM %1 YY WHERE YY.T_APARTID = :LOGAPARTID AND ").arg(table)
-                         + copyWhere);
-    bindLog(log, stamp);
-    for (const auto &b : which)
-        log.bind(b.first, b.second);
-    log.exec();
+    SqlQuery log(db, c.copy + kLogValues + QStringLiteral(" FROM %1 YY WHERE YY.T_APARTID = :LOGAPARTID AND ").arg(c.table)
+                         + c.where.arg(QStringLiteral("YY")));
+    bindAll(bindLog(log, stamp), c.which).exec();
     r.logged = log.rowsAffected();
-    r.deleted = execute(db, QStringLiteral("DELETE FROM %1 WHERE T_APARTID = :APARTID AND ").arg(table) + deleteWhere,
-                        which + Binds{{kApart, stamp.apartId}});
+    r.deleted = execute(db, QStringLiteral("DELETE FROM %1").arg(c.table) + mine, own);
+    if (r.logged != r.deleted)
+        r.outcome = DeletionStore::Outcome::CountsDiffer;
+    else
+        r.outcome = r.deleted > 0 ? DeletionStore::Outcome::Deleted : DeletionStore::Outcome::Gone;
     return r;
 }
+
+// Runs one action; what is not done rolls back.
+template <typename After>
+DeletionStore::Result deleteChosen(const QSqlDatabase &db, const DeletionStamp &stamp, const Chosen &c, After after)
+{
+    Transaction tx(db);
+    DeletionStore::Result r = copyThenDelete(db, stamp, c);
+    if (r.done()) {
+        after(r);
+        tx.commit();
+    }
+    return r;
+}
+
+DeletionStore::Result deleteChosen(const QSqlDatabase &db, const DeletionStamp &stamp, const Chosen &c)
+{
+    return deleteChosen(db, stamp, c, [](DeletionStore::Result &) {});
+}
+
+const QString kMovementWhere = QStringLiteral("%1.T_HAREKETID = :HAREKETID AND %1.T_TUR = :TUR AND %1.T_TUR_DETAY = :DETAY");
+
+Binds movement(int movementId, int kind, int detail)
+{
+    return {{QStringLiteral("HAREKETID"), movementId}, {QStringLiteral("TUR"), kind}, {QStringLiteral("DETAY"), detail}};
+}
+
+// The member debts an invoice was shared out as (natural gas, electricity, water).
+const QString kSharesOf = QStringLiteral("SELECT 1 FROM A_UYE_HAREKET H WHERE H.T_APARTID = %1.T_APARTID AND H.T_TUR = 0"
+                                         " AND H.T_TUR_DETAY IN (3, 6, 7) AND H.T_TUR_DETAY_SIRA = %1.T_ID");
+const QString kInvoicesOf = QStringLiteral("SELECT 1 FROM A_FATURA A WHERE A.T_APARTID = %1.T_APARTID"
+                                           " AND A.T_TESISATNO = %1.T_TESISAT_NO");
 
 } // namespace
 
 DeletionStore::Result DeletionStore::memberMovement(const DeletionStamp &stamp, int movementId, int kind, int detail)
 {
-    Transaction tx(m_db);
-    const Result r = copyThenDelete(
-        m_db, stamp, kMemberCopy, QStringLiteral("A_UYE_HAREKET"),
-        QStringLiteral("YY.T_HAREKETID = :HAREKETID AND YY.T_TUR = :TUR AND YY.T_TUR_DETAY = :DETAY"),
-        QStringLiteral("T_HAREKETID = :HAREKETID AND T_TUR = :TUR AND T_TUR_DETAY = :DETAY"),
-        {{QStringLiteral("HAREKETID"), movementId}, {QStringLiteral("TUR"), kind}, {QStringLiteral("DETAY"), detail}});
-    tx.commit();
-    return r;
+    return deleteChosen(m_db, stamp, {QStringLiteral("A_UYE_HAREKET"), kMemberCopy, kMovementWhere, movement(movementId, kind, detail)});
 }
 
-DeletionStore::Result DeletionStore::memberGroup(const DeletionStamp &stamp, int groupId, int kind,
-                                                 const QString &description)
+DeletionStore::Result DeletionStore::memberGroup(const DeletionStamp &stamp, int groupId, int kind, int currentMovementId,
+                                                 const QString &shownDescription)
 {
     Transaction tx(m_db);
-    const Result r = copyThenDelete(
-        m_db, stamp, kMemberCopy, QStringLiteral("A_UYE_HAREKET"),
-        QStringLiteral("YY.T_TUR_DETAY_SIRA = :GRUP AND YY.T_TUR = :TUR AND YY.T_ACIKLAMA = :ACIKLAMA"),
-        QStringLiteral("T_TUR_DETAY_SIRA = :GRUP AND T_TUR = :TUR AND T_ACIKLAMA = :ACIKLAMA"),
-        {{QStringLiteral("GRUP"), groupId}, {QStringLiteral("TUR"), kind}, {QStringLiteral("ACIKLAMA"), description}});
-    tx.commit();
+    // The current row gives the description, NULL included, which the screen cannot tell from empty.
+    SqlQuery current(m_db, QStringLiteral("SELECT T_ACIKLAMA FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID"
+                                          " AND T_HAREKETID = :HAREKETID AND T_TUR_DETAY_SIRA = :GRUP AND T_TUR = :TUR"
+                                          " FOR UPDATE"));
+    current.bind(kApart, stamp.apartId)
+        .bind(QStringLiteral("HAREKETID"), currentMovementId)
+        .bind(QStringLiteral("GRUP"), groupId)
+        .bind(QStringLiteral("TUR"), kind)
+        .exec();
+    if (!current.next() || current.text(QStringLiteral("T_ACIKLAMA")) != shownDescription)
+        return {};
+    const QVariant description = current.value(QStringLiteral("T_ACIKLAMA"));
+    Result r = copyThenDelete(m_db, stamp,
+                              {QStringLiteral("A_UYE_HAREKET"), kMemberCopy,
+                               QStringLiteral("%1.T_TUR_DETAY_SIRA = :GRUP AND %1.T_TUR = :TUR AND %1.T_ACIKLAMA <=> :ACIKLAMA"),
+                               {{QStringLiteral("GRUP"), groupId}, {QStringLiteral("TUR"), kind},
+                                {QStringLiteral("ACIKLAMA"), description}}});
+    if (r.done())
+        tx.commit();
     return r;
 }
 
 DeletionStore::Result DeletionStore::buildingMovement(const DeletionStamp &stamp, int movementId, int kind, int detail)
 {
-    Transaction tx(m_db);
-    Result r = copyThenDelete(
-        m_db, stamp, kBuildingCopy, QStringLiteral("A_APART_HAREKET"),
-        QStringLiteral("YY.T_HAREKETID = :HAREKETID AND YY.T_TUR = :TUR AND YY.T_TUR_DETAY = :DETAY"),
-        QStringLiteral("T_HAREKETID = :HAREKETID AND T_TUR = :TUR AND T_TUR_DETAY = :DETAY"),
-        {{QStringLiteral("HAREKETID"), movementId}, {QStringLiteral("TUR"), kind}, {QStringLiteral("DETAY"), detail}});
-    if (kind == InvoicePaymentKind) {
-        r.invoicesReset = execute(m_db,
-                                  QStringLiteral("UPDATE A_FATURA SET T_ODENDIMI = 0, T_ODENDIMI_HAREKETID = 0"
-                                                 " WHERE T_APARTID = :APARTID AND T_ID = :FATURA"
-                                                 " AND T_ODENDIMI_HAREKETID = :HAREKETID"),
-                                  {{kApart, stamp.apartId}, {QStringLiteral("FATURA"), detail},
-                                   {QStringLiteral("HAREKETID"), movementId}});
-    }
-    tx.commit();
-    return r;
+    return deleteChosen(m_db, stamp, {QStringLiteral("A_APART_HAREKET"), kBuildingCopy, kMovementWhere, movement(movementId, kind, detail)},
+                        [&](Result &r) {
+                            if (kind != InvoicePaymentKind)
+                                return;
+                            r.invoicesReset = execute(m_db,
+                                                      QStringLiteral("UPDATE A_FATURA SET T_ODENDIMI = 0, T_ODENDIMI_HAREKETID = 0"
+                                                                     " WHERE T_APARTID = :APARTID AND T_ID = :FATURA"
+                                                                     " AND T_ODENDIMI_HAREKETID = :HAREKETID"),
+                                                      {{kApart, stamp.apartId}, {QStringLiteral("FATURA"), detail},
+                                                       {QStringLiteral("HAREKETID"), movementId}});
+                        });
 }
 
 DeletionStore::Result DeletionStore::invoice(const DeletionStamp &stamp, int invoiceId)
 {
-    Transaction tx(m_db);
-    const Result r = copyThenDelete(m_db, stamp, kInvoiceCopy, QStringLiteral("A_FATURA"),
-                                    QStringLiteral("YY.T_ID = :FATURA"), QStringLiteral("T_ID = :FATURA"),
-                                    {{QStringLiteral("FATURA"), invoiceId}});
-    tx.commit();
+    // Unpaid and not shared are part of the statements, so a payment or a sharing by another
+    // client cannot slip in between a check and the delete.
+    Result r = deleteChosen(m_db, stamp,
+                            {QStringLiteral("A_FATURA"), kInvoiceCopy,
+                             QStringLiteral("%1.T_ID = :FATURA AND %1.T_ODENDIMI = 0 AND NOT EXISTS (") + kSharesOf + QLatin1Char(')'),
+                             {{QStringLiteral("FATURA"), invoiceId}}});
+    if (r.outcome != Outcome::Gone)
+        return r;
+    // Why nothing went, read afresh after the rollback.
+    SqlQuery why(m_db, QStringLiteral("SELECT F.T_ODENDIMI, EXISTS (") + kSharesOf.arg(QStringLiteral("F"))
+                           + QStringLiteral(") AS PAYLASILDI FROM A_FATURA F WHERE F.T_APARTID = :APARTID AND F.T_ID = :FATURA"));
+    why.bind(kApart, stamp.apartId).bind(QStringLiteral("FATURA"), invoiceId).exec();
+    if (why.next()) {
+        if (why.toInt(QStringLiteral("T_ODENDIMI")) != 0)
+            r.outcome = Outcome::InvoicePaid;
+        else if (why.toInt(QStringLiteral("PAYLASILDI")) != 0)
+            r.outcome = Outcome::InvoiceShared;
+    }
     return r;
 }
 
 DeletionStore::Result DeletionStore::installation(const DeletionStamp &stamp, const QString &number)
 {
-    Transaction tx(m_db);
-    const Result r = copyThenDelete(m_db, stamp, kInstallationCopy, QStringLiteral("A_TESISAT"),
-                                    QStringLiteral("YY.T_TESISAT_NO = :TESISAT"), QStringLiteral("T_TESISAT_NO = :TESISAT"),
-                                    {{QStringLiteral("TESISAT"), number}});
-    tx.commit();
+    Result r = deleteChosen(m_db, stamp,
+                            {QStringLiteral("A_TESISAT"), kInstallationCopy,
+                             QStringLiteral("%1.T_TESISAT_NO = :TESISAT AND NOT EXISTS (") + kInvoicesOf + QLatin1Char(')'),
+                             {{QStringLiteral("TESISAT"), number}}});
+    if (r.outcome != Outcome::Gone)
+        return r;
+    SqlQuery why(m_db, QStringLiteral("SELECT COUNT(*) AS SAY FROM A_FATURA WHERE T_APARTID = :APARTID AND T_TESISATNO = :TESISAT"
+                                      " AND EXISTS (SELECT 1 FROM A_TESISAT WHERE T_APARTID = :APARTID AND T_TESISAT_NO = :TESISAT)"));
+    why.bind(kApart, stamp.apartId).bind(QStringLiteral("TESISAT"), number).exec();
+    if (why.next() && why.toInt(QStringLiteral("SAY")) > 0) {
+        r.outcome = Outcome::HasInvoices;
+        r.invoices = why.toInt(QStringLiteral("SAY"));
+    }
     return r;
 }

@@ -158,20 +158,19 @@ void TFrmSil::setSingleRecord(const Texts &captions, const Texts &values)
         T_[i]->setText(captions[i]);
         D_[i]->setText(values[i]);
     }
-    m_groupDescription.clear();
     G_Cift->hide();
     G_tek->show();
 }
 
-void TFrmSil::setGroup(QAbstractItemModel *rows, const Texts &values, const QString &description,
-                       const QList<GridColumn> &columns)
+void TFrmSil::setGroup(QAbstractItemModel *rows, const Texts &values, GroupColumns key, const QList<GridColumn> &columns)
 {
     for (int i = 0; i < 5; ++i) {
         T_[i]->clear();
         D_[i]->setText(values[i]);
     }
-    m_groupDescription = description;
+    m_groupColumns = key;
     applyColumns(GridSil, rows, columns);
+    GridSil->setCurrentIndex(GridSil->model()->index(0, 0));
     G_tek->hide();
     G_Cift->show();
 }
@@ -193,6 +192,37 @@ bool TFrmSil::previewKey(QKeyEvent *event)
 void TFrmSil::BtnSilClick()
 {
     runHandler(m_ctx.ui, [this] { deleteChosen(); });
+}
+
+TFrmSil::Refusal TFrmSil::refusal(const DeletionStore::Result &result)
+{
+    using Outcome = DeletionStore::Outcome;
+    switch (result.outcome) {
+    case Outcome::Deleted:
+        break;
+    case Outcome::Gone:
+        return {QStringLiteral("Kayıt Silinmedi"),
+                QStringLiteral("Hiçbir kayıt silinmedi. Silinecek kayıt bu arada başka bir kullanıcı tarafından silinmiş"
+                               " ya da değiştirilmiş. Liste yenilendi, lütfen kontrol ediniz.")};
+    case Outcome::CountsDiffer:
+        return {QStringLiteral("Kayıt Silinmedi"),
+                QStringLiteral("Hiçbir kayıt silinmedi. Silinen kayıtlar ile kayıt defterine kopyalananların sayısı tutmadığı"
+                               " için işlem geri alındı. Liste yenilendi, lütfen tekrar deneyiniz.")};
+    case Outcome::InvoicePaid:
+        return {QStringLiteral("Faturanın Ödemesi Yapılmış"),
+                QStringLiteral("Silinecek Faturanın Ödemesi Yapıldığından Silinemez. Öncelikle Ana ekrandaki \"İki Tarih"
+                               " Arası Hareket Sorgulama\" panelinden ödemeyi silmeniz gerekmektedir. ")};
+    case Outcome::InvoiceShared:
+        return {QStringLiteral("Fatura Üyelere Bölüştürülmüş"),
+                QStringLiteral("Silinecek Faturanın tutarı Üyelere Bölüştürülmüş. Öncelikle Ana ekrandaki \"İki Tarih Arası"
+                               " Hareket Sorgulama\" panelinden Üyelerin borçlarını silmeniz gerekmektedir. ")};
+    case Outcome::HasInvoices:
+        return {QStringLiteral("Tesisata ait fatura girişi bulundu."),
+                QStringLiteral("Silmek İstediğiniz Tesisata ait %1 Fatura girişi Bulundu. İşleme devam etmek için Öncelikle"
+                               " bu faturaları silmeniz gerekmektedir.")
+                    .arg(result.invoices)};
+    }
+    return {};
 }
 
 void TFrmSil::deleteChosen()
@@ -218,27 +248,33 @@ void TFrmSil::deleteChosen()
     QString title = QStringLiteral("Silme Başarılı ");
     QStringList lines;
     std::vector<std::function<void()>> refresh;
+    DeletionStore::Result result;
     bool group = false;
     if (sil.UY_AP == kMember && sil.TEK_KAYITMI == 0) {
-        store.memberMovement(stamp, sil.HAREKETID, sil.TUR, sil.TUR_DETAY);
+        result = store.memberMovement(stamp, sil.HAREKETID, sil.TUR, sil.TUR_DETAY);
         lines = {d(1) + QStringLiteral(" Üyenin"), d(4) + QStringLiteral("  Tutarındaki"), d(2) + QStringLiteral("  kaydı"), done};
         refresh = {m_hooks.upcomingPayments, m_hooks.movementHistory, m_hooks.dashboard};
     } else if (sil.UY_AP == kMember && sil.TEK_KAYITMI == 1) {
-        store.memberGroup(stamp, sil.T_TUR_DETAY_SIRA, sil.TUR, m_groupDescription);
+        // The group's row current now, not when the screen opened.
+        const QAbstractItemModel *rows = GridSil->model();
+        const int row = qMax(GridSil->currentIndex().row(), 0);
+        auto cell = [&](int column) { return rows ? rows->index(row, column).data(Qt::EditRole) : QVariant(); };
+        result = store.memberGroup(stamp, sil.T_TUR_DETAY_SIRA, sil.TUR, cell(m_groupColumns.movementId).toInt(),
+                                   cell(m_groupColumns.description).toString());
         title = QStringLiteral("Toplu Silme Başarılı ");
         lines = {d(1) + QStringLiteral(" Üyenin"), d(4) + QStringLiteral("  Tutarındaki"), d(2) + QStringLiteral("  kaydı"), done};
         refresh = {m_hooks.upcomingPayments, m_hooks.movementHistory, m_hooks.dashboard};
         group = true;
     } else if (sil.UY_AP == kBuilding) {
-        store.buildingMovement(stamp, sil.HAREKETID, sil.TUR, sil.TUR_DETAY);
+        result = store.buildingMovement(stamp, sil.HAREKETID, sil.TUR, sil.TUR_DETAY);
         lines = {d(3) + QStringLiteral(" Tarihindeki"), d(4) + QStringLiteral("  Tutarında"), d(2) + QStringLiteral("  kaydı"), done};
         refresh = {m_hooks.upcomingPayments, m_hooks.movementHistory, m_hooks.dashboard};
     } else if (sil.UY_AP == kInvoice) {
-        store.invoice(stamp, sil.HAREKETID);
+        result = store.invoice(stamp, sil.HAREKETID);
         lines = {d(1) + QStringLiteral("da Bulunan"), d(4) + QStringLiteral("  Tutarındaki"), d(2) + QStringLiteral("  kaydı"), done};
         refresh = {m_hooks.upcomingPayments, m_hooks.dashboard, m_hooks.invoiceList};
     } else if (sil.UY_AP == kInstallation) {
-        store.installation(stamp, sil.TESISAT);
+        result = store.installation(stamp, sil.TESISAT);
         lines = {d(1) + QStringLiteral("da Bulunan"), d(3) + QStringLiteral("  Tesisat Nolu "), d(2) + QStringLiteral("  kaydı"), done};
         refresh = {m_hooks.installationList};
     } else {
@@ -246,15 +282,21 @@ void TFrmSil::deleteChosen()
     }
 
     BtnSil->setEnabled(false);
-    // The pop-up and the callers' reloads run events, and a caller may free the screen
-    // meanwhile: from here on only what is held locally is touched unless it still lives.
+    // The pop-up, the message and the callers' reloads run events, and a caller may free the
+    // screen meanwhile: from here on only what is held locally is touched unless it still lives.
     const QPointer<TFrmSil> alive(this);
     Ui &ui = m_ctx.ui;
-    ui.notify(title, lines[0], lines[1], lines[2], lines[3]);
-    if (alive && group) {
-        BtnSil->hide();
-        for (QLabel *value : D_)
-            value->clear();
+    if (result.done()) {
+        ui.notify(title, lines[0], lines[1], lines[2], lines[3]);
+        if (alive && group) {
+            BtnSil->hide();
+            for (QLabel *value : D_)
+                value->clear();
+        }
+    } else {
+        // Nothing went: say so, and show the callers' lists as they are now.
+        const Refusal why = refusal(result);
+        ui.message(why.caption, why.text);
     }
     for (const auto &hook : refresh) {
         if (hook)

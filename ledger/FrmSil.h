@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/conventions/GridColumns.h"
 #include "app/conventions/WorkingScreen.h"
+#include "ledger/DeletionStore.h"
 
 #include <QList>
 #include <QString>
@@ -43,12 +44,24 @@ public:
 
     // One record: the five caption labels T_1..T_5 and value labels D_1..D_5.
     void setSingleRecord(const Texts &captions, const Texts &values);
+    // Where the group's rows carry the movement id and the description.
+    struct GroupColumns {
+        int movementId = 0;
+        int description = 0;
+    };
     // A group: GridSil shows `rows` (not taken over: it must outlive the screen or be its
-    // child) through `columns`; `values` fill D_1..D_5 for the confirmation only;
-    // `description` is the T_ACIKLAMA of the caller's current group row, which picks the rows.
-    void setGroup(QAbstractItemModel *rows, const Texts &values, const QString &description,
-                  const QList<GridColumn> &columns = {});
+    // child) through `columns`, the first row current; `values` fill D_1..D_5 for the
+    // confirmation only. The row current when "Sil" is pressed gives the description that
+    // picks the group's rows.
+    void setGroup(QAbstractItemModel *rows, const Texts &values, GroupColumns key, const QList<GridColumn> &columns = {});
     void setRefreshHooks(RefreshHooks hooks) { m_hooks = std::move(hooks); }
+
+    // What the user is told when a deletion took nothing.
+    struct Refusal {
+        QString caption;
+        QString text;
+    };
+    static Refusal refusal(const DeletionStore::Result &result);
 
 public Q_SLOTS:
     void BtnSilClick();
@@ -63,7 +76,7 @@ private:
 
     AppContext &m_ctx;
     RefreshHooks m_hooks;
-    QString m_groupDescription;
+    GroupColumns m_groupColumns;
 
     QGroupBox *G_tek = nullptr;
     QGroupBox *G_Cift = nullptr;

@@ -252,11 +252,10 @@ void History::requestDeletion()
                 sil.T_TUR_DETAY_SIRA = group;
                 sil.TUR = kind;
                 screen = std::make_unique<TFrmSil>(m_ctx, GridSonHareketler->window());
-                const QString description = rows.isEmpty() ? cell(T_ACIKLAMA) : rows.first().description;
                 const Qt::Alignment left = Qt::AlignLeft;
                 screen->setGroup(&groupRows,
                                  {QString::number(rows.size()), cell(T_KODADI), cell(TARIH), amount, cell(T_ACIKLAMA)},
-                                 description,
+                                 {.movementId = T_HAREKETID, .description = T_ACIKLAMA},
                                  {hiddenColumn(), hiddenColumn(), hiddenColumn(), hiddenColumn(), hiddenColumn(),
                                   shown(QStringLiteral("İşlem Adı"), 155, left), hiddenColumn(),
                                   shown(QStringLiteral("Adı Soyadı"), 222, left),

@@ -660,6 +660,40 @@ private Q_SLOTS:
         QCOMPARE(h.text("B_UyelerdenGelecek"), owed);
     }
 
+    // A posting without a description shows empty text; the whole posting still goes, and
+    // the list and the user both see it gone.
+    void postingWithoutDescription()
+    {
+        const Scene s = prepare(recent);
+        const QSqlDatabase db = t->handle();
+        SqlQuery(db, QStringLiteral("UPDATE A_UYE_HAREKET SET T_ACIKLAMA = NULL WHERE T_APARTID = :B AND T_TUR_DETAY_SIRA = 7"))
+            .bind(QStringLiteral("B"), s.building)
+            .exec();
+        Harness h(*t);
+        QVERIFY2(h.signIn(s.email), qPrintable(h.ui.lastMessage().text));
+        h.query();
+        QVERIFY(h.select(s.id.value(QStringLiteral("g7b"))));
+        h.ui.answerYes();
+        h.onDeletion = [&](TFrmSil *screen) {
+            screen->show();
+            QCOMPARE(labelTexts(screen, 'D').last(), QString());
+            deleteWithReason(screen, QStringLiteral("Hatalı İşlem"));
+        };
+        h.triggerSil1();
+
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+        QCOMPARE(h.ui.lastNotice().title, QStringLiteral("Toplu Silme Başarılı "));
+        for (const char *name : {"g7a", "g7b", "g7c", "g7eski"}) {
+            QVERIFY2(memberRows(db, s.building, s.id.value(QLatin1String(name))) == 0, name);
+            QVERIFY2(h.rowOf(s.id.value(QLatin1String(name))) < 0, name);
+        }
+        QCOMPARE(sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM A_UYE_HAREKET_LOG WHERE T_APARTID = :B AND T_ACIKLAMA IS NULL"),
+                           QStringLiteral("B"), s.building)
+                     .toInt(),
+                 4);
+        QCOMPARE(memberRows(db, s.building, s.id.value(QStringLiteral("g8"))), 1);
+    }
+
     void triggers_data()
     {
         QTest::addColumn<QString>("how");

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/conventions/AmountText.h"
 #include "db/SqlQuery.h"
+#include "db/Transaction.h"
 #include "ledger/FrmSil.h"
 #include "support/Fixture.h"
 #include "support/RecordingUi.h"
@@ -20,6 +21,10 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -55,8 +60,7 @@ struct Scene {
     bool group = false;
     TFrmSil::Texts captions;
     TFrmSil::Texts values;
-    QString description;             // group layout: the current row's T_ACIKLAMA
-    QList<QStringList> gridRows;     // group layout: what the caller's grid shows
+    QList<QStringList> gridRows;     // group layout: what the caller's grid shows of each target
     QString table, logTable, key;    // source, log and the column that names a row
     QStringList columns;             // copied into the log
     QStringList targets;             // key values of the rows that go
@@ -74,11 +78,12 @@ void exec(const QSqlDatabase &db, const QString &sql)
         qFatal("%s failed: %s", qPrintable(sql), qPrintable(q.lastError().text()));
 }
 
+// A null description is stored as NULL.
 void describe(Fixture &f, int building, int movement, const QString &description, const QString &period = QString())
 {
     SqlQuery(f.handle(), QStringLiteral("UPDATE A_UYE_HAREKET SET T_ACIKLAMA = :A, T_DONEM = :D"
                                         " WHERE T_APARTID = :B AND T_HAREKETID = :ID"))
-        .bind(QStringLiteral("A"), description)
+        .bind(QStringLiteral("A"), description.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(description))
         .bind(QStringLiteral("D"), period)
         .bind(QStringLiteral("B"), building)
         .bind(QStringLiteral("ID"), movement)
@@ -199,7 +204,6 @@ void groupWith(Fixture &f, int b, Scene &s, const QString &description)
     describe(f, b, f.debt(b, fl.flats[1], fl.residents[1], Money::fromLira(75), QDate(2026, 1, 1), 1, 1, 0), description);
     s.sil = chosen(QStringLiteral("Üye"), 1, {.id = first, .kind = 0, .detail = 1, .group = 7});
     s.group = true;
-    s.description = description;
     s.gridRows = {{QStringLiteral("Ayşe Yılmaz"), QStringLiteral("500,00")},
                   {QStringLiteral("Çağrı Öztürk"), QStringLiteral("500,00")},
                   {QStringLiteral("İlker Şahin"), QStringLiteral("500,00")}};
@@ -219,6 +223,15 @@ void groupWith(Fixture &f, int b, Scene &s, const QString &description)
 void memberGroup(Fixture &f, int b, Scene &s) { groupWith(f, b, s, QStringLiteral("Ocak 2026 Aidatı")); }
 // A quote in the description picks its rows and no others.
 void memberGroupQuoted(Fixture &f, int b, Scene &s) { groupWith(f, b, s, QStringLiteral("Ocak 'özel' aidat' OR '1'='1")); }
+// Without a description the list shows empty text; NULL rows and empty ones are told apart.
+void memberGroupNull(Fixture &f, int b, Scene &s)
+{
+    groupWith(f, b, s, QString());
+    describe(f, b, f.debt(b, f.flat(b, f.block(b, QStringLiteral("B")), QStringLiteral("9")), 0, Money::fromLira(500),
+                          QDate(2026, 1, 1), 1, 1, 7),
+             QStringLiteral(""));
+}
+void memberGroupEmpty(Fixture &f, int b, Scene &s) { groupWith(f, b, s, QStringLiteral("")); }
 
 void buildingWith(Fixture &f, int b, Scene &s, int kind, int detail, const QString &kindName)
 {
@@ -332,6 +345,8 @@ const QList<QPair<const char *, Builder>> &cases()
         {"member payment", memberPayment},
         {"member group", memberGroup},
         {"member group, quoted description", memberGroupQuoted},
+        {"member group, NULL description", memberGroupNull},
+        {"member group, empty description", memberGroupEmpty},
         {"building income", buildingIncome},
         {"building expense", buildingExpense},
         {"invoice payment, invoice names it", invoicePaymentMatching},
@@ -452,14 +467,16 @@ struct Harness {
         session.sil = s.sil;
         auto w = std::make_unique<TFrmSil>(ctx);
         if (s.group) {
+            // As the history gives them: the movement id, what is shown, the description last.
             grid.clear();
-            for (const QStringList &row : s.gridRows) {
-                QList<QStandardItem *> items;
-                for (const QString &text : row)
+            for (qsizetype r = 0; r < s.gridRows.size(); ++r) {
+                QList<QStandardItem *> items{new QStandardItem(s.targets.at(r))};
+                for (const QString &text : s.gridRows.at(r))
                     items << new QStandardItem(text);
+                items << new QStandardItem(s.values[4]);
                 grid.appendRow(items);
             }
-            w->setGroup(&grid, s.values, s.description);
+            w->setGroup(&grid, s.values, {.movementId = 0, .description = int(s.gridRows.first().size()) + 1});
         } else {
             w->setSingleRecord(s.captions, s.values);
         }
@@ -496,6 +513,100 @@ struct FailingTrigger {
     ~FailingTrigger() { exec(db, QStringLiteral("DROP TRIGGER IF EXISTS TST_FAIL")); }
     QSqlDatabase db;
 };
+
+// Another client's change, made on its own connection in one transaction that stays open a
+// moment after the constructor returns: a deletion started meanwhile has to wait for it and
+// then see it.
+class OtherClient {
+public:
+    using Change = std::function<void(const QSqlDatabase &)>;
+    OtherClient(const TestDatabase &t, Change change)
+    {
+        static std::atomic<int> clients{0};
+        const QString name = QStringLiteral("other_client_%1").arg(++clients);
+        m_thread = std::thread([this, &t, name, change = std::move(change)] {
+            auto db = t.connect(name);
+            try {
+                Transaction tx(db->handle());
+                change(db->handle());
+                m_ready = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                tx.commit();
+            } catch (const DbError &e) {
+                m_error = e.text();
+            }
+            m_ready = true;
+        });
+        while (!m_ready)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~OtherClient() { finish(); }
+    // Waits for the commit; returns the error text, empty when the change went through.
+    QString finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_error;
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_ready{false};
+    QString m_error;
+};
+
+void run(const QSqlDatabase &db, const QString &sql, const QList<QPair<QString, QVariant>> &binds)
+{
+    SqlQuery q(db, sql);
+    for (const auto &b : binds)
+        q.bind(b.first, b.second);
+    q.exec();
+}
+
+// What another client does to the record between the caller's look and "Sil".
+OtherClient::Change changeOf(const QString &what, const Scene &s)
+{
+    const QString b = QStringLiteral("B");
+    if (what == QLatin1String("delete")) {
+        return [s, b](const QSqlDatabase &db) {
+            for (const QString &key : s.targets)
+                run(db, QStringLiteral("DELETE FROM %1 WHERE T_APARTID = :B AND %2 = :K").arg(s.table, s.key),
+                    {{b, s.building}, {QStringLiteral("K"), key}});
+        };
+    }
+    if (what == QLatin1String("describe")) {
+        return [s, b](const QSqlDatabase &db) {
+            run(db, QStringLiteral("UPDATE A_UYE_HAREKET SET T_ACIKLAMA = :A WHERE T_APARTID = :B AND T_TUR_DETAY_SIRA = 7"),
+                {{b, s.building}, {QStringLiteral("A"), QStringLiteral("Ocak 2026 Aidatı (düzeltildi)")}});
+        };
+    }
+    if (what == QLatin1String("pay")) {
+        return [s, b](const QSqlDatabase &db) {
+            run(db, QStringLiteral("UPDATE A_FATURA SET T_ODENDIMI = 1, T_ODENDIMI_HAREKETID = 99 WHERE T_APARTID = :B AND T_ID = :F"),
+                {{b, s.building}, {QStringLiteral("F"), s.targets.first()}});
+        };
+    }
+    if (what == QLatin1String("share")) {
+        return [s, b](const QSqlDatabase &db) {
+            run(db, QStringLiteral("INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY,"
+                                   " T_TUR_DETAY_SIRA, T_ACIKLAMA, T_TUTAR, T_TARIH)"
+                                   " VALUES (9001, :B, 0, 1, 0, 6, :F, 'Elektrik payı', 100, CURDATE())"),
+                {{b, s.building}, {QStringLiteral("F"), s.targets.first()}});
+        };
+    }
+    if (what == QLatin1String("invoice")) {
+        return [s, b](const QSqlDatabase &db) {
+            run(db, QStringLiteral("INSERT INTO A_FATURA (T_ID, T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_TAR, T_FATURA_TUTAR)"
+                                   " VALUES (:ID, :B, :NO, 2, CURDATE(), 100)"),
+                {{QStringLiteral("ID"), 900000 + s.building}, {b, s.building}, {QStringLiteral("NO"), s.targets.first()}});
+        };
+    }
+    qFatal("no change %s", qPrintable(what));
+}
+
+const QString kGoneCaption = QStringLiteral("Kayıt Silinmedi");
+const QString kGoneText = QStringLiteral("Hiçbir kayıt silinmedi. Silinecek kayıt bu arada başka bir kullanıcı tarafından silinmiş"
+                                         " ya da değiştirilmiş. Liste yenilendi, lütfen kontrol ediniz.");
 
 } // namespace
 
@@ -615,7 +726,8 @@ private Q_SLOTS:
         auto *grid = child<QTableView>(w.get(), "GridSil");
         if (s.group) {
             QCOMPARE(grid->model()->rowCount(), int(s.gridRows.size()));
-            QCOMPARE(grid->model()->index(1, 0).data().toString(), s.gridRows[1][0]);
+            QCOMPARE(grid->model()->index(1, 1).data().toString(), s.gridRows[1][0]);
+            QCOMPARE(grid->currentIndex().row(), 0);
         }
         QCOMPARE(child<QLineEdit>(w.get(), "L_Aciklama")->toolTip(), QStringLiteral("Açıklama Zorunludur..."));
         QCOMPARE(child<QPushButton>(w.get(), "BtnSil")->text(), QStringLiteral("Sil"));
@@ -828,6 +940,131 @@ private Q_SLOTS:
         giveReason(w.get(), QStringLiteral("Hatalı İşlem"));
         clickSil(w.get());
         QCOMPARE(changedTables(sumsBefore, checksums(t->handle())), QStringList());
+        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(h.ui.lastMessage().caption, kGoneCaption);
+        QCOMPARE(h.ui.lastMessage().text, kGoneText);
+        QVERIFY(h.ui.notices().isEmpty());
+    }
+
+    // What another client did between the caller's look and "Sil" (still committing while the
+    // deletion starts) wins: nothing is deleted or logged, the user is told why, the callers'
+    // lists are reloaded and the screen closes.
+    void nothingDeletedIsSaidAndRefreshed_data()
+    {
+        QTest::addColumn<QString>("kase");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        const QString paid = QStringLiteral(
+            "Silinecek Faturanın Ödemesi Yapıldığından Silinemez. Öncelikle Ana ekrandaki \"İki Tarih Arası Hareket"
+            " Sorgulama\" panelinden ödemeyi silmeniz gerekmektedir. ");
+        const QString shared = QStringLiteral(
+            "Silinecek Faturanın tutarı Üyelere Bölüştürülmüş. Öncelikle Ana ekrandaki \"İki Tarih Arası Hareket"
+            " Sorgulama\" panelinden Üyelerin borçlarını silmeniz gerekmektedir. ");
+        QTest::newRow("member debt deleted") << "member debt" << "delete" << kGoneCaption << kGoneText;
+        QTest::newRow("group deleted") << "member group" << "delete" << kGoneCaption << kGoneText;
+        QTest::newRow("group described anew") << "member group" << "describe" << kGoneCaption << kGoneText;
+        QTest::newRow("NULL group deleted") << "member group, NULL description" << "delete" << kGoneCaption << kGoneText;
+        QTest::newRow("building income deleted") << "building income" << "delete" << kGoneCaption << kGoneText;
+        QTest::newRow("invoice payment deleted") << "invoice payment, invoice names it" << "delete" << kGoneCaption << kGoneText;
+        QTest::newRow("invoice deleted") << "invoice" << "delete" << kGoneCaption << kGoneText;
+        QTest::newRow("invoice paid") << "invoice" << "pay" << QStringLiteral("Faturanın Ödemesi Yapılmış") << paid;
+        QTest::newRow("invoice shared") << "invoice" << "share" << QStringLiteral("Fatura Üyelere Bölüştürülmüş") << shared;
+        QTest::newRow("installation deleted") << "installation" << "delete" << kGoneCaption << kGoneText;
+        QTest::newRow("installation got an invoice")
+            << "installation" << "invoice" << QStringLiteral("Tesisata ait fatura girişi bulundu.")
+            << QStringLiteral("Silmek İstediğiniz Tesisata ait 1 Fatura girişi Bulundu. İşleme devam etmek için Öncelikle bu"
+                              " faturaları silmeniz gerekmektedir.");
+    }
+    void nothingDeletedIsSaidAndRefreshed()
+    {
+        QFETCH(QString, kase);
+        QFETCH(QString, change);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        const Scene s = prepare(*t, builderNamed(kase));
+        const QSqlDatabase db = t->handle();
+        const qint64 logMark = lastLog(db, s.logTable);
+        Harness h(*t, s);
+        auto w = h.open(s);
+        giveReason(w.get(), QStringLiteral("Hatalı İşlem"));
+
+        OtherClient other(*t, changeOf(change, s));
+        const auto invoicesBefore = asText(rows(db, QStringLiteral("A_FATURA"), kInvoiceColumns, QStringLiteral("T_ID")));
+        clickSil(w.get());
+        QCOMPARE(other.finish(), QString());
+
+        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(h.ui.lastMessage().caption, caption);
+        QCOMPARE(h.ui.lastMessage().text, text);
+        QVERIFY(h.ui.notices().isEmpty());
+        QCOMPARE(h.refreshed, s.hooks);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(lastLog(db, s.logTable), logMark);
+        int left = 0;
+        for (const QString &key : s.targets)
+            left += sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE T_APARTID = :B AND %2 = :K").arg(s.table, s.key),
+                              QStringLiteral("B"), s.building, QStringLiteral("K"), key)
+                        .toInt();
+        QCOMPARE(left, change == QLatin1String("delete") ? 0 : int(s.targets.size()));
+        // An invoice payment deleted by the other client leaves the invoice as that client left it.
+        if (change == QLatin1String("delete") && s.watchedInvoice)
+            QCOMPARE(asText(rows(db, QStringLiteral("A_FATURA"), kInvoiceColumns, QStringLiteral("T_ID"))), invoicesBefore);
+    }
+
+    // The log copy and the delete taking different numbers of rows undoes both: here the
+    // session names another building for the copy than for the delete.
+    void copyAndDeleteCountsMustAgree()
+    {
+        const Scene s = prepare(*t, memberDebt);
+        const auto sumsBefore = checksums(t->handle());
+        Harness h(*t, s);
+        h.session.girisBilgileri.APART_ID = s.building + 100000;
+        auto w = h.open(s);
+        giveReason(w.get(), QStringLiteral("Hatalı İşlem"));
+        clickSil(w.get());
+
+        QCOMPARE(changedTables(sumsBefore, checksums(t->handle())), QStringList());
+        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Kayıt Silinmedi"));
+        QCOMPARE(h.ui.lastMessage().text,
+                 QStringLiteral("Hiçbir kayıt silinmedi. Silinen kayıtlar ile kayıt defterine kopyalananların sayısı tutmadığı"
+                                " için işlem geri alındı. Liste yenilendi, lütfen tekrar deneyiniz."));
+        QVERIFY(h.ui.notices().isEmpty());
+        QCOMPARE(h.refreshed, kMainWindowHooks);
+    }
+
+    // The grid row current when "Sil" is pressed picks the description: here the group's
+    // fourth row, whose description differs from the first's.
+    void groupDescriptionFromTheCurrentRow()
+    {
+        const Scene s = prepare(*t, memberGroup);
+        const QSqlDatabase db = t->handle();
+        const int other = sqlScalar(db, QStringLiteral("SELECT T_HAREKETID FROM A_UYE_HAREKET WHERE T_APARTID = :B"
+                                                       " AND T_TUR_DETAY_SIRA = 7 AND T_ACIKLAMA = :A"),
+                                    QStringLiteral("B"), s.building, QStringLiteral("A"), QStringLiteral("Ocak 2026 Ek Ödeme"))
+                              .toInt();
+        QVERIFY(other > 0);
+        Harness h(*t, s);
+        auto w = h.open(s);
+        h.grid.appendRow({new QStandardItem(QString::number(other)), new QStandardItem(QStringLiteral("Ümit Ağar")),
+                          new QStandardItem(QStringLiteral("500,00")), new QStandardItem(QStringLiteral("Ocak 2026 Ek Ödeme"))});
+        auto *grid = child<QTableView>(w.get(), "GridSil");
+        grid->setCurrentIndex(grid->model()->index(3, 1));
+        giveReason(w.get(), QStringLiteral("Mükerrer Giriş"));
+        clickSil(w.get());
+
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+        QCOMPARE(h.ui.lastNotice().title, QStringLiteral("Toplu Silme Başarılı "));
+        QCOMPARE(sqlScalar(db, QStringLiteral("SELECT GROUP_CONCAT(T_HAREKETID) FROM A_UYE_HAREKET_LOG WHERE T_APARTID = :B"),
+                           QStringLiteral("B"), s.building)
+                     .toString(),
+                 QString::number(other));
+        QCOMPARE(sqlScalar(db, QStringLiteral("SELECT GROUP_CONCAT(T_HAREKETID ORDER BY T_HAREKETID) FROM A_UYE_HAREKET"
+                                              " WHERE T_APARTID = :B AND T_TUR_DETAY_SIRA = 7"),
+                           QStringLiteral("B"), s.building)
+                     .toString(),
+                 s.targets.join(QLatin1Char(',')));
     }
 
     void groupDeletionHidesTheButtonAndClearsTheValues()
