@@ -694,6 +694,42 @@ private Q_SLOTS:
         QCOMPARE(memberRows(db, s.building, s.id.value(QStringLiteral("g8"))), 1);
     }
 
+    // Another client deleted the movement while the screen was open: the user is told that
+    // nothing was deleted, and the list shows the row gone.
+    void deletedMeanwhileIsSaidAndTheListRefreshed()
+    {
+        const Scene s = prepare(recent);
+        const int id = s.id.value(QStringLiteral("borc"));
+        const QSqlDatabase other = t->handle(); // not the program's connection
+        Harness h(*t);
+        QVERIFY2(h.signIn(s.email), qPrintable(h.ui.lastMessage().text));
+        h.query();
+        QVERIFY(h.select(id));
+        h.onDeletion = [&](TFrmSil *screen) {
+            screen->show();
+            SqlQuery(other, QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :B AND T_HAREKETID = :ID"))
+                .bind(QStringLiteral("B"), s.building)
+                .bind(QStringLiteral("ID"), id)
+                .exec();
+            deleteWithReason(screen, QStringLiteral("Hatalı İşlem"));
+        };
+        h.triggerSil1();
+
+        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Kayıt Silinmedi"));
+        QCOMPARE(h.ui.lastMessage().text,
+                 QStringLiteral("Hiçbir kayıt silinmedi. Silinecek kayıt bu arada başka bir kullanıcı tarafından silinmiş"
+                                " ya da değiştirilmiş. Liste yenilendi, lütfen kontrol ediniz."));
+        for (const auto &notice : h.ui.notices())
+            QVERIFY2(notice.welcome, qPrintable(notice.title));
+        QVERIFY(h.rowOf(id) < 0);
+        QVERIFY(h.rowOf(s.id.value(QStringLiteral("odeme"))) >= 0);
+        QCOMPARE(sqlScalar(other, QStringLiteral("SELECT COUNT(*) FROM A_UYE_HAREKET_LOG WHERE T_APARTID = :B"),
+                           QStringLiteral("B"), s.building)
+                     .toInt(),
+                 0);
+    }
+
     void triggers_data()
     {
         QTest::addColumn<QString>("how");
