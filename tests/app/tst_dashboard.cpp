@@ -122,6 +122,22 @@ class TestDashboard : public QObject {
             .toString();
     }
 
+    // A fresh building whose manager is signed in on a main window of its own; null (after
+    // a warning with the message shown) when the sign-in did not go through.
+    std::unique_ptr<Harness> signInManager(int *user, int *building = nullptr)
+    {
+        Fixture f(t->handle());
+        const int b = managedBuilding(f, user);
+        if (building)
+            *building = b;
+        auto h = std::make_unique<Harness>(*t);
+        if (!h->signIn(emailOf(*user))) {
+            qWarning("sign-in failed: %s", qPrintable(h->ui.lastMessage().text));
+            return nullptr;
+        }
+        return h;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -431,29 +447,27 @@ private Q_SLOTS:
     void unsavedNoteIsSavedLater()
     {
         QFETCH(bool, atClose);
-        Fixture f(t->handle());
         int user = 0;
-        managedBuilding(f, &user);
-        Harness h(*t);
-        QVERIFY2(h.signIn(emailOf(user)), qPrintable(h.ui.lastMessage().text));
-        h.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
-        auto *memo = h.get<QPlainTextEdit>("MemoNot");
+        const auto h = signInManager(&user);
+        QVERIFY(h);
+        h->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h->window.get()));
+        auto *memo = h->get<QPlainTextEdit>("MemoNot");
         memo->setFocus();
-        killConnection(*t, h.own);
+        killConnection(*t, h->own);
         typeText(memo, QStringLiteral("Acil: çatı"));
-        QCOMPARE(h.ui.messages().size(), 1);
-        QCOMPARE(h.ui.lastMessage().icon, Ui::Icon::Error);
+        QCOMPARE(h->ui.messages().size(), 1);
+        QCOMPARE(h->ui.lastMessage().icon, Ui::Icon::Error);
         QCOMPARE(storedNote(t->handle(), user), QString());
         if (atClose) {
-            h.window->close();
+            h->window->close();
         } else {
             for (int second = 0; second < 10; ++second)
-                h.window->TimPingTimer();
-            h.get<QComboBox>("ComboYaklasanOdemeGun")->setFocus();
+                h->window->TimPingTimer();
+            h->get<QComboBox>("ComboYaklasanOdemeGun")->setFocus();
         }
         QCOMPARE(storedNote(t->handle(), user), QStringLiteral("Acil: çatı"));
-        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(h->ui.messages().size(), 1);
     }
 
     // One click on a debt box, on its picture or on its figure opens its screen once; a
@@ -479,17 +493,15 @@ private Q_SLOTS:
         QFETCH(bool, draggedOff);
         QFETCH(int, incomeOpens);
         QFETCH(int, expenseOpens);
-        Fixture f(t->handle());
         int user = 0;
-        managedBuilding(f, &user);
-        Harness h(*t);
-        QVERIFY2(h.signIn(emailOf(user)), qPrintable(h.ui.lastMessage().text));
+        const auto h = signInManager(&user);
+        QVERIFY(h);
         // Counted where the main window wires the screens.
-        auto *dashboard = h.get<Dashboard>("Dashboard");
+        auto *dashboard = h->get<Dashboard>("Dashboard");
         int income = 0, expense = 0;
         dashboard->openIncome = [&] { ++income; };
         dashboard->openExpense = [&] { ++expense; };
-        auto *w = h.get<QWidget>(target.toLatin1().constData());
+        auto *w = h->get<QWidget>(target.toLatin1().constData());
         // A box is clicked on its own margin, beside the labels inside it.
         const QPoint at = w->inherits("QLabel") ? w->rect().center() : QPoint(2, w->height() / 2);
         if (draggedOff) {
@@ -506,77 +518,70 @@ private Q_SLOTS:
     // not tried on the same broken connection.
     void failedRefreshSaysSoOnce()
     {
-        Fixture f(t->handle());
         int user = 0;
-        managedBuilding(f, &user);
-        Harness h(*t);
-        QVERIFY2(h.signIn(emailOf(user)), qPrintable(h.ui.lastMessage().text));
-        killConnection(*t, h.own);
-        h.window->BtnBilgiClick();
-        QCOMPARE(h.ui.messages().size(), 1);
-        QCOMPARE(h.ui.lastMessage().icon, Ui::Icon::Error);
+        const auto h = signInManager(&user);
+        QVERIFY(h);
+        killConnection(*t, h->own);
+        h->window->BtnBilgiClick();
+        QCOMPARE(h->ui.messages().size(), 1);
+        QCOMPARE(h->ui.lastMessage().icon, Ui::Icon::Error);
     }
 
     // The keep-alive finds a connection the server ended and opens a new one without a word.
     void keepAliveReconnectsQuietly()
     {
-        Fixture f(t->handle());
-        int user = 0;
-        const int b = managedBuilding(f, &user);
-        Harness h(*t);
-        QVERIFY2(h.signIn(emailOf(user)), qPrintable(h.ui.lastMessage().text));
-        killConnection(*t, h.own);
+        int user = 0, b = 0;
+        const auto h = signInManager(&user, &b);
+        QVERIFY(h);
+        killConnection(*t, h->own);
         for (int second = 0; second < 10; ++second)
-            h.window->TimPingTimer();
+            h->window->TimPingTimer();
+        Fixture f(t->handle());
         unpaidInvoice(f, b, 2, Money::fromKurus(5025), 3);
-        h.window->BtnBilgiClick();
-        QCOMPARE(h.text("B_OdemeBekleyenFatura"), QStringLiteral("50,25"));
-        QCOMPARE(gridRows(h.get<QTableView>("GridYaklasanOdemeler")),
+        h->window->BtnBilgiClick();
+        QCOMPARE(h->text("B_OdemeBekleyenFatura"), QStringLiteral("50,25"));
+        QCOMPARE(gridRows(h->get<QTableView>("GridYaklasanOdemeler")),
                  QStringList{QStringLiteral("Fatura|Su|50,25|") + day(3)});
-        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+        QVERIFY2(h->ui.messages().isEmpty(), qPrintable(h->ui.lastMessage().text));
     }
 
     // Between two probes, the next action finds the connection gone and reopens it first.
     void nextActionReconnects()
     {
-        Fixture f(t->handle());
         int user = 0;
-        managedBuilding(f, &user);
-        Harness h(*t);
-        QVERIFY2(h.signIn(emailOf(user)), qPrintable(h.ui.lastMessage().text));
-        killConnection(*t, h.own);
+        const auto h = signInManager(&user);
+        QVERIFY(h);
+        killConnection(*t, h->own);
         QTest::qWait(TFrmAnaform::kRecheckAfterMs + 200);
-        auto *memo = h.get<QPlainTextEdit>("MemoNot");
+        auto *memo = h->get<QPlainTextEdit>("MemoNot");
         clickThroughWindow(memo->viewport());
         typeText(memo, QStringLiteral("Yeni"));
         QCOMPARE(storedNote(t->handle(), user), QStringLiteral("Yeni"));
-        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+        QVERIFY2(h->ui.messages().isEmpty(), qPrintable(h->ui.lastMessage().text));
     }
 
     // A server that cannot be reached is reported once, not at every probe; the next action
     // tries again and goes through once the server takes connections again.
     void unreachableServerToldOnce()
     {
-        Fixture f(t->handle());
         int user = 0;
-        managedBuilding(f, &user);
-        Harness h(*t);
-        QVERIFY2(h.signIn(emailOf(user)), qPrintable(h.ui.lastMessage().text));
-        const DbSettings reachable = h.ctx.config.db;
-        h.ctx.config.db.password += QStringLiteral("-artık-değil");
-        killConnection(*t, h.own);
+        const auto h = signInManager(&user);
+        QVERIFY(h);
+        const DbSettings reachable = h->ctx.config.db;
+        h->ctx.config.db.password += QStringLiteral("-artık-değil");
+        killConnection(*t, h->own);
         for (int second = 0; second < 35; ++second)
-            h.window->TimPingTimer();
-        QCOMPARE(h.ui.messages().size(), 1);
-        QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Bağlantı"));
-        QCOMPARE(h.ui.lastMessage().text, QStringLiteral("Veritabanı sunucusuyla bağlantı koptu ve yeniden kurulamadı. "
+            h->window->TimPingTimer();
+        QCOMPARE(h->ui.messages().size(), 1);
+        QCOMPARE(h->ui.lastMessage().caption, QStringLiteral("Bağlantı"));
+        QCOMPARE(h->ui.lastMessage().text, QStringLiteral("Veritabanı sunucusuyla bağlantı koptu ve yeniden kurulamadı. "
                                                          "Bir sonraki işleminizde bağlantı yeniden denenecek."));
-        h.ctx.config.db = reachable;
-        auto *memo = h.get<QPlainTextEdit>("MemoNot");
+        h->ctx.config.db = reachable;
+        auto *memo = h->get<QPlainTextEdit>("MemoNot");
         clickThroughWindow(memo->viewport());
         typeText(memo, QStringLiteral("Geri geldi"));
         QCOMPARE(storedNote(t->handle(), user), QStringLiteral("Geri geldi"));
-        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(h->ui.messages().size(), 1);
     }
 
     void systemMessageToggles()
