@@ -20,7 +20,7 @@ struct AppContext {
     AppConfig config;
     // The folder beside the program where "system.ini", "update.ini" and the updater live.
     QString programDir;
-    // Where the one-copy-per-user lock lives; empty means the user's runtime folder.
+    // Where the one-copy-per-user lock lives; empty means instanceLockDirectory().
     QString instanceLockDir;
     std::function<bool()> online;
     std::function<void()> terminate;

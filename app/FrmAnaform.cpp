@@ -12,6 +12,7 @@
 #include "app/update/UpdateFiles.h"
 #include "app/Ui.h"
 #include "db/Database.h"
+#include "db/Transaction.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -118,11 +120,17 @@ TFrmAnaform::TFrmAnaform(AppContext &ctx, QWidget *parent) : QMainWindow(parent)
     TimPing->setObjectName(QStringLiteral("TimPing"));
     TimPing->setInterval(1000);
     connect(TimPing, &QTimer::timeout, this, &TFrmAnaform::TimPingTimer);
+    // Every user action, in this window or in a screen over it, first makes sure the
+    // connection is there.
+    qApp->installEventFilter(this);
 
     FormCreate();
 }
 
-TFrmAnaform::~TFrmAnaform() = default;
+TFrmAnaform::~TFrmAnaform()
+{
+    qApp->removeEventFilter(this);
+}
 
 void TFrmAnaform::buildLoginPanel()
 {
@@ -380,7 +388,48 @@ void TFrmAnaform::FormCreate()
 
 bool TFrmAnaform::ConnectDB() noexcept
 {
-    return m_ctx.db.open(m_ctx.config.db);
+    if (!m_ctx.db.open(m_ctx.config.db))
+        return false;
+    m_connectionWanted = true;
+    m_connectionLost = false;
+    m_lostReported = false;
+    m_lastCheck.start();
+    return true;
+}
+
+bool TFrmAnaform::ensureConnection(ConnectionCheck check)
+{
+    // Before the first sign-in there is no connection to keep.
+    if (!m_connectionWanted || m_checkingConnection)
+        return true;
+    // While the connection is known to be good, an action shortly after the last check
+    // goes ahead unchecked: typing costs one probe every few seconds, not one a key.
+    if (check == ConnectionCheck::BeforeAction && !m_connectionLost && m_lastCheck.isValid()
+        && m_lastCheck.elapsed() < kRecheckAfterMs)
+        return true;
+    m_checkingConnection = true;
+    const auto done = qScopeGuard([this] {
+        m_checkingConnection = false;
+        m_lastCheck.start();
+    });
+    if (!m_connectionLost && m_ctx.db.ping())
+        return true;
+    m_connectionLost = true;
+    // Statements already sent in an open transaction died with the old connection; a new
+    // one under it would let the rest of the action commit on its own.
+    if (Transaction::isOpenOn(m_ctx.db.connectionName()))
+        return false;
+    if (ConnectDB())
+        return true;
+    // Said once per outage; a message box in the middle of a click would swallow the click.
+    if (check == ConnectionCheck::Probe && !m_lostReported) {
+        m_lostReported = true;
+        m_ctx.ui.message(QStringLiteral("Bağlantı"),
+                         QStringLiteral("Veritabanı sunucusuyla bağlantı koptu ve yeniden kurulamadı. "
+                                        "Bir sonraki işleminizde bağlantı yeniden denenecek."),
+                         Ui::Icon::Warning);
+    }
+    return false;
 }
 
 QString TFrmAnaform::systemIniPath() const
@@ -407,9 +456,7 @@ void TFrmAnaform::TimPingTimer()
     ++PINGG;
     if (PINGG >= 10) {
         if (m_ctx.online()) {
-            // Before the first sign-in there is no connection to probe yet.
-            if (m_ctx.db.isOpen())
-                m_ctx.db.ping();
+            ensureConnection(ConnectionCheck::Probe);
         } else {
             TimPing->stop();
             m_ctx.ui.message(QString(),
@@ -445,7 +492,13 @@ void TFrmAnaform::FormClose()
 {
     // The first login row of an empty log has id 0, so "signed in" is told by the user.
     const Session &s = m_ctx.session;
-    if (s.signedIn() && m_ctx.db.isOpen() && m_ctx.online())
+    if (!s.signedIn() || !m_ctx.online())
+        return;
+    ensureConnection(ConnectionCheck::BeforeClosing);
+    // A note that could not be saved while typing gets its last chance (with a message if
+    // that fails too).
+    m_dashboard->saveNoteIfUnsaved();
+    if (m_ctx.db.isOpen())
         runHandler(m_ctx.ui, [&] {
             SessionStore::writeSignOut(m_ctx.db.handle(), s.kisiselAyar.T_GIRIS_SIRA, s.girisBilgileri.USERID);
         });
@@ -453,6 +506,12 @@ void TFrmAnaform::FormClose()
 
 bool TFrmAnaform::eventFilter(QObject *watched, QEvent *event)
 {
+    // Real input reaches its window first, once per click or key, before any handler runs.
+    if (watched->isWindowType()) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress)
+            ensureConnection(ConnectionCheck::BeforeAction);
+    }
     // The sign-in picture stretches over its group whenever the group changes size.
     if (watched == Plogin && event->type() == QEvent::Resize)
         FormResize();
@@ -538,15 +597,18 @@ void TFrmAnaform::signIn()
         return;
     }
 
+    // The session is filled only once the login row is written: a failed write leaves the
+    // program signed out, and closing it then touches nobody's login row.
+    GirisBilgileri user = found->user;
+    user.PC_NAME = lblMakineIsmi->text();
+    user.PC_IP = LblIp->text();
+    KisiselAyar personal = found->personal;
+    personal.T_GIRIS_SIRA = SignInStore::writeLoginRow(m_ctx.db.handle(), user.USERID, user.PC_NAME, user.PC_IP,
+                                                       appVersionText(), found->serverNow);
     Session &s = m_ctx.session;
-    s.girisBilgileri = found->user;
-    s.girisBilgileri.PC_NAME = lblMakineIsmi->text();
-    s.girisBilgileri.PC_IP = LblIp->text();
-    s.kisiselAyar = found->personal;
+    s.girisBilgileri = user;
+    s.kisiselAyar = personal;
     s.pelkoranBilgi = found->building;
-    s.kisiselAyar.T_GIRIS_SIRA = SignInStore::writeLoginRow(m_ctx.db.handle(), s.girisBilgileri.USERID,
-                                                            s.girisBilgileri.PC_NAME, s.girisBilgileri.PC_IP,
-                                                            appVersionText(), found->serverNow);
     showSignedIn();
     m_dashboard->loadSessionTexts();
     m_history->hideList();

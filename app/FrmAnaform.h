@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/SignInStore.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -48,6 +49,9 @@ public:
 
     int pingCounter() const { return PINGG; }
 
+    // An action starts with a probe of the connection unless it was checked this recently.
+    static constexpr int kRecheckAfterMs = 2000;
+
 public Q_SLOTS:
     void FormCreate();
     void TimPingTimer();
@@ -78,6 +82,10 @@ private:
                       const QString &glyph, const QColor &colour, std::function<void()> onClick);
     void tileClicked(const QString &screen);
     void startKeepAlive();
+    // Makes sure the connection is alive, reopening a dropped one quietly. When it cannot
+    // be reopened the keep-alive says so once; the next action or probe tries again.
+    enum class ConnectionCheck { Probe, BeforeAction, BeforeClosing };
+    bool ensureConnection(ConnectionCheck check);
     void updateClock();
 
     AppContext &m_ctx;
@@ -86,6 +94,12 @@ private:
 
     // Keep-alive seconds since the last probe.
     int PINGG = 0;
+    // The connection once opened, to be kept; whether it is down; whether the user was told.
+    bool m_connectionWanted = false;
+    bool m_connectionLost = false;
+    bool m_lostReported = false;
+    bool m_checkingConnection = false;
+    QElapsedTimer m_lastCheck;
     // Sign-up code count-down and the code last sent.
     int gerisayim = 0;
     int RastgeleSMSOnayKodu = 0;

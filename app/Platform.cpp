@@ -1,6 +1,7 @@
 #include "app/Platform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QLockFile>
@@ -9,14 +10,59 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// This user's own folder under the shared temporary folder, made private. Empty when the
+// name is taken by something that is not this user's plain folder (another user, a link).
+QString privateTempFolder()
+{
+#ifdef Q_OS_UNIX
+    const uid_t uid = ::geteuid();
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("pelkoran-%1").arg(uid));
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid)
+        return {};
+    if ((st.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        return {};
+    return path;
+#else
+    // Elsewhere the temporary folder already belongs to the user.
+    return QDir::tempPath();
+#endif
+}
+
+} // namespace
+
+QString instanceLockDirectory()
+{
+    // The runtime folder when the session has one (asking Qt without it only warns).
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty())
+            return runtime;
+    }
+    const QString own = privateTempFolder();
+    if (!own.isEmpty())
+        return own;
+    // Someone else holds that name: the user's cache folder is theirs alone.
+    const QString cache = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                              .filePath(QStringLiteral("pelkoran"));
+    QDir().mkpath(cache);
+    return cache;
+}
+
 SingleInstanceGuard::SingleInstanceGuard(const QString &key, const QString &directory)
 {
-    QString dir = directory;
-    // The runtime folder when the session has one (asking Qt without it only warns).
-    if (dir.isEmpty() && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
+    const QString dir = directory.isEmpty() ? instanceLockDirectory() : directory;
     QString name = key;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
     m_path = QDir(dir).filePath(name + QStringLiteral(".lock"));

@@ -12,6 +12,11 @@ inline QString clientInstanceKey()
     return QStringLiteral("Pelkoran (32 bit)");
 }
 
+// Where the one-copy lock lives unless told otherwise: the session's runtime folder, or
+// without one a private folder of this user under the temporary folder, so that one
+// user's copy never blocks another user's.
+QString instanceLockDirectory();
+
 // One running copy per user: a lock file named after the key. A copy that crashed leaves
 // a lock whose process is gone; the next start recognises it as stale and takes it over.
 class SingleInstanceGuard {

@@ -2,32 +2,107 @@
 
 #include "db/DbError.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// Open guards per connection name. Connections belong to one thread each, but the
+// table is shared, so it is guarded.
+QMutex openGuardsMutex;
+QHash<QString, int> &openGuards()
+{
+    static QHash<QString, int> guards;
+    return guards;
+}
+
+int depth(const QString &connection)
+{
+    QMutexLocker lock(&openGuardsMutex);
+    return openGuards().value(connection, 0);
+}
+
+void setDepth(const QString &connection, int value)
+{
+    QMutexLocker lock(&openGuardsMutex);
+    if (value <= 0)
+        openGuards().remove(connection);
+    else
+        openGuards().insert(connection, value);
+}
+
+[[noreturn]] void fail(const QSqlError &err)
+{
+    throw DbError(err.text(), err.nativeErrorCode().toInt());
+}
+
+} // namespace
 
 Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
 {
     if (!m_db.isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
-    if (!m_db.transaction())
-        throw DbError(m_db.lastError().text(), m_db.lastError().nativeErrorCode().toInt());
+    m_level = depth(m_db.connectionName());
+    if (m_level == 0) {
+        if (!m_db.transaction())
+            fail(m_db.lastError());
+    } else {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("SAVEPOINT ") + savepointName()))
+            fail(q.lastError());
+    }
+    setDepth(m_db.connectionName(), m_level + 1);
     m_active = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_active)
+    if (!m_active)
+        return;
+    if (m_level == 0) {
         m_db.rollback();
+    } else {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName());
+    }
+    setDepth(m_db.connectionName(), m_level);
 }
 
 void Transaction::commit()
 {
     if (!m_active)
         throw DbError(QStringLiteral("İşlem zaten kapanmış."));
-    if (!m_db.commit()) {
-        const QSqlError err = m_db.lastError();
-        m_db.rollback();
-        m_active = false;
-        throw DbError(err.text(), err.nativeErrorCode().toInt());
+    // Committing the outer transaction while an inner guard is still open would write the
+    // inner work before it decided.
+    if (depth(m_db.connectionName()) != m_level + 1)
+        throw DbError(QStringLiteral("İç işlem kapanmadan dış işlem kaydedilemez."));
+    if (m_level == 0) {
+        if (!m_db.commit()) {
+            const QSqlError err = m_db.lastError();
+            m_db.rollback();
+            m_active = false;
+            setDepth(m_db.connectionName(), 0);
+            fail(err);
+        }
+    } else {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName())) {
+            // The destructor rolls back to the savepoint.
+            fail(q.lastError());
+        }
     }
     m_active = false;
+    setDepth(m_db.connectionName(), m_level);
+}
+
+bool Transaction::isOpenOn(const QString &connectionName)
+{
+    return depth(connectionName) > 0;
+}
+
+QString Transaction::savepointName() const
+{
+    return QStringLiteral("guard_%1").arg(m_level);
 }

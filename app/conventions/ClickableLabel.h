@@ -5,7 +5,8 @@
 #include <functional>
 
 // A picture or caption that acts as a button: hand cursor, a left click released over it
-// runs the action.
+// runs the action. The release stays here: a parent that opens something on a click of
+// its own (a dashboard box) must not see it and open the same screen again.
 class ClickableLabel : public QLabel {
 public:
     ClickableLabel(QWidget *parent, std::function<void()> onClick, const QString &text = QString())
@@ -17,9 +18,12 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
-            m_onClick();
         QLabel::mouseReleaseEvent(event);
+        if (event->button() != Qt::LeftButton)
+            return;
+        event->accept();
+        if (rect().contains(event->position().toPoint()) && m_onClick)
+            m_onClick();
     }
 
 private:

@@ -15,9 +15,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -176,7 +179,9 @@ void Dashboard::buildTab(QWidget *tab)
     notes->addWidget(Label15);
     notes->addWidget(MemoNot, 1);
     notes->addWidget(L_NotBossaUyari);
+    // Where the last edit put its text, so that what goes past the limit is cut from it.
     connect(MemoNot, &QPlainTextEdit::textChanged, this, &Dashboard::MemoNotChange);
+    MemoNot->installEventFilter(this);
 
     G_Sistemmesaj = new QGroupBox(QStringLiteral("Sistem Mesajı"), tab);
     G_Sistemmesaj->setObjectName(QStringLiteral("G_Sistemmesaj"));
@@ -206,13 +211,25 @@ void Dashboard::buildTab(QWidget *tab)
 
 bool Dashboard::eventFilter(QObject *watched, QEvent *event)
 {
-    // The two debt boxes and their figures open the income and the expense screen.
+    // The two debt boxes and their figures open the income and the expense screen. The
+    // click is used up here, so the box around a figure never opens the screen again.
     if (event->type() == QEvent::MouseButtonRelease) {
-        if ((watched == m_membersBox || watched == B_UyelerdenGelecek) && openIncome)
-            openIncome();
-        else if ((watched == m_invoicesBox || watched == B_OdemeBekleyenFatura) && openExpense)
-            openExpense();
+        const bool income = watched == m_membersBox || watched == B_UyelerdenGelecek;
+        const bool expense = watched == m_invoicesBox || watched == B_OdemeBekleyenFatura;
+        if (income || expense) {
+            const auto *release = static_cast<QMouseEvent *>(event);
+            const auto *w = static_cast<QWidget *>(watched);
+            if (release->button() == Qt::LeftButton && w->rect().contains(release->position().toPoint())) {
+                const std::function<void()> &open = income ? openIncome : openExpense;
+                if (open)
+                    open();
+            }
+            return true;
+        }
     }
+    // Leaving the note is one more chance to save what could not be saved while typing.
+    if (watched == MemoNot && event->type() == QEvent::FocusOut)
+        saveNoteIfUnsaved();
     return QObject::eventFilter(watched, event);
 }
 
@@ -221,6 +238,9 @@ void Dashboard::loadSessionTexts()
     m_loadingNote = true;
     MemoNot->setPlainText(m_ctx.session.kisiselAyar.T_KISISEL_NOTU);
     m_loadingNote = false;
+    m_shownNote = MemoNot->toPlainText();
+    m_savedNote = m_shownNote;
+    m_noteSaveFailed = false;
     Label15->setText(QStringLiteral("Kalan Karakter Sayısı: %1").arg(kNoteLimit - MemoNot->toPlainText().size()));
     MemoSistemMesaj->setPlainText(m_ctx.session.pelkoranBilgi.APART_DUYURU);
     G_Sistemmesaj->hide();
@@ -229,7 +249,9 @@ void Dashboard::loadSessionTexts()
 
 void Dashboard::BtnBilgiClick()
 {
-    runHandler(m_ctx.ui, [this] {
+    // A failed figures refresh ends here: the upcoming payments would only fail again
+    // with a second message.
+    const bool ok = runHandler(m_ctx.ui, [this] {
         const DashboardStore::Figures f = DashboardStore::figures(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
         lblDaire->setText(QString::number(f.flats));
         lblIsyeri->setText(QString::number(f.workplaces));
@@ -244,7 +266,8 @@ void Dashboard::BtnBilgiClick()
         B_Dolar->setText(QStringLiteral("0,00"));
         B_TaksitTutar->setText(QStringLiteral("0,00"));
     });
-    BtnYaklasanOdenemeClick();
+    if (ok)
+        BtnYaklasanOdenemeClick();
 }
 
 void Dashboard::BtnYaklasanOdenemeClick()
@@ -293,20 +316,85 @@ void Dashboard::BtnYaklasanOdenemeClick()
 
 void Dashboard::MemoNotChange()
 {
-    if (m_loadingNote)
+    if (m_loadingNote || m_trimmingNote)
         return;
+    if (MemoNot->toPlainText().size() > kNoteLimit)
+        cutNoteToLimit();
     const QString note = MemoNot->toPlainText();
-    const int remaining = kNoteLimit - int(note.size());
-    Label15->setText(QStringLiteral("Kalan Karakter Sayısı: %1").arg(remaining));
-    if (remaining < 0) {
-        m_ctx.ui.message(QStringLiteral("Bilgi"), QStringLiteral("Karakter sayısı sınırını doldurdunuz. (Maksimum 250 karakter)"));
-        return;
-    }
+    m_shownNote = note;
+    Label15->setText(QStringLiteral("Kalan Karakter Sayısı: %1").arg(kNoteLimit - int(note.size())));
     L_NotBossaUyari->setVisible(note.isEmpty());
-    runHandler(m_ctx.ui, [&] {
-        m_ctx.session.kisiselAyar.T_KISISEL_NOTU = note;
-        DashboardStore::saveNote(m_ctx.db.handle(), m_ctx.session.girisBilgileri.USERID, note);
-    });
+    m_ctx.session.kisiselAyar.T_KISISEL_NOTU = note;
+    // Once a save has failed (and said so), the following keys keep trying without a
+    // message each; leaving the note or the program says it again if it still fails.
+    saveNote(note, m_noteSaveFailed ? NoteSave::Quiet : NoteSave::Reported);
+}
+
+void Dashboard::cutNoteToLimit()
+{
+    // What the edit put in is what differs from the note as it was before it.
+    const QString note = MemoNot->toPlainText();
+    const int shorter = int(qMin(note.size(), m_shownNote.size()));
+    int same = 0;
+    while (same < shorter && note.at(same) == m_shownNote.at(same))
+        ++same;
+    int sameTail = 0;
+    while (sameTail < shorter - same && note.at(note.size() - 1 - sameTail) == m_shownNote.at(m_shownNote.size() - 1 - sameTail))
+        ++sameTail;
+    const int insertedEnd = int(note.size()) - sameTail;
+    // Cut the tail of what was just typed or pasted, so the text around it stays as it was.
+    const int excess = int(note.size()) - kNoteLimit;
+    int end = insertedEnd;
+    int start = end - excess;
+    if (start < same) {
+        end = int(note.size());
+        start = kNoteLimit;
+    }
+    const bool pasted = insertedEnd - same > 1;
+    m_trimmingNote = true;
+    QTextCursor cut(MemoNot->document());
+    // One undo step with the edit that overflowed.
+    cut.joinPreviousEditBlock();
+    cut.setPosition(start);
+    cut.setPosition(end, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    cut.endEditBlock();
+    m_trimmingNote = false;
+    MemoNot->setTextCursor(cut);
+    // Typing just stops at the limit; a paste that lost its tail says so, once.
+    if (pasted)
+        m_ctx.ui.message(QStringLiteral("Bilgi"), QStringLiteral("Karakter sayısı sınırını doldurdunuz. (Maksimum 250 karakter)"));
+}
+
+bool Dashboard::saveNote(const QString &note, NoteSave how)
+{
+    // A failure's message box takes the focus from the note: that is no second try.
+    if (m_savingNote)
+        return false;
+    m_savingNote = true;
+    const auto save = [&] { DashboardStore::saveNote(m_ctx.db.handle(), m_ctx.session.girisBilgileri.USERID, note); };
+    bool saved = false;
+    if (how == NoteSave::Reported) {
+        saved = runHandler(m_ctx.ui, save);
+    } else {
+        try {
+            save();
+            saved = true;
+        } catch (const std::exception &) {
+        }
+    }
+    m_savingNote = false;
+    m_noteSaveFailed = !saved;
+    if (saved)
+        m_savedNote = note;
+    return saved;
+}
+
+bool Dashboard::saveNoteIfUnsaved()
+{
+    if (!m_ctx.session.signedIn() || MemoNot->toPlainText() == m_savedNote)
+        return true;
+    return saveNote(MemoNot->toPlainText(), NoteSave::Reported);
 }
 
 void Dashboard::I_sistemmesajClick()

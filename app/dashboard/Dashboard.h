@@ -31,6 +31,9 @@ public:
 
     // After sign-in: the note and the system message from the session records.
     void loadSessionTexts();
+    // Saves the note when what the editor holds was not saved yet (a save failed); false
+    // when this save fails too, after its message.
+    bool saveNoteIfUnsaved();
 
 public Q_SLOTS:
     // The figures, then the upcoming payments.
@@ -46,6 +49,9 @@ protected:
 private:
     void buildStrip(QWidget *strip);
     void buildTab(QWidget *tab);
+    void cutNoteToLimit();
+    enum class NoteSave { Reported, Quiet };
+    bool saveNote(const QString &note, NoteSave how);
 
     AppContext &m_ctx;
     QWidget *m_membersBox = nullptr;
@@ -74,4 +80,10 @@ private:
     QPlainTextEdit *MemoSistemMesaj = nullptr;
     QLabel *I_sistemmesaj = nullptr;
     bool m_loadingNote = false;
+    bool m_trimmingNote = false;
+    bool m_noteSaveFailed = false;
+    bool m_savingNote = false;
+    QString m_savedNote;
+    // The note as the editor showed it before the edit under way, and as last saved.
+    QString m_shownNote;
 };

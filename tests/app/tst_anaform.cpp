@@ -5,6 +5,7 @@
 #include "app/IniFile.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
+#include "support/MainWindowHarness.h"
 #include "support/RecordingUi.h"
 #include "support/TestDatabase.h"
 
@@ -22,39 +23,15 @@
 
 namespace {
 
-// One main window with its own program folder, lock folder and recorded messages.
-struct Harness {
-    explicit Harness(TestDatabase &t, bool online = true, const QString &lockDir = QString())
-        : ctx(t.db(), ui, session)
+// The main window as the program starts it, online or not, with the vendor's address set.
+struct Harness : MainWindowHarness {
+    explicit Harness(TestDatabase &t, bool isOnline = true, const QString &lockDir = QString()) : MainWindowHarness(t)
     {
-        ctx.programDir = programDir.path();
-        ctx.instanceLockDir = lockDir.isEmpty() ? locks.path() : lockDir;
+        online = isOnline;
+        if (!lockDir.isEmpty())
+            ctx.instanceLockDir = lockDir;
         ctx.config.vendor.email = QStringLiteral("destek@ornek.com.tr");
-        ctx.online = [this] { return isOnline; };
-        ctx.terminate = [this] { ++terminated; };
-        isOnline = online;
     }
-    std::unique_ptr<TFrmAnaform> start()
-    {
-        auto w = std::make_unique<TFrmAnaform>(ctx);
-        w->show();
-        return w;
-    }
-    template <typename T>
-    static T *child(QWidget *w, const char *name)
-    {
-        T *c = w->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qWarning("no child %s", name);
-        return c;
-    }
-
-    QTemporaryDir programDir, locks;
-    RecordingUi ui;
-    Session session;
-    AppContext ctx;
-    bool isOnline = true;
-    int terminated = 0;
 };
 
 } // namespace
@@ -75,25 +52,25 @@ private Q_SLOTS:
         QVERIFY(w->startedOk());
         QCOMPARE(w->windowTitle(), QStringLiteral("Q4T- Pelkoran Yönet"));
         for (const char *visible : {"Plogin", "GroupBox6", "PanelVersiyon"})
-            QVERIFY2(Harness::child<QWidget>(w.get(), visible)->isVisible(), visible);
+            QVERIFY2(child<QWidget>(w.get(), visible)->isVisible(), visible);
         for (const char *hidden : {"PGenelUst", "Panel6", "PMenu", "PSonHareketler", "PYeniKullanici", "BtnDevam", "LblIp", "lblMakineIsmi"})
-            QVERIFY2(!Harness::child<QWidget>(w.get(), hidden)->isVisible(), hidden);
-        QCOMPARE(Harness::child<QLabel>(w.get(), "LblVersiyon")->text(), appVersionText());
-        auto *vendor = Harness::child<QLabel>(w.get(), "Label42");
+            QVERIFY2(!child<QWidget>(w.get(), hidden)->isVisible(), hidden);
+        QCOMPARE(child<QLabel>(w.get(), "LblVersiyon")->text(), appVersionText());
+        auto *vendor = child<QLabel>(w.get(), "Label42");
         QCOMPARE(vendor->text(), QStringLiteral("destek@ornek.com.tr"));
         QVERIFY(!vendor->isEnabled());
-        QVERIFY(!Harness::child<QLabel>(w.get(), "LblIp")->text().isEmpty());
-        QCOMPARE(Harness::child<QLabel>(w.get(), "lblMakineIsmi")->text(), h.session.girisBilgileri.PC_NAME);
-        QCOMPARE(Harness::child<QDateEdit>(w.get(), "DateBas")->date(), QDate::currentDate().addDays(-30));
-        QCOMPARE(Harness::child<QDateEdit>(w.get(), "DateBit")->date(), QDate::currentDate());
-        auto *page = Harness::child<QTabWidget>(w.get(), "Page");
+        QVERIFY(!child<QLabel>(w.get(), "LblIp")->text().isEmpty());
+        QCOMPARE(child<QLabel>(w.get(), "lblMakineIsmi")->text(), h.session.girisBilgileri.PC_NAME);
+        QCOMPARE(child<QDateEdit>(w.get(), "DateBas")->date(), QDate::currentDate().addDays(-30));
+        QCOMPARE(child<QDateEdit>(w.get(), "DateBit")->date(), QDate::currentDate());
+        auto *page = child<QTabWidget>(w.get(), "Page");
         QCOMPARE(page->count(), 2);
         QCOMPARE(page->tabText(0), QStringLiteral("Yaklaşan Ödemeler"));
         QCOMPARE(page->tabText(1), QStringLiteral("İki Tarih Arası Hareket Sorgulama"));
-        QVERIFY(!Harness::child<QPushButton>(w.get(), "BtnSifremiUnuttum")->isEnabled());
-        QCOMPARE(Harness::child<QPushButton>(w.get(), "BtnYeniKullanici")->text(), QStringLiteral("Yeni Kayıt Oluştur"));
-        QCOMPARE(Harness::child<QLineEdit>(w.get(), "ESifre")->echoMode(), QLineEdit::Password);
-        QCOMPARE(Harness::child<QLineEdit>(w.get(), "EKullaniciKodu")->maxLength(), 150);
+        QVERIFY(!child<QPushButton>(w.get(), "BtnSifremiUnuttum")->isEnabled());
+        QCOMPARE(child<QPushButton>(w.get(), "BtnYeniKullanici")->text(), QStringLiteral("Yeni Kayıt Oluştur"));
+        QCOMPARE(child<QLineEdit>(w.get(), "ESifre")->echoMode(), QLineEdit::Password);
+        QCOMPARE(child<QLineEdit>(w.get(), "EKullaniciKodu")->maxLength(), 150);
         QVERIFY(h.ui.calls().isEmpty());
         QCOMPARE(h.terminated, 0);
     }
@@ -143,12 +120,12 @@ private Q_SLOTS:
         updater.close();
 
         auto w = h.start();
-        QCOMPARE(Harness::child<QLineEdit>(w.get(), "EKullaniciKodu")->text(), QStringLiteral("yönetici@ornek.com"));
+        QCOMPARE(child<QLineEdit>(w.get(), "EKullaniciKodu")->text(), QStringLiteral("yönetici@ornek.com"));
         QVERIFY(!updater.exists());
 
         Harness fresh(*t);
         auto w2 = (w.reset(), fresh.start());
-        QCOMPARE(Harness::child<QLineEdit>(w2.get(), "EKullaniciKodu")->text(), QString());
+        QCOMPARE(child<QLineEdit>(w2.get(), "EKullaniciKodu")->text(), QString());
     }
 
     void keepAliveEndsProgramWhenOffline()
@@ -158,7 +135,7 @@ private Q_SLOTS:
         auto *timer = w->findChild<QTimer *>(QStringLiteral("TimPing"));
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 1000);
-        h.isOnline = false;
+        h.online = false;
         for (int second = 1; second < 10; ++second)
             w->TimPingTimer();
         // Probed only every tenth second.
@@ -169,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(h.terminated, 1);
         QVERIFY(!timer->isActive());
         QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
-                    .match(Harness::child<QLabel>(w.get(), "lblTarihSaat")->text()).hasMatch());
+                    .match(child<QLabel>(w.get(), "lblTarihSaat")->text()).hasMatch());
     }
 
     void keepAliveProbesWhileOnline()
@@ -217,7 +194,7 @@ private Q_SLOTS:
         Harness h(*t);
         auto w = h.start();
         w->resize(1200, 900);
-        QTRY_COMPARE(Harness::child<QGroupBox>(w.get(), "GroupBox6")->pos(), QPoint(1200 / 3, 900 / 3));
+        QTRY_COMPARE(child<QGroupBox>(w.get(), "GroupBox6")->pos(), QPoint(1200 / 3, 900 / 3));
     }
 
     void windowStateRule_data()
@@ -318,9 +295,10 @@ private Q_SLOTS:
             .exec();
         Harness h(*t);
         auto w = h.start();
+        QVERIFY(w->ConnectDB());
         h.session.kisiselAyar.T_GIRIS_SIRA = row;
         h.session.girisBilgileri.USERID = 5;
-        h.isOnline = online;
+        h.online = online;
         w->close();
         QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT T_CIKIS IS NOT NULL FROM A_KULLANICI_GIRIS WHERE T_SIRA = :SIRA"),
                            QStringLiteral("SIRA"), row).toInt(),

@@ -2,13 +2,17 @@
 // the invoices falling due, the personal note and the system message.
 #include "app/AppVersion.h"
 #include "app/FrmAnaform.h"
+#include "app/dashboard/Dashboard.h"
 #include "db/SqlQuery.h"
 #include "support/Fixture.h"
+#include "support/MainWindowHarness.h"
 #include "support/RecordingUi.h"
 #include "support/TestDatabase.h"
 #include "support/Widgets.h"
 #include "support/Typing.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QtTest>
 
 namespace {
@@ -23,43 +28,9 @@ namespace {
 const QString kPassword = QStringLiteral("Şifre 1");
 
 // The main window of one user, signed in through its own sign-in group.
-struct Harness {
-    explicit Harness(TestDatabase &t) : ctx(own, ui, session)
-    {
-        ctx.programDir = programDir.path();
-        ctx.instanceLockDir = locks.path();
-        ctx.online = [this] { return online; };
-        ctx.terminate = [] {};
-        ctx.config.db = t.settings();
-    }
-    bool signIn(const QString &email)
-    {
-        window = std::make_unique<TFrmAnaform>(ctx);
-        window->show();
-        auto *user = get<QLineEdit>("EKullaniciKodu");
-        user->clear();
-        typeText(user, email);
-        typeText(get<QLineEdit>("ESifre"), kPassword);
-        window->BtnDevamClick();
-        return session.signedIn() && ui.messages().isEmpty();
-    }
-    template <typename T>
-    T *get(const char *name) const
-    {
-        T *w = window->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("no %s on the main window", name);
-        return w;
-    }
-    QString text(const char *label) const { return get<QLabel>(label)->text(); }
-
-    Database own{QStringLiteral("dashboard_app")};
-    QTemporaryDir programDir, locks;
-    RecordingUi ui;
-    Session session;
-    AppContext ctx;
-    bool online = true;
-    std::unique_ptr<TFrmAnaform> window;
+struct Harness : MainWindowHarness {
+    using MainWindowHarness::MainWindowHarness;
+    bool signIn(const QString &email) { return MainWindowHarness::signIn(email, kPassword); }
 };
 
 QStringList headerTitles(const QTableView *grid)
@@ -95,6 +66,20 @@ int unpaidInvoice(Fixture &f, int b, int kind, Money amount, int dueFromToday, b
 {
     const QDate due = QDate::currentDate().addDays(dueFromToday);
     return f.invoice(b, QStringLiteral("T%1").arg(b), kind, amount, due.addDays(-15), due, paid);
+}
+
+// Kills the client's connection from the server's side, as a server restart or a dropped
+// network would end it.
+void killConnection(TestDatabase &t, Database &client)
+{
+    const qint64 id = sqlScalar(client.handle(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    SqlQuery(t.handle(), QStringLiteral("KILL CONNECTION :ID")).bind(QStringLiteral("ID"), id).exec();
+}
+
+// A click as the user makes it: through the window, which sees it before the widget.
+void clickThroughWindow(QWidget *w)
+{
+    QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
 }
 
 // A busy building next door, so that a missing building filter shows in every figure.
@@ -135,6 +120,22 @@ class TestDashboard : public QObject {
         return sqlScalar(t->handle(), QStringLiteral("SELECT T_KULLANICIKODU FROM A_KULLANICILAR WHERE T_USERID = :U"),
                          QStringLiteral("U"), user)
             .toString();
+    }
+
+    // A fresh building whose manager is signed in on a main window of its own; null (after
+    // a warning with the message shown) when the sign-in did not go through.
+    std::unique_ptr<Harness> signInManager(int *user, int *building = nullptr)
+    {
+        Fixture f(t->handle());
+        const int b = managedBuilding(f, user);
+        if (building)
+            *building = b;
+        auto h = std::make_unique<Harness>(*t);
+        if (!h->signIn(emailOf(*user))) {
+            qWarning("sign-in failed: %s", qPrintable(h->ui.lastMessage().text));
+            return nullptr;
+        }
+        return h;
     }
 
 private Q_SLOTS:
@@ -364,21 +365,223 @@ private Q_SLOTS:
         QVERIFY(hint->isHidden());
         QVERIFY(h.ui.messages().isEmpty());
 
-        // 250 characters fit; the 251st is refused and nothing is saved.
-        const QString full(250, QLatin1Char('n'));
+        // 250 characters fit; typing stops there without a word, and the note stays saved.
+        const QString full = QString(125, QLatin1Char('n')) + QString(125, QLatin1Char('m'));
         memo->setPlainText(full);
         QCOMPARE(storedNote(t->handle(), user), full);
         QCOMPARE(h.text("Label15"), QStringLiteral("Kalan Karakter Sayısı: 0"));
-        QVERIFY(h.ui.messages().isEmpty());
-        QTest::keyClick(memo, 'x');
-        QCOMPARE(h.ui.messages().size(), 1);
-        QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Bilgi"));
-        QCOMPARE(h.ui.lastMessage().text, QStringLiteral("Karakter sayısı sınırını doldurdunuz. (Maksimum 250 karakter)"));
-        QCOMPARE(h.text("Label15"), QStringLiteral("Kalan Karakter Sayısı: -1"));
+        QTextCursor middle = memo->textCursor();
+        middle.setPosition(125);
+        memo->setTextCursor(middle);
+        typeText(memo, QStringLiteral("xy"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QCOMPARE(memo->toPlainText(), full);
+        QCOMPARE(memo->textCursor().position(), 125);
+        QCOMPARE(h.text("Label15"), QStringLiteral("Kalan Karakter Sayısı: 0"));
         QCOMPARE(storedNote(t->handle(), user), full);
         QCOMPARE(h.session.kisiselAyar.T_KISISEL_NOTU, full);
+        QVERIFY(h.ui.messages().isEmpty());
 
         QCOMPARE(storedNote(t->handle(), colleague), QStringLiteral("Başkasının notu"));
+    }
+
+    // A paste that does not fit is cut to the limit where it was put, with one message;
+    // what is left is saved, and one undo takes the whole paste back.
+    void pasteIsCutToTheLimit_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("told");
+        const QString digits = QStringLiteral("0123456789");
+        const QString a120(120, QLatin1Char('a')), b120(120, QLatin1Char('b'));
+        QTest::newRow("long note into an empty one") << QString() << 0 << digits.repeated(30) << digits.repeated(25) << true;
+        QTest::newRow("into the middle, the text around it stays")
+            << a120 + b120 << 120 << QStringLiteral("0123456789ABCDEFGHIJ") << a120 + digits + b120 << true;
+        QTest::newRow("just fits") << a120 + b120 << 240 << digits << a120 + b120 + digits << false;
+        QTest::newRow("line breaks count") << a120 + b120 << 0 << QStringLiteral("1\n2\n3\n4\n5\n6\n")
+                                           << QStringLiteral("1\n2\n3\n4\n5\n") + a120 + b120 << true;
+    }
+    void pasteIsCutToTheLimit()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, caret);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QFETCH(bool, told);
+        Fixture f(t->handle());
+        int user = 0;
+        managedBuilding(f, &user);
+        setNote(t->handle(), user, before);
+        Harness h(*t);
+        QVERIFY2(h.signIn(emailOf(user)), qPrintable(h.ui.lastMessage().text));
+        auto *memo = h.get<QPlainTextEdit>("MemoNot");
+        QTextCursor at = memo->textCursor();
+        at.setPosition(caret);
+        memo->setTextCursor(at);
+        QApplication::clipboard()->setText(pasted);
+        memo->paste();
+
+        QCOMPARE(memo->toPlainText(), after);
+        QCOMPARE(storedNote(t->handle(), user), after);
+        QCOMPARE(h.text("Label15"), QStringLiteral("Kalan Karakter Sayısı: %1").arg(250 - after.size()));
+        QCOMPARE(h.ui.messages().size(), told ? 1 : 0);
+        if (told) {
+            QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Bilgi"));
+            QCOMPARE(h.ui.lastMessage().text, QStringLiteral("Karakter sayısı sınırını doldurdunuz. (Maksimum 250 karakter)"));
+        }
+        memo->undo();
+        QCOMPARE(memo->toPlainText(), before);
+        QCOMPARE(storedNote(t->handle(), user), before);
+    }
+
+    // A note the database did not take is never dropped in silence: one message (not one a
+    // key), and it is saved when the focus leaves once the server is back, or at the end.
+    void unsavedNoteIsSavedLater_data()
+    {
+        QTest::addColumn<bool>("atClose");
+        QTest::newRow("focus leaves after the keep-alive reconnected") << false;
+        QTest::newRow("the program closes") << true;
+    }
+    void unsavedNoteIsSavedLater()
+    {
+        QFETCH(bool, atClose);
+        int user = 0;
+        const auto h = signInManager(&user);
+        QVERIFY(h);
+        h->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h->window.get()));
+        auto *memo = h->get<QPlainTextEdit>("MemoNot");
+        memo->setFocus();
+        killConnection(*t, h->own);
+        typeText(memo, QStringLiteral("Acil: çatı"));
+        QCOMPARE(h->ui.messages().size(), 1);
+        QCOMPARE(h->ui.lastMessage().icon, Ui::Icon::Error);
+        QCOMPARE(storedNote(t->handle(), user), QString());
+        if (atClose) {
+            h->window->close();
+        } else {
+            for (int second = 0; second < 10; ++second)
+                h->window->TimPingTimer();
+            h->get<QComboBox>("ComboYaklasanOdemeGun")->setFocus();
+        }
+        QCOMPARE(storedNote(t->handle(), user), QStringLiteral("Acil: çatı"));
+        QCOMPARE(h->ui.messages().size(), 1);
+    }
+
+    // One click on a debt box, on its picture or on its figure opens its screen once; a
+    // press dragged off the picture or the figure opens nothing.
+    void debtBoxesOpenOnce_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("draggedOff");
+        QTest::addColumn<int>("incomeOpens");
+        QTest::addColumn<int>("expenseOpens");
+        QTest::newRow("members' picture") << "Image13" << false << 1 << 0;
+        QTest::newRow("members' figure") << "B_UyelerdenGelecek" << false << 1 << 0;
+        QTest::newRow("members' box") << "GUyelerdenGelecekTutar" << false << 1 << 0;
+        QTest::newRow("invoices' picture") << "Image12" << false << 0 << 1;
+        QTest::newRow("invoices' figure") << "B_OdemeBekleyenFatura" << false << 0 << 1;
+        QTest::newRow("invoices' box") << "GOdemeBekleyenFatura" << false << 0 << 1;
+        QTest::newRow("picture, dragged off") << "Image13" << true << 0 << 0;
+        QTest::newRow("figure, dragged off") << "B_OdemeBekleyenFatura" << true << 0 << 0;
+    }
+    void debtBoxesOpenOnce()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, draggedOff);
+        QFETCH(int, incomeOpens);
+        QFETCH(int, expenseOpens);
+        int user = 0;
+        const auto h = signInManager(&user);
+        QVERIFY(h);
+        // Counted where the main window wires the screens.
+        auto *dashboard = h->get<Dashboard>("Dashboard");
+        int income = 0, expense = 0;
+        dashboard->openIncome = [&] { ++income; };
+        dashboard->openExpense = [&] { ++expense; };
+        auto *w = h->get<QWidget>(target.toLatin1().constData());
+        // A box is clicked on its own margin, beside the labels inside it.
+        const QPoint at = w->inherits("QLabel") ? w->rect().center() : QPoint(2, w->height() / 2);
+        if (draggedOff) {
+            QTest::mousePress(w, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(w->width() + 40, w->height() + 40));
+        } else {
+            QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(income, incomeOpens);
+        QCOMPARE(expense, expenseOpens);
+    }
+
+    // A failed figures refresh stops there with one message; the upcoming payments are
+    // not tried on the same broken connection.
+    void failedRefreshSaysSoOnce()
+    {
+        int user = 0;
+        const auto h = signInManager(&user);
+        QVERIFY(h);
+        killConnection(*t, h->own);
+        h->window->BtnBilgiClick();
+        QCOMPARE(h->ui.messages().size(), 1);
+        QCOMPARE(h->ui.lastMessage().icon, Ui::Icon::Error);
+    }
+
+    // The keep-alive finds a connection the server ended and opens a new one without a word.
+    void keepAliveReconnectsQuietly()
+    {
+        int user = 0, b = 0;
+        const auto h = signInManager(&user, &b);
+        QVERIFY(h);
+        killConnection(*t, h->own);
+        for (int second = 0; second < 10; ++second)
+            h->window->TimPingTimer();
+        Fixture f(t->handle());
+        unpaidInvoice(f, b, 2, Money::fromKurus(5025), 3);
+        h->window->BtnBilgiClick();
+        QCOMPARE(h->text("B_OdemeBekleyenFatura"), QStringLiteral("50,25"));
+        QCOMPARE(gridRows(h->get<QTableView>("GridYaklasanOdemeler")),
+                 QStringList{QStringLiteral("Fatura|Su|50,25|") + day(3)});
+        QVERIFY2(h->ui.messages().isEmpty(), qPrintable(h->ui.lastMessage().text));
+    }
+
+    // Between two probes, the next action finds the connection gone and reopens it first.
+    void nextActionReconnects()
+    {
+        int user = 0;
+        const auto h = signInManager(&user);
+        QVERIFY(h);
+        killConnection(*t, h->own);
+        QTest::qWait(TFrmAnaform::kRecheckAfterMs + 200);
+        auto *memo = h->get<QPlainTextEdit>("MemoNot");
+        clickThroughWindow(memo->viewport());
+        typeText(memo, QStringLiteral("Yeni"));
+        QCOMPARE(storedNote(t->handle(), user), QStringLiteral("Yeni"));
+        QVERIFY2(h->ui.messages().isEmpty(), qPrintable(h->ui.lastMessage().text));
+    }
+
+    // A server that cannot be reached is reported once, not at every probe; the next action
+    // tries again and goes through once the server takes connections again.
+    void unreachableServerToldOnce()
+    {
+        int user = 0;
+        const auto h = signInManager(&user);
+        QVERIFY(h);
+        const DbSettings reachable = h->ctx.config.db;
+        h->ctx.config.db.password += QStringLiteral("-artık-değil");
+        killConnection(*t, h->own);
+        for (int second = 0; second < 35; ++second)
+            h->window->TimPingTimer();
+        QCOMPARE(h->ui.messages().size(), 1);
+        QCOMPARE(h->ui.lastMessage().caption, QStringLiteral("Bağlantı"));
+        QCOMPARE(h->ui.lastMessage().text, QStringLiteral("Veritabanı sunucusuyla bağlantı koptu ve yeniden kurulamadı. "
+                                                         "Bir sonraki işleminizde bağlantı yeniden denenecek."));
+        h->ctx.config.db = reachable;
+        auto *memo = h->get<QPlainTextEdit>("MemoNot");
+        clickThroughWindow(memo->viewport());
+        typeText(memo, QStringLiteral("Geri geldi"));
+        QCOMPARE(storedNote(t->handle(), user), QStringLiteral("Geri geldi"));
+        QCOMPARE(h->ui.messages().size(), 1);
     }
 
     void systemMessageToggles()

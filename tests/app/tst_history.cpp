@@ -6,6 +6,7 @@
 #include "db/SqlQuery.h"
 #include "ledger/FrmSil.h"
 #include "support/Fixture.h"
+#include "support/MainWindowHarness.h"
 #include "support/RecordingUi.h"
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
@@ -36,14 +37,9 @@ constexpr int T_HAREKETID = 1;
 
 // The main window of one user, signed in, with the history tab in front. Deletion screens
 // come to onDeletion instead of a modal loop.
-struct Harness {
-    explicit Harness(TestDatabase &t) : ctx(own, ui, session)
+struct Harness : MainWindowHarness {
+    explicit Harness(TestDatabase &t) : MainWindowHarness(t)
     {
-        ctx.programDir = programDir.path();
-        ctx.instanceLockDir = locks.path();
-        ctx.online = [] { return true; };
-        ctx.terminate = [] {};
-        ctx.config.db = t.settings();
         ctx.showModal = [this](QDialog *d) {
             ++deletionsShown;
             silShown = session.sil;
@@ -56,15 +52,9 @@ struct Harness {
     }
     bool signIn(const QString &email)
     {
-        window = std::make_unique<TFrmAnaform>(ctx);
-        window->show();
-        auto *user = child<QLineEdit>(window.get(), "EKullaniciKodu");
-        user->clear();
-        typeText(user, email);
-        typeText(child<QLineEdit>(window.get(), "ESifre"), kPassword);
-        window->BtnDevamClick();
-        child<QTabWidget>(window.get(), "Page")->setCurrentWidget(child<QWidget>(window.get(), "TabHareketSorgulama"));
-        return session.signedIn() && ui.messages().isEmpty();
+        const bool ok = MainWindowHarness::signIn(email, kPassword);
+        get<QTabWidget>("Page")->setCurrentWidget(get<QWidget>("TabHareketSorgulama"));
+        return ok;
     }
     QTableView *grid() const { return child<QTableView>(window.get(), "GridSonHareketler"); }
     QDateEdit *bas() const { return child<QDateEdit>(window.get(), "DateBas"); }
@@ -97,15 +87,9 @@ struct Harness {
     }
     void triggerSil1() { child<QAction>(window.get(), "Sil1")->trigger(); }
 
-    Database own{QStringLiteral("history_app")};
-    QTemporaryDir programDir, locks;
-    RecordingUi ui;
-    Session session;
-    AppContext ctx;
     std::function<void(TFrmSil *)> onDeletion;
     int deletionsShown = 0;
     SIL silShown;
-    std::unique_ptr<TFrmAnaform> window;
 };
 
 // Types a reason into the shown deletion screen and presses "Sil".

@@ -3,12 +3,15 @@
 #include "app/Platform.h"
 
 #include <QHostAddress>
+#include <QLockFile>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdlib>
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +72,73 @@ private Q_SLOTS:
         SingleInstanceGuard b(QStringLiteral("Başka Program"), dir.path());
         QVERIFY(a.acquire());
         QVERIFY(b.acquire());
+    }
+
+    // Without a runtime folder the lock goes to this user's own private folder under the
+    // temporary folder, so another user's copy (which held the old shared name) never
+    // blocks this one. A name taken by a link or by another user is not used.
+    void withoutRuntimeFolderTheLockIsPerUser_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<bool>("ownFolderUsed");
+        QTest::newRow("nothing there yet") << "" << true;
+        QTest::newRow("own folder, open to others") << "loose" << true;
+        QTest::newRow("a link planted by someone") << "link" << false;
+        QTest::newRow("a folder of another user") << "foreign" << false;
+    }
+    void withoutRuntimeFolderTheLockIsPerUser()
+    {
+        QFETCH(QString, existing);
+        QFETCH(bool, ownFolderUsed);
+        if (existing == QLatin1String("foreign") && ::geteuid() != 0)
+            QSKIP("needs root to hand a folder to another user");
+        QTemporaryDir tmp, cache, elsewhere;
+        const auto keepEnv = [](const char *name) {
+            return qScopeGuard([name, was = qgetenv(name), set = qEnvironmentVariableIsSet(name)] {
+                if (set)
+                    qputenv(name, was);
+                else
+                    qunsetenv(name);
+            });
+        };
+        const auto tmpEnv = keepEnv("TMPDIR"), runtimeEnv = keepEnv("XDG_RUNTIME_DIR"), cacheEnv = keepEnv("XDG_CACHE_HOME");
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        qunsetenv("XDG_RUNTIME_DIR");
+
+        const QString own = QDir(tmp.path()).filePath(QStringLiteral("pelkoran-%1").arg(::geteuid()));
+        if (existing == QLatin1String("loose")) {
+            QVERIFY(QDir().mkdir(own));
+            QVERIFY(QFile::setPermissions(own, QFile::Permissions(0x7777)));
+        } else if (existing == QLatin1String("link")) {
+            QVERIFY(QFile::link(elsewhere.path(), own));
+        } else if (existing == QLatin1String("foreign")) {
+            QVERIFY(QDir().mkdir(own));
+            QCOMPARE(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
+        }
+
+        // Another user's running copy, under the name every user shared before.
+        QLockFile other(QDir(tmp.path()).filePath(QStringLiteral("Pelkoran_32_bit_.lock")));
+        other.setStaleLockTime(0);
+        QVERIFY(other.tryLock(0));
+
+        SingleInstanceGuard mine(clientInstanceKey());
+        QVERIFY(mine.acquire());
+        const QFileInfo folder(QFileInfo(mine.lockPath()).absolutePath());
+        QCOMPARE(folder.absoluteFilePath() == own, ownFolderUsed);
+        QVERIFY(!folder.isSymLink());
+        QCOMPARE(folder.ownerId(), uint(::geteuid()));
+        if (ownFolderUsed) {
+            const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                | QFile::WriteOther | QFile::ExeOther;
+            QCOMPARE(int(folder.permissions() & others), 0);
+        } else {
+            QVERIFY(folder.absoluteFilePath().startsWith(cache.path()));
+        }
+        // This user's second copy still meets the first.
+        SingleInstanceGuard second(clientInstanceKey());
+        QCOMPARE(second.lockPath(), mine.lockPath());
+        QVERIFY(!second.acquire());
     }
 
     void systemIniKeepsExactKeyBytes()

@@ -6,12 +6,14 @@
 #include "app/SignInStore.h"
 #include "db/SqlQuery.h"
 #include "support/Fixture.h"
+#include "support/MainWindowHarness.h"
 #include "support/FtpServer.h"
 #include "update/UpdateTestSupport.h"
 #include "support/RecordingUi.h"
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -20,37 +22,7 @@
 
 namespace {
 
-struct Harness {
-    explicit Harness(TestDatabase &t) : ctx(own, ui, session)
-    {
-        ctx.programDir = programDir.path();
-        ctx.instanceLockDir = locks.path();
-        ctx.online = [] { return true; };
-        ctx.terminate = [this] { ++terminated; };
-        ctx.config.db = t.settings();
-    }
-    std::unique_ptr<TFrmAnaform> start()
-    {
-        auto w = std::make_unique<TFrmAnaform>(ctx);
-        w->show();
-        return w;
-    }
-    static QLineEdit *field(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(QLatin1String(name)); }
-    void type(QWidget *w, const QString &email, const QString &password)
-    {
-        field(w, "EKullaniciKodu")->clear();
-        typeText(field(w, "EKullaniciKodu"), email);
-        field(w, "ESifre")->clear();
-        typeText(field(w, "ESifre"), password);
-    }
-
-    Database own{QStringLiteral("signin_app")};
-    QTemporaryDir programDir, locks;
-    RecordingUi ui;
-    Session session;
-    AppContext ctx;
-    int terminated = 0;
-};
+using Harness = MainWindowHarness;
 
 int loginRows(TestDatabase &t)
 {
@@ -349,6 +321,33 @@ private Q_SLOTS:
         QSet<int> all(ids[0].cbegin(), ids[0].cend());
         all.unite(QSet<int>(ids[1].cbegin(), ids[1].cend()));
         QCOMPARE(all.size(), 2 * perClient);
+    }
+    // The session records are filled only once the login row is written: when that write
+    // fails the program stays signed out, and closing it signs nobody out.
+    void failedLoginRowLeavesRecordsEmpty()
+    {
+        const int rowsBefore = loginRows(*t);
+        const auto signedOut = [&] {
+            return sqlScalar(t->handle(), QStringLiteral("SELECT COUNT(*) FROM A_KULLANICI_GIRIS WHERE T_CIKIS IS NOT NULL")).toInt();
+        };
+        const int signedOutBefore = signedOut();
+        Harness h(*t);
+        auto w = h.start();
+        // Longer than the log's machine-name column: the insert is refused.
+        child<QLabel>(w.get(), "lblMakineIsmi")->setText(QString(300, QLatin1Char('m')));
+        h.type(w.get(), QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"));
+        w->BtnDevamClick();
+
+        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(h.ui.lastMessage().icon, Ui::Icon::Error);
+        QVERIFY(!h.session.signedIn());
+        QCOMPARE(h.session.pelkoranBilgi.APART_ID, 0);
+        QCOMPARE(h.session.kisiselAyar.T_KISISEL_NOTU, QString());
+        QCOMPARE(loginRows(*t), rowsBefore);
+        QVERIFY(child<QWidget>(w.get(), "Plogin")->isVisible());
+        QVERIFY(!child<QWidget>(w.get(), "Panel6")->isVisible());
+        w->close();
+        QCOMPARE(signedOut(), signedOutBefore);
     }
 };
 

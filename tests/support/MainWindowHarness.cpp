@@ -1,0 +1,59 @@
+#include "support/MainWindowHarness.h"
+
+#include "support/TestDatabase.h"
+#include "support/Typing.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+// Two harnesses may live at once (a second copy of the program), each with its connection.
+QString nextConnectionName()
+{
+    static int made = 0;
+    return QStringLiteral("main_window_%1").arg(++made);
+}
+} // namespace
+
+MainWindowHarness::MainWindowHarness(TestDatabase &t) : own(nextConnectionName()), ctx(own, ui, session)
+{
+    ctx.programDir = programDir.path();
+    ctx.instanceLockDir = locks.path();
+    ctx.online = [this] { return online; };
+    ctx.terminate = [this] { ++terminated; };
+    ctx.config.db = t.settings();
+}
+
+std::unique_ptr<TFrmAnaform> MainWindowHarness::start()
+{
+    auto w = std::make_unique<TFrmAnaform>(ctx);
+    w->show();
+    return w;
+}
+
+bool MainWindowHarness::signIn(const QString &email, const QString &password)
+{
+    window.reset();
+    window = start();
+    type(window.get(), email, password);
+    window->BtnDevamClick();
+    return session.signedIn() && ui.messages().isEmpty();
+}
+
+QLineEdit *MainWindowHarness::field(QWidget *window, const char *name)
+{
+    return child<QLineEdit>(window, name);
+}
+
+void MainWindowHarness::type(QWidget *window, const QString &email, const QString &password)
+{
+    field(window, "EKullaniciKodu")->clear();
+    typeText(field(window, "EKullaniciKodu"), email);
+    field(window, "ESifre")->clear();
+    typeText(field(window, "ESifre"), password);
+}
+
+QString MainWindowHarness::text(const char *label) const
+{
+    return get<QLabel>(label)->text();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/AppContext.h"
+#include "app/FrmAnaform.h"
+#include "app/Session.h"
+#include "db/Database.h"
+#include "support/RecordingUi.h"
+#include "support/Widgets.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+class QLineEdit;
+class TestDatabase;
+
+// The main window as the program starts it, with a connection of its own (opened by the
+// sign-in), its own program and lock folders and recorded messages. The machine hooks
+// answer from the fields below: `online`, and `terminated` counts the program's ends.
+struct MainWindowHarness {
+    explicit MainWindowHarness(TestDatabase &t);
+    MainWindowHarness(const MainWindowHarness &) = delete;
+    MainWindowHarness &operator=(const MainWindowHarness &) = delete;
+
+    // A new window, signed out; the caller keeps it.
+    std::unique_ptr<TFrmAnaform> start();
+    // A new `window`, signed in through its own sign-in group; true when that ended
+    // signed in without any message.
+    bool signIn(const QString &email, const QString &password);
+
+    static QLineEdit *field(QWidget *window, const char *name);
+    // Types both fields of the sign-in group, each emptied first.
+    static void type(QWidget *window, const QString &email, const QString &password);
+
+    template <typename T>
+    T *get(const char *name) const
+    {
+        return child<T>(window.get(), name);
+    }
+    QString text(const char *label) const;
+
+    Database own;
+    QTemporaryDir programDir, locks;
+    RecordingUi ui;
+    Session session;
+    AppContext ctx;
+    bool online = true;
+    int terminated = 0;
+    std::unique_ptr<TFrmAnaform> window;
+};
