@@ -110,7 +110,8 @@ UpdateResult runUpdate(const QString &programDir, const FtpSettings &ftp, const 
     }
     log << QStringLiteral("Sağlama değeri doğrulandı.") << Qt::endl;
 
-    // The checksum came from the shared database through the client; the signature cannot.
+    // The checksum came from the shared database through the client; only the signature shows
+    // that the holder of the private key made this file.
     FtpDownloadOptions small = options.download;
     small.maxBytes = 4096;
     // A signature that cannot be fetched is a missing one, and verifyFile refuses it.
