@@ -69,6 +69,14 @@ private Q_SLOTS:
         QVERIFY(keygen.waitForFinished(30000));
         QVERIFY(keygen.exitCode() != 0);
         QCOMPARE(readFile(privateKey()), before);
+
+        // Nor is a private key made where it could be committed.
+        const QString inRepository = QStringLiteral(PELKORAN_SOURCE_DIR "/anahtar-deneme.pem");
+        keygen.start(QStringLiteral(PELKORAN_SOURCE_DIR "/scripts/update-keygen"), {inRepository});
+        QVERIFY(keygen.waitForFinished(30000));
+        QVERIFY(keygen.exitCode() != 0);
+        QVERIFY(QString::fromUtf8(keygen.readAllStandardError()).contains(QStringLiteral("depo klasörünün içinde")));
+        QVERIFY(!QFile::exists(inRepository));
     }
 
     void publishesBothFilesAndOneActiveRow()
