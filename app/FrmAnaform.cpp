@@ -640,7 +640,8 @@ void TFrmAnaform::startUpdate(const PublishedVersion &published)
 {
     Plogin->hide();
     QString error;
-    switch (fetchAndStartUpdater(m_ctx.programDir, m_ctx.config.ftp, appVersionText(), published, &error)) {
+    switch (fetchAndStartUpdater(m_ctx.programDir, m_ctx.config.ftp, m_ctx.config.update, appVersionText(),
+                                 published, &error)) {
     case UpdateStart::Started:
         m_ctx.terminate();
         return;
@@ -648,10 +649,11 @@ void TFrmAnaform::startUpdate(const PublishedVersion &published)
         m_ctx.ui.message(QString(), QStringLiteral("Dosya Alınamadı\r(%1)").arg(updaterFileName()), Ui::Icon::Error);
         return;
     case UpdateStart::NotVerified:
-        // The downloaded updater did not match the published checksum: it is gone, nothing ran.
+        // The downloaded updater failed its checksum or its signature: it is gone, nothing ran.
         m_ctx.ui.message(QStringLiteral("Güncelleme"),
                          QStringLiteral("Güncelleme doğrulanamadı. İndirilen dosya yayımlanan sürümle eşleşmediği için "
-                                        "çalıştırılmadı ve silindi."),
+                                        "çalıştırılmadı ve silindi.\n%1")
+                             .arg(error),
                          Ui::Icon::Error);
         return;
     case UpdateStart::IniNotWritten:

@@ -28,6 +28,7 @@ void forEachText(AppConfig &c, F &&f)
     f("sms", "sender", "PELKORAN_SMS_SENDER", c.sms.sender);
     f("vendor", "email", "PELKORAN_VENDOR_EMAIL", c.vendor.email);
     f("vendor", "web", "PELKORAN_VENDOR_WEB", c.vendor.web);
+    f("update", "public_key", "PELKORAN_UPDATE_PUBLIC_KEY", c.update.publicKey);
 }
 
 template <typename F>

@@ -35,11 +35,18 @@ struct VendorSettings {
     QString web;
 };
 
+// The key that checks the signatures of update files. Local only: the shared database must
+// never be able to choose it.
+struct UpdateSettings {
+    QString publicKey; // an absolute path to a PEM file, or the key's base64 text
+};
+
 struct AppConfig {
     DbSettings db;
     FtpSettings ftp;
     SmsSettings sms;
     VendorSettings vendor;
+    UpdateSettings update;
 
     // $PELKORAN_CONFIG, else pelkoran.ini in the user's configuration folder.
     static QString defaultPath(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());

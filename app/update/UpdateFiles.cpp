@@ -2,6 +2,7 @@
 
 #include "app/IniFile.h"
 #include "app/update/FtpDownload.h"
+#include "app/update/UpdateSignature.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -75,13 +76,16 @@ bool launchUpdater(const QString &programDir, QString *error)
     return true;
 }
 
-UpdaterCheck verifyAndLaunchUpdater(const QString &programDir, const QString &expectedSha256, QString *error)
+UpdaterCheck verifyAndLaunchUpdater(const QString &programDir, const QString &expectedSha256,
+                                    const UpdateSettings &update, QString *error)
 {
     const QString path = QDir(programDir).filePath(updaterFileName());
+    const QString signaturePath = QDir(programDir).filePath(signatureFileName(updaterFileName()));
     const QString expected = expectedSha256.trimmed().toLower();
     const QString actual = sha256File(path);
     if (!isSha256Hex(expected) || actual.isEmpty() || actual != expected) {
         QFile::remove(path);
+        QFile::remove(signaturePath);
         setError(error, isSha256Hex(expected)
                             ? QStringLiteral("İndirilen güncelleme programı doğrulanamadı (sağlama değeri tutmuyor); "
                                              "dosya silindi.")
@@ -89,13 +93,25 @@ UpdaterCheck verifyAndLaunchUpdater(const QString &programDir, const QString &ex
                                              "indirilen dosya silindi."));
         return UpdaterCheck::NotVerified;
     }
+    // Anyone with the shared database account can publish a checksum; only the key holder signs.
+    UpdatePublicKey key;
+    QString reason;
+    const bool signedByVendor = UpdatePublicKey::load(update.publicKey, key, &reason)
+                                && key.verifyFile(updaterFileName(), actual, signaturePath, &reason);
+    QFile::remove(signaturePath);
+    if (!signedByVendor) {
+        QFile::remove(path);
+        setError(error, QStringLiteral("İndirilen güncelleme programı doğrulanamadı (imza): %1 Dosya silindi.")
+                            .arg(reason));
+        return UpdaterCheck::NotVerified;
+    }
     if (!launchUpdater(programDir, error))
         return UpdaterCheck::LaunchFailed;
     return UpdaterCheck::Launched;
 }
 
-UpdateStart fetchAndStartUpdater(const QString &programDir, const FtpSettings &ftp, const QString &clientVersion,
-                                 const PublishedVersion &published, QString *error)
+UpdateStart fetchAndStartUpdater(const QString &programDir, const FtpSettings &ftp, const UpdateSettings &update,
+                                 const QString &clientVersion, const PublishedVersion &published, QString *error)
 {
     UpdateIniValues ini;
     ini.oldVersion = clientVersion;
@@ -110,10 +126,16 @@ UpdateStart fetchAndStartUpdater(const QString &programDir, const FtpSettings &f
     }
     // A copy left by an earlier attempt is ours and unverified; the download never overwrites.
     const QString updaterPath = dir.filePath(updaterFileName());
+    const QString signaturePath = dir.filePath(signatureFileName(updaterFileName()));
     QFile::remove(updaterPath);
+    QFile::remove(signaturePath);
     if (!FTPDosyaAl(ftp, updateRemoteDir(), updaterFileName(), updaterPath, error))
         return UpdateStart::DownloadFailed;
-    switch (verifyAndLaunchUpdater(programDir, published.updaterSha256, error)) {
+    // A signature that cannot be fetched is a missing one: the check below refuses the file.
+    FtpDownloadOptions small;
+    small.maxBytes = 4096;
+    FTPDosyaAl(ftp, updateRemoteDir(), signatureFileName(updaterFileName()), signaturePath, nullptr, small);
+    switch (verifyAndLaunchUpdater(programDir, published.updaterSha256, update, error)) {
     case UpdaterCheck::Launched:
         return UpdateStart::Started;
     case UpdaterCheck::NotVerified:

@@ -37,14 +37,16 @@ bool launchUpdater(const QString &programDir, QString *error = nullptr);
 
 enum class UpdaterCheck {
     Launched,     // the checksum matched and the updater was started
-    NotVerified,  // no usable published checksum, or a different one: the file was deleted
+    NotVerified,  // checksum missing or different, or signature missing or wrong: the file was deleted
     LaunchFailed, // verified, but it could not be started
 };
 
 // The only way the fetched updater may run: its SHA-256 must equal the published one
-// (A_OPTIONS.T_GUNCELLEYICI_SHA256). Otherwise the file is deleted and nothing runs.
+// (A_OPTIONS.T_GUNCELLEYICI_SHA256), and "Kyupdate.exe.sig" beside it must be its valid
+// signature by the locally configured public key. Otherwise the file is deleted and nothing
+// runs. The signature file is removed either way.
 UpdaterCheck verifyAndLaunchUpdater(const QString &programDir, const QString &expectedSha256,
-                                    QString *error = nullptr);
+                                    const UpdateSettings &update, QString *error = nullptr);
 
 // The active A_OPTIONS row as the version check reads it.
 struct PublishedVersion {
@@ -59,11 +61,13 @@ enum class UpdateStart {
     Started,        // the verified updater runs: the client should end now
     IniNotWritten,  // "update.ini" could not be written
     DownloadFailed, // the updater could not be fetched
-    NotVerified,    // fetched, but its checksum is missing or different (file deleted)
+    NotVerified,    // fetched, but its checksum or its signature fails (file deleted)
     LaunchFailed,   // verified, but it could not be started
 };
 
-// The client's side of an update in one call: writes "update.ini", fetches the updater
-// into programDir, verifies it and starts it. *error explains any outcome but Started.
-UpdateStart fetchAndStartUpdater(const QString &programDir, const FtpSettings &ftp, const QString &clientVersion,
-                                 const PublishedVersion &published, QString *error = nullptr);
+// The client's side of an update in one call: writes "update.ini", fetches the updater and
+// its signature into programDir, verifies it and starts it. *error explains any outcome but
+// Started.
+UpdateStart fetchAndStartUpdater(const QString &programDir, const FtpSettings &ftp, const UpdateSettings &update,
+                                 const QString &clientVersion, const PublishedVersion &published,
+                                 QString *error = nullptr);

@@ -3,6 +3,7 @@
 #include "app/IniFile.h"
 #include "app/Platform.h"
 #include "app/update/UpdateFiles.h"
+#include "app/update/UpdateSignature.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -54,8 +55,8 @@ bool waitForClientToEnd(const UpdateOptions &options)
 
 } // namespace
 
-UpdateResult runUpdate(const QString &programDir, const FtpSettings &ftp, QTextStream &log,
-                       const UpdateOptions &options)
+UpdateResult runUpdate(const QString &programDir, const FtpSettings &ftp, const UpdateSettings &update,
+                       QTextStream &log, const UpdateOptions &options)
 {
     const QDir dir(programDir);
     const QString iniPath = dir.filePath(updateIniFileName());
@@ -74,6 +75,13 @@ UpdateResult runUpdate(const QString &programDir, const FtpSettings &ftp, QTextS
         return fail(UpdateStatus::NoChecksum,
                     QStringLiteral("Yeni sürüm için sağlama değeri yok; güncelleme yapılmadı, "
                                    "mevcut program korunuyor."));
+    // Without the key nothing could be verified: nothing is fetched.
+    UpdatePublicKey key;
+    QString keyError;
+    if (!UpdatePublicKey::load(update.publicKey, key, &keyError))
+        return fail(UpdateStatus::SignatureInvalid,
+                    QStringLiteral("Yeni sürüm doğrulanamadı: %1 Güncelleme yapılmadı, mevcut program korunuyor.")
+                        .arg(keyError));
 
     const QString newVersion = ini.value(section, QStringLiteral("newupdate"));
     log << QStringLiteral("Güncelleniyor: %1 -> %2")
@@ -83,6 +91,7 @@ UpdateResult runUpdate(const QString &programDir, const FtpSettings &ftp, QTextS
     removeLeftovers(dir, application);
     const QString target = dir.filePath(application);
     const QString temp = dir.filePath(tempPrefix(application) + QString::number(QCoreApplication::applicationPid()));
+    const QString tempSignature = signatureFileName(temp);
 
     log << QStringLiteral("İndiriliyor: %1%2").arg(updateRemoteDir(), application) << Qt::endl;
     QString error;
@@ -100,6 +109,24 @@ UpdateResult runUpdate(const QString &programDir, const FtpSettings &ftp, QTextS
                                    "dosya silindi, mevcut program korunuyor."));
     }
     log << QStringLiteral("Sağlama değeri doğrulandı.") << Qt::endl;
+
+    // The checksum came from the shared database through the client; only the signature shows
+    // that the holder of the private key made this file.
+    FtpDownloadOptions small = options.download;
+    small.maxBytes = 4096;
+    // A signature that cannot be fetched is a missing one, and verifyFile refuses it.
+    FTPDosyaAl(ftp, updateRemoteDir(), signatureFileName(application), tempSignature, nullptr, small);
+    QString signatureError;
+    const bool signedByVendor = key.verifyFile(application, actual, tempSignature, &signatureError);
+    QFile::remove(tempSignature);
+    if (!signedByVendor) {
+        QFile::remove(temp);
+        return fail(UpdateStatus::SignatureInvalid,
+                    QStringLiteral("İndirilen yeni sürüm doğrulanamadı (imza): %1 Dosya silindi, mevcut program "
+                                   "korunuyor.")
+                        .arg(signatureError));
+    }
+    log << QStringLiteral("İmza doğrulandı.") << Qt::endl;
 
     const auto executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                             | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser

@@ -20,6 +20,7 @@ enum class UpdateStatus : int {
     InstallFailed = 6,    // it could not be made executable or put in place
     StartFailed = 7,      // installed, but the new client could not be started
     ConfigUnreadable = 8, // the configuration file exists but cannot be read
+    SignatureInvalid = 9, // no usable public key, or the new client's signature is missing or wrong
 };
 
 struct UpdateResult {
@@ -37,8 +38,9 @@ struct UpdateOptions {
 
 // The updater's work in programDir: reads "update.ini", fetches the file named by
 // "uygulama" from the update folder into a temporary file beside the client, checks it
-// against "uygulamasha256", makes it executable, renames it over the client (atomic in
-// one folder) and starts the new client detached. Progress lines go to log.
-UpdateResult runUpdate(const QString &programDir, const FtpSettings &ftp, QTextStream &log,
-                       const UpdateOptions &options = {});
+// against "uygulamasha256" and its signature (NAME.sig on the server) against the public
+// key of update, makes it executable, renames it over the client (atomic in one folder) and
+// starts the new client detached. Progress lines go to log.
+UpdateResult runUpdate(const QString &programDir, const FtpSettings &ftp, const UpdateSettings &update,
+                       QTextStream &log, const UpdateOptions &options = {});
 

@@ -1,5 +1,6 @@
 // Kyupdate: started by the client in its own folder to replace it with the published new
-// version (see app/update/Updater.h); exits 0 after starting the new client.
+// version (see app/update/Updater.h), verified with the public key of its own local
+// configuration; exits 0 after starting the new client.
 #include "app/update/Updater.h"
 #include "db/Config.h"
 
@@ -43,7 +44,7 @@ int main(int argc, char *argv[])
     if (!configError.isEmpty())
         result = UpdateResult{UpdateStatus::ConfigUnreadable, configError};
     else
-        result = runUpdate(QCoreApplication::applicationDirPath(), config.ftp, out);
+        result = runUpdate(QCoreApplication::applicationDirPath(), config.ftp, config.update, out);
 
     if (result.status == UpdateStatus::Installed) {
         out << result.message << Qt::endl;

@@ -260,8 +260,11 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(ftp.start(&error), qPrintable(error));
         QVERIFY(ftp.put(QStringLiteral("DownloadQ4T/Kyupdate.exe"), tampered ? updater + "\nrm -rf ~\n" : updater));
+        const updatetest::SigningKey vendor;
+        QVERIFY(ftp.put(QStringLiteral("DownloadQ4T/Kyupdate.exe.sig"), vendor.sign(QStringLiteral("Kyupdate.exe"), updater)));
         Harness h(*t);
         h.ctx.config.ftp = ftp.settings();
+        h.ctx.config.update.publicKey = vendor.publicKeyText();
         if (!serverUp)
             h.ctx.config.ftp.host = QStringLiteral("127.0.0.1:%1").arg(closedPort());
         auto w = h.start();

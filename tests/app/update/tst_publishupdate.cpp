@@ -1,5 +1,7 @@
-// scripts/publish-update against a local FTP server and a test database.
+// scripts/publish-update against a local FTP server and a test database, signing with a key
+// pair from scripts/update-keygen.
 #include "app/update/UpdateFiles.h"
+#include "app/update/UpdateSignature.h"
 #include "db/SqlQuery.h"
 #include "support/FtpServer.h"
 #include "support/TestDatabase.h"
@@ -46,6 +48,35 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(m_server.start(&error), qPrintable(error));
         QVERIFY(m_build.isValid());
+        QVERIFY(m_keys.isValid());
+
+        // The key pair as an operator makes it: private key 0600, public key and its text.
+        QProcess keygen;
+        keygen.start(QStringLiteral(PELKORAN_SOURCE_DIR "/scripts/update-keygen"), {privateKey()});
+        QVERIFY(keygen.waitForFinished(30000));
+        QVERIFY2(keygen.exitCode() == 0, keygen.readAllStandardError().constData());
+        QCOMPARE(QFile::permissions(privateKey()),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QVERIFY2(UpdatePublicKey::load(publicKeyPath(), m_publicKey, &error), qPrintable(error));
+        UpdatePublicKey fromText;
+        QVERIFY2(UpdatePublicKey::load(QString::fromLatin1(keygen.readAllStandardOutput()).trimmed(), fromText, &error),
+                 qPrintable(error));
+        QCOMPARE(fromText.raw(), m_publicKey.raw());
+
+        // A second run never replaces the key.
+        const QByteArray before = readFile(privateKey());
+        keygen.start(QStringLiteral(PELKORAN_SOURCE_DIR "/scripts/update-keygen"), {privateKey()});
+        QVERIFY(keygen.waitForFinished(30000));
+        QVERIFY(keygen.exitCode() != 0);
+        QCOMPARE(readFile(privateKey()), before);
+
+        // Nor is a private key made where it could be committed.
+        const QString inRepository = QStringLiteral(PELKORAN_SOURCE_DIR "/anahtar-deneme.pem");
+        keygen.start(QStringLiteral(PELKORAN_SOURCE_DIR "/scripts/update-keygen"), {inRepository});
+        QVERIFY(keygen.waitForFinished(30000));
+        QVERIFY(keygen.exitCode() != 0);
+        QVERIFY(QString::fromUtf8(keygen.readAllStandardError()).contains(QStringLiteral("depo klasörünün içinde")));
+        QVERIFY(!QFile::exists(inRepository));
     }
 
     void publishesBothFilesAndOneActiveRow()
@@ -67,9 +98,16 @@ private Q_SLOTS:
         QVERIFY2(!output.contains(m_server.password()), qPrintable(output));
         QCOMPARE(m_server.fileBytes(QStringLiteral("DownloadQ4T/Q4T-Pelkoran")), client);
         QCOMPARE(m_server.fileBytes(QStringLiteral("DownloadQ4T/Kyupdate.exe")), updater);
-        // Only the two published names remain; no temporary upload is left behind.
+        // Only the published names remain; no temporary upload is left behind.
         QCOMPARE(QDir(QDir(m_server.root()).filePath(QStringLiteral("DownloadQ4T"))).entryList(QDir::Files),
-                 QStringList({QStringLiteral("Kyupdate.exe"), QStringLiteral("Q4T-Pelkoran")}));
+                 QStringList({QStringLiteral("Kyupdate.exe"), QStringLiteral("Kyupdate.exe.sig"),
+                              QStringLiteral("Q4T-Pelkoran"), QStringLiteral("Q4T-Pelkoran.sig")}));
+        QVERIFY(signedOnServer(QStringLiteral("Q4T-Pelkoran"), client));
+        QVERIFY(signedOnServer(QStringLiteral("Kyupdate.exe"), updater));
+        // The key itself never travels: not printed, not on the server.
+        const QByteArray keyBody = readFile(privateKey()).split('\n').value(1);
+        QVERIFY(!keyBody.isEmpty());
+        QVERIFY(!output.toUtf8().contains(keyBody));
 
         Published now = active();
         QCOMPARE(now.activeRows, 1);
@@ -84,7 +122,7 @@ private Q_SLOTS:
                      .toInt(),
                  0);
 
-        // Next release: explicit paths, port inside the host, the version as Qt stores it
+        // Next release: explicit paths and key, port inside the host, the version as Qt stores it
         // (UTF-16), no note.
         const QByteArray client2 = fakeClient(utf16(QStringLiteral("Versiyon: Q4T-22.10")), 307200);
         const QByteArray updater2 = "Kyupdate 2\n";
@@ -94,11 +132,13 @@ private Q_SLOTS:
         QVERIFY(writeFile(clientPath, client2, true));
         QVERIFY(writeFile(updaterPath, updater2, true));
         QCOMPARE(publish({QStringLiteral("--client"), clientPath, QStringLiteral("--updater"), updaterPath,
-                          QStringLiteral("Versiyon: Q4T-22.10")},
-                         true, &output),
+                          QStringLiteral("--key"), privateKey(), QStringLiteral("Versiyon: Q4T-22.10")},
+                         true, &output, QString()),
                  0);
         QCOMPARE(m_server.fileBytes(QStringLiteral("DownloadQ4T/Q4T-Pelkoran")), client2);
         QCOMPARE(m_server.fileBytes(QStringLiteral("DownloadQ4T/Kyupdate.exe")), updater2);
+        QVERIFY(signedOnServer(QStringLiteral("Q4T-Pelkoran"), client2));
+        QVERIFY(signedOnServer(QStringLiteral("Kyupdate.exe"), updater2));
         now = active();
         QCOMPARE(now.activeRows, 1);
         QCOMPARE(now.id, before.id + 2);
@@ -128,12 +168,70 @@ private Q_SLOTS:
         QCOMPARE(active().id, before.id);
     }
 
+    // Nothing is uploaded and nothing published unless a usable private key is given.
+    void refusesWithoutAUsableKey_data()
+    {
+        QTest::addColumn<QString>("keyKind");
+        QTest::addColumn<QString>("reasonPart");
+        QTest::newRow("no key given") << "none" << "anahtarı verilmedi";
+        QTest::newRow("key file missing") << "missing" << "okunamadı";
+        QTest::newRow("key readable by others") << "group-readable" << "chmod 600";
+        QTest::newRow("a public key instead") << "public" << "Ed25519 özel anahtarı değil";
+    }
+    void refusesWithoutAUsableKey()
+    {
+        QFETCH(QString, keyKind);
+        QFETCH(QString, reasonPart);
+        QVERIFY(writeFile(buildPath(QStringLiteral("Q4T-Pelkoran")), fakeClient("# Versiyon: Q4T-24.01", 4096), true));
+        QVERIFY(writeFile(buildPath(QStringLiteral("Kyupdate")), "Kyupdate 4\n", true));
+        const QString onServer = QDir(m_server.root()).filePath(QStringLiteral("DownloadQ4T"));
+        const QStringList filesBefore = QDir(onServer).entryList(QDir::Files);
+        const QByteArray clientBefore = m_server.fileBytes(QStringLiteral("DownloadQ4T/Q4T-Pelkoran"));
+        const int rowsBefore = sqlScalar(m_db.handle(), QStringLiteral("SELECT COUNT(*) FROM A_OPTIONS")).toInt();
+
+        QString key = keyKind == QLatin1String("public") ? publicKeyPath() : QString();
+        if (keyKind == QLatin1String("missing"))
+            key = QDir(m_keys.path()).filePath(QStringLiteral("yok.pem"));
+        if (keyKind == QLatin1String("group-readable")) {
+            key = QDir(m_keys.path()).filePath(QStringLiteral("acik-kalmis.pem"));
+            QVERIFY(QFile::copy(privateKey(), key));
+            QVERIFY(QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        }
+        QString output;
+        QVERIFY(publish({QStringLiteral("--build"), m_build.path(), QStringLiteral("Versiyon: Q4T-24.01")}, false,
+                        &output, key)
+                != 0);
+        QVERIFY2(output.contains(reasonPart), qPrintable(output));
+        QCOMPARE(QDir(onServer).entryList(QDir::Files), filesBefore);
+        QCOMPARE(m_server.fileBytes(QStringLiteral("DownloadQ4T/Q4T-Pelkoran")), clientBefore);
+        QCOMPARE(sqlScalar(m_db.handle(), QStringLiteral("SELECT COUNT(*) FROM A_OPTIONS")).toInt(), rowsBefore);
+    }
+
 private:
     QString buildPath(const QString &name) const { return QDir(m_build.path()).filePath(name); }
+    QString privateKey() const { return QDir(m_keys.path()).filePath(QStringLiteral("imza/guncelleme.pem")); }
+    QString publicKeyPath() const { return QDir(m_keys.path()).filePath(QStringLiteral("imza/guncelleme.pub.pem")); }
 
-    int publish(const QStringList &args, bool portInHost, QString *output)
+    // The signature published beside `name` is valid for `bytes` under the key pair's public key.
+    bool signedOnServer(const QString &name, const QByteArray &bytes) const
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("imza"));
+        QString error;
+        const bool ok = writeFile(path, m_server.fileBytes(QStringLiteral("DownloadQ4T/") + signatureFileName(name)))
+                        && m_publicKey.verifyFile(name, sha256Hex(bytes), path, &error);
+        if (!ok)
+            qWarning("%s: %s", qPrintable(name), qPrintable(error));
+        return ok;
+    }
+
+    // key: the private key file; the pair from initTestCase unless given ("" gives none).
+    int publish(const QStringList &args, bool portInHost, QString *output, const QString &key = QStringLiteral("pair"))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("PELKORAN_UPDATE_PRIVATE_KEY"));
+        if (!key.isEmpty())
+            env.insert(QStringLiteral("PELKORAN_UPDATE_PRIVATE_KEY"), key == QLatin1String("pair") ? privateKey() : key);
         const DbSettings &db = m_db.settings();
         env.insert(QStringLiteral("PELKORAN_DB_HOST"), db.host);
         env.insert(QStringLiteral("PELKORAN_DB_PORT"), QString::number(db.port));
@@ -185,6 +283,8 @@ private:
     TestDatabase m_db{QStringLiteral("publish")};
     FtpServer m_server{FtpServer::Options{QStringLiteral("yayinci"), QStringLiteral("Y4y1n:ci@#"), true, QString()}};
     QTemporaryDir m_build;
+    QTemporaryDir m_keys;
+    UpdatePublicKey m_publicKey;
 };
 
 QTEST_GUILESS_MAIN(TestPublishUpdate)

@@ -1,8 +1,9 @@
-// The updater: replaces the client only with the verified new file, keeps the old one on
-// every failure, and starts the new one.
+// The updater: replaces the client only with the new file whose checksum and signature
+// hold, keeps the old one on every failure, and starts the new one.
 #include "app/IniFile.h"
 #include "app/Platform.h"
 #include "app/update/UpdateFiles.h"
+#include "app/update/UpdateSignature.h"
 #include "app/update/Updater.h"
 #include "support/FtpServer.h"
 #include "UpdateTestSupport.h"
@@ -67,26 +68,40 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("iniKind");
         QTest::addColumn<bool>("onServer");
+        QTest::addColumn<QString>("signature"); // beside the client on the server
+        QTest::addColumn<bool>("keyConfigured");
         QTest::addColumn<bool>("clientStillRuns");
         QTest::addColumn<UpdateStatus>("expected");
-        QTest::newRow("verified new client") << "normal" << true << false << UpdateStatus::Installed;
-        QTest::newRow("wrong checksum") << "wrong-sum" << true << false << UpdateStatus::ChecksumMismatch;
-        QTest::newRow("no checksum") << "no-sum" << true << false << UpdateStatus::NoChecksum;
-        QTest::newRow("download fails") << "normal" << false << false << UpdateStatus::DownloadFailed;
-        QTest::newRow("name leaves the folder") << "bad-name" << true << false << UpdateStatus::BadUpdateFile;
-        QTest::newRow("no update.ini") << "none" << true << false << UpdateStatus::NoUpdateFile;
+        QTest::newRow("verified new client") << "normal" << true << "good" << true << false << UpdateStatus::Installed;
+        QTest::newRow("wrong checksum") << "wrong-sum" << true << "good" << true << false
+                                        << UpdateStatus::ChecksumMismatch;
+        QTest::newRow("no checksum") << "no-sum" << true << "good" << true << false << UpdateStatus::NoChecksum;
+        QTest::newRow("download fails") << "normal" << false << "good" << true << false
+                                        << UpdateStatus::DownloadFailed;
+        QTest::newRow("name leaves the folder") << "bad-name" << true << "good" << true << false
+                                                << UpdateStatus::BadUpdateFile;
+        QTest::newRow("no update.ini") << "none" << true << "good" << true << false << UpdateStatus::NoUpdateFile;
         // Installed, but not started while the old client still holds its one-copy lock.
-        QTest::newRow("old client still running") << "normal" << true << true << UpdateStatus::StartFailed;
+        QTest::newRow("old client still running") << "normal" << true << "good" << true << true
+                                                  << UpdateStatus::StartFailed;
+        QTest::newRow("right checksum, signed by another key") << "normal" << true << "other-key" << true << false
+                                                               << UpdateStatus::SignatureInvalid;
+        QTest::newRow("right checksum, no signature") << "normal" << true << "missing" << true << false
+                                                      << UpdateStatus::SignatureInvalid;
+        QTest::newRow("right checksum, no key configured") << "normal" << true << "good" << false << false
+                                                           << UpdateStatus::SignatureInvalid;
     }
     void replacesClientOnlyWhenVerified()
     {
         QFETCH(QString, iniKind);
         QFETCH(bool, onServer);
+        QFETCH(QString, signature);
+        QFETCH(bool, keyConfigured);
         QFETCH(bool, clientStillRuns);
         QFETCH(UpdateStatus, expected);
 
         const QByteArray newClient = markerProgram(kMarker, QTest::currentDataTag());
-        QVERIFY(putOnServer(newClient, onServer));
+        QVERIFY(putOnServer(newClient, onServer, signature));
         ProgramFolder folder;
         QVERIFY(folder.prepare(iniKind, newClient));
 
@@ -100,8 +115,13 @@ private Q_SLOTS:
 
         QString logText;
         QTextStream log(&logText);
-        const UpdateResult result = runUpdate(folder.dir.path(), m_server.settings(), log, options);
+        UpdateSettings update;
+        if (keyConfigured)
+            update.publicKey = m_key.publicKeyText();
+        const UpdateResult result = runUpdate(folder.dir.path(), m_server.settings(), update, log, options);
         QVERIFY2(result.status == expected, qPrintable(result.message));
+        if (expected == UpdateStatus::SignatureInvalid)
+            QVERIFY2(result.message.contains(QStringLiteral("doğrulanamadı")), qPrintable(result.message));
         QVERIFY(!result.message.isEmpty());
         QVERIFY(!result.message.contains(m_server.password()));
         QVERIFY(!logText.contains(m_server.password()));
@@ -128,6 +148,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("installs and starts") << "normal" << 0;
         QTest::newRow("refuses a wrong file") << "wrong-sum" << int(UpdateStatus::ChecksumMismatch);
+        QTest::newRow("refuses a right file without its signature") << "unsigned"
+                                                                    << int(UpdateStatus::SignatureInvalid);
     }
     void updaterProgramEndToEnd()
     {
@@ -135,7 +157,10 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
 
         const QByteArray newClient = markerProgram(kMarker, QTest::currentDataTag());
-        QVERIFY(putOnServer(newClient, true));
+        const bool unsignedClient = iniKind == QLatin1String("unsigned");
+        QVERIFY(putOnServer(newClient, true, unsignedClient ? QStringLiteral("missing") : QStringLiteral("good")));
+        if (unsignedClient)
+            iniKind = QStringLiteral("normal");
         ProgramFolder folder;
         QVERIFY(folder.prepare(iniKind, newClient));
         const QString updater = folder.path(updaterFileName());
@@ -145,11 +170,14 @@ private Q_SLOTS:
         const QString configPath = QDir(home.path()).filePath(QStringLiteral("pelkoran.ini"));
         AppConfig config;
         config.ftp = m_server.settings();
+        config.update.publicKey = QDir(home.path()).filePath(QStringLiteral("guncelleme.pub.pem"));
+        QVERIFY(m_key.writePublicKeyPem(config.update.publicKey));
         QVERIFY(config.save(configPath));
 
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"PELKORAN_FTP_HOST", "PELKORAN_FTP_USER", "PELKORAN_FTP_PASSWORD"})
+        for (const char *name :
+             {"PELKORAN_FTP_HOST", "PELKORAN_FTP_USER", "PELKORAN_FTP_PASSWORD", "PELKORAN_UPDATE_PUBLIC_KEY"})
             env.remove(QLatin1String(name));
         env.insert(QStringLiteral("PELKORAN_CONFIG"), configPath);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path()); // the client's lock folder
@@ -174,14 +202,25 @@ private Q_SLOTS:
     }
 
 private:
-    bool putOnServer(const QByteArray &bytes, bool present)
+    // signature: "good", "other-key" or "missing".
+    bool putOnServer(const QByteArray &bytes, bool present, const QString &signature)
     {
         const QString remote = QStringLiteral("DownloadQ4T/") + clientFileName();
+        const QString remoteSignature = signatureFileName(remote);
         QFile::remove(QDir(m_server.root()).filePath(remote));
-        return !present || m_server.put(remote, bytes);
+        QFile::remove(QDir(m_server.root()).filePath(remoteSignature));
+        if (!present)
+            return true;
+        if (signature != QLatin1String("missing")) {
+            const SigningKey &key = signature == QLatin1String("good") ? m_key : m_otherKey;
+            if (!m_server.put(remoteSignature, key.sign(clientFileName(), bytes)))
+                return false;
+        }
+        return m_server.put(remote, bytes);
     }
 
     FtpServer m_server;
+    SigningKey m_key, m_otherKey;
 };
 
 QTEST_GUILESS_MAIN(TestUpdater)
