@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -26,6 +27,33 @@
 namespace {
 
 enum Column { NameColumn, ActiveColumn, CodeColumn };
+
+bool isPassive(const QModelIndex &index)
+{
+    return index.siblingAtColumn(ActiveColumn).data(Qt::EditRole).toInt() == 0;
+}
+
+// The current row of a list keeps its passive grey and is framed in the selection colour
+// instead, so switching an item off shows at once.
+class ItemRowDelegate : public RowColourDelegate {
+public:
+    explicit ItemRowDelegate(QObject *parent) : RowColourDelegate(parent) { setPassiveRow(isPassive); }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!(option.state & QStyle::State_Selected) || !isPassive(index)) {
+            RowColourDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_Selected;
+        RowColourDelegate::paint(painter, plain, index);
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+};
 
 constexpr int ExpenseArea = 1;
 constexpr int IncomeArea = 2;
@@ -127,11 +155,7 @@ QTableView *TFrmGelirGiderTanimlama::makeList(List &list, const char *groupName,
                   GridColumn{QStringLiteral("AktifD"), -1, left, true, QString()},
                   GridColumn{QStringLiteral("SIRA"), -1, left, true, QString()}});
 
-    auto *colours = new RowColourDelegate(list.grid);
-    colours->setPassiveRow([](const QModelIndex &index) {
-        return index.siblingAtColumn(ActiveColumn).data(Qt::EditRole).toInt() == 0;
-    });
-    list.grid->setItemDelegate(colours);
+    list.grid->setItemDelegate(new ItemRowDelegate(list.grid));
 
     // The menu acts on the list's current row; the click itself does not move it.
     connect(list.grid, &QWidget::customContextMenuRequested, this,

@@ -61,11 +61,14 @@ struct Screen {
     }
     void hover(const char *gridName) { QTest::mouseMove(grid(gridName)->viewport(), QPoint(20, 10)); }
     void menu(const char *action) { child<QAction>(&w, action)->trigger(); }
-    QColor fillOf(const char *gridName, int row)
+    // The fill of a row as painted; unless keepCurrent, with no row selected.
+    QColor fillOf(const char *gridName, int row, bool keepCurrent = false)
     {
         QTableView *g = grid(gridName);
-        g->clearSelection();
-        g->setCurrentIndex(QModelIndex());
+        if (!keepCurrent) {
+            g->clearSelection();
+            g->setCurrentIndex(QModelIndex());
+        }
         const QRect cell = g->visualRect(g->model()->index(row, 0));
         const QImage image = g->viewport()->grab().toImage();
         return QColor(image.pixel(cell.right() - 4, cell.center().y()));
@@ -206,6 +209,9 @@ private Q_SLOTS:
         s.menu("PasifEt1");
         QCOMPARE(rows(h.f, b).at(2), QStringLiteral("1/Gider/2/Temizlik/Gider Kalemleri/0"));
         QCOMPARE(rows(h.f, b).at(1), QStringLiteral("1/Gider/1/Kapıcı Maaşı/Gider Kalemleri/1"));
+        // It stays the current row and shows grey at once.
+        QCOMPARE(expenses->currentIndex().row(), 1);
+        QCOMPARE(s.fillOf("GridGider", 1, true), passiveRowColour());
         // Still listed, drawn grey.
         QCOMPARE(gridRows(expenses), (QStringList{QStringLiteral("Kapıcı Maaşı"), QStringLiteral("Temizlik")}));
         QCOMPARE(s.fillOf("GridGider", 1), passiveRowColour());
