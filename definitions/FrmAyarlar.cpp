@@ -193,21 +193,29 @@ void TFrmAyarlar::buildSettings()
     auto *grid = new QGridLayout(group);
     const auto controls = [](QFrame *frame) { return static_cast<QGridLayout *>(frame->layout()->itemAt(1)->layout()); };
 
-    PanelKapiciYakit = panel("PanelKapiciYakit", QStringLiteral("Kapıcı Yakıt Ödüyor Mu? "),
-                             QStringLiteral("*HAYIR'ı işaretlerseniz, Kapıcının fatura payını diğer site sakinlerine bölüştürülecektir."),
-                             &LKapiciYakit, &LKapiciYakitAciklama);
-    LKapiciYakit->setObjectName(QStringLiteral("LKapiciYakit"));
-    LKapiciYakitAciklama->setObjectName(QStringLiteral("LKapiciYakitAciklama"));
-    Combo_kapici__lpg_odemesi = yesNoBox(PanelKapiciYakit, "Combo_kapici__lpg_odemesi");
-    controls(PanelKapiciYakit)->addWidget(Combo_kapici__lpg_odemesi, 0, 0);
-
-    PanelYoneticiYakit = panel("PanelYoneticiYakit", QStringLiteral("Yönetici Yakıt Ödüyor Mu? "),
-                               QStringLiteral("*HAYIR'ı işaretlerseniz, Yöneticinin fatura payını diğer site sakinlerine bölüştürülecektir."),
-                               &LYoneticiYakit, &LYoneticiYakitAciklama);
-    LYoneticiYakit->setObjectName(QStringLiteral("LYoneticiYakit"));
-    LYoneticiYakitAciklama->setObjectName(QStringLiteral("LYoneticiYakitAciklama"));
-    Combo_yonetici_lpg_odemesi = yesNoBox(PanelYoneticiYakit, "Combo_yonetici_lpg_odemesi");
-    controls(PanelYoneticiYakit)->addWidget(Combo_yonetici_lpg_odemesi, 0, 0);
+    // The two fuel panels are switched on and off as a whole, titles and explanations included.
+    struct FuelPanel {
+        const char *name, *titleName, *textName, *boxName;
+        QString title, text;
+        QLabel **titleLabel, **textLabel;
+        QComboBox **box;
+    };
+    const auto fuelPanel = [&](const FuelPanel &p) {
+        QFrame *frame = panel(p.name, p.title, p.text, p.titleLabel, p.textLabel);
+        (*p.titleLabel)->setObjectName(QLatin1String(p.titleName));
+        (*p.textLabel)->setObjectName(QLatin1String(p.textName));
+        *p.box = yesNoBox(frame, p.boxName);
+        controls(frame)->addWidget(*p.box, 0, 0);
+        return frame;
+    };
+    PanelKapiciYakit = fuelPanel({"PanelKapiciYakit", "LKapiciYakit", "LKapiciYakitAciklama", "Combo_kapici__lpg_odemesi",
+                                  QStringLiteral("Kapıcı Yakıt Ödüyor Mu? "),
+                                  QStringLiteral("*HAYIR'ı işaretlerseniz, Kapıcının fatura payını diğer site sakinlerine bölüştürülecektir."),
+                                  &LKapiciYakit, &LKapiciYakitAciklama, &Combo_kapici__lpg_odemesi});
+    PanelYoneticiYakit = fuelPanel({"PanelYoneticiYakit", "LYoneticiYakit", "LYoneticiYakitAciklama", "Combo_yonetici_lpg_odemesi",
+                                    QStringLiteral("Yönetici Yakıt Ödüyor Mu? "),
+                                    QStringLiteral("*HAYIR'ı işaretlerseniz, Yöneticinin fatura payını diğer site sakinlerine bölüştürülecektir."),
+                                    &LYoneticiYakit, &LYoneticiYakitAciklama, &Combo_yonetici_lpg_odemesi});
 
     auto *dueDay = panel("PanelSonOdeme", QStringLiteral("Son Ödeme Günü"),
                          QStringLiteral("Son Ödeme Tarihi: Ödeme Tarihinden Kaç Gün Sonra olsun? "));

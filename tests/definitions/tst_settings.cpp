@@ -106,6 +106,27 @@ private Q_SLOTS:
         QCOMPARE(s.box("ColorGelir")->currentText(), QStringLiteral("clAqua"));
         QCOMPARE(s.box("ColorGider")->currentText(), QStringLiteral("$000080FF"));
 
+        // Every panel's title and explanation, as the manager reads them.
+        QStringList texts;
+        for (const QLabel *label : s.w.findChildren<QLabel *>())
+            texts << label->text();
+        for (const QString &expected : {
+                 QStringLiteral("Kapıcı Yakıt Ödüyor Mu? "),
+                 QStringLiteral("*HAYIR'ı işaretlerseniz, Kapıcının fatura payını diğer site sakinlerine bölüştürülecektir."),
+                 QStringLiteral("Yönetici Yakıt Ödüyor Mu? "),
+                 QStringLiteral("*HAYIR'ı işaretlerseniz, Yöneticinin fatura payını diğer site sakinlerine bölüştürülecektir."),
+                 QStringLiteral("Son Ödeme Günü"), QStringLiteral("Son Ödeme Tarihi: Ödeme Tarihinden Kaç Gün Sonra olsun? "),
+                 QStringLiteral("Kapıcı Bulunuyor mu?"), QStringLiteral("Varsa Sayısı"), QStringLiteral("Maaşı (Brüt)"),
+                 QStringLiteral("Renklendirme"), QStringLiteral("Ekranlarda Gelir ve Giderlerin hangi renkte gözüksün?"),
+                 QStringLiteral("Faiz işlensin mi? (Günlük)"),
+                 QStringLiteral("Son Ödeme tarihinden sonra ödeme yapan üyelere günlük faiz girer."),
+                 QStringLiteral("SMS Aktif Mi?"), QStringLiteral("İskan Alındı Mı?"),
+                 QStringLiteral("*HAYIR'ı işaretlerseniz, Fatura girişi yaptığınızda program sizden dairelerin ilk ve son Endeks "
+                                "numaralarını isteyecektir. Girdiğiniz bilgiler doğrultusunda fatura tutarını üyelere bölüştürür "
+                                "ve borç olarak ekler. "),
+                 QStringLiteral("* Üyelere SMS atabilmek için Pelkoranın İban Bilgilerini girmek zorundasınız.")})
+            QVERIFY2(texts.contains(expected), qPrintable(expected));
+
         for (const char *shownOnly : {"E_apart_id", "E_Apart_Adres", "E_APART_M2", "Combo_isinmaturu", "ComboIskanSu",
                                       "Combo_sms", "Combo_Faiz", "EFaizOran", "LFaizYuzde"})
             QVERIFY2(!s.get<QWidget>(shownOnly)->isEnabled(), shownOnly);
