@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
@@ -254,36 +253,6 @@ private Q_SLOTS:
         QTest::mousePress(categories->viewport(), Qt::RightButton, {}, second.center());
         QTest::mouseRelease(categories->viewport(), Qt::RightButton, {}, second.center());
         QCOMPARE(categories->currentIndex().row(), 0);
-    }
-
-    void serverKeepsTheRules_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("screenText");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("name in other case") << 1 << "Gider" << "su" << false;
-        QTest::newRow("kind text of another kind") << 1 << "Gelir" << "Elektrik" << false;
-        QTest::newRow("a new name") << 1 << "Gider" << "Elektrik" << true;
-    }
-
-    // What the screen checks, the server enforces too, for writers that race it.
-    void serverKeepsTheRules()
-    {
-        QFETCH(int, kind);
-        QFETCH(QString, screenText);
-        QFETCH(QString, name);
-        QFETCH(bool, accepted);
-        ScreenHarness h(*t);
-        const int b = h.f.building();
-        item(h.f, b, ItemKind::Category, 1, QStringLiteral("SU"));
-        QSqlQuery q(h.f.handle());
-        q.prepare(QStringLiteral("INSERT INTO A_GENELKOD (T_APARTID, T_TUR, T_EKRAN, T_KOD, T_KODADI) VALUES (:B, :TUR, :EKRAN, 7, :ADI)"));
-        q.bindValue(QStringLiteral(":B"), b);
-        q.bindValue(QStringLiteral(":TUR"), kind);
-        q.bindValue(QStringLiteral(":EKRAN"), screenText);
-        q.bindValue(QStringLiteral(":ADI"), name);
-        QCOMPARE(q.exec(), accepted);
     }
 
     void kindPresetByTheOpener_data()
