@@ -13,6 +13,7 @@
 #include "app/Ui.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
+#include "definitions/FrmAyarlar.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -666,5 +667,6 @@ void TFrmAnaform::startUpdate(const PublishedVersion &published)
 void TFrmAnaform::tileClicked(const QString &screen)
 {
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
-    Q_UNUSED(screen);
+    if (screen == QLatin1String("TFrmAyarlar"))
+        openScreen([this](QWidget *owner) { return new TFrmAyarlar(m_ctx, owner); }, WindowStateRule::Copied);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <optional>
 
@@ -25,6 +26,9 @@ public:
     // The sign-in welcome: the same pop-up sliding in and out at once.
     virtual void welcome(const QString &title, const QString &line1 = QString(), const QString &line2 = QString(),
                          const QString &line3 = QString(), const QString &line4 = QString()) = 0;
+
+    // A colour dialog offering `initial`; nullopt when cancelled.
+    virtual std::optional<QColor> chooseColour(const QString &caption, const QColor &initial) = 0;
 
     // The application's default error display, for failures a handler does not handle.
     virtual void showError(const QString &text) { message(QStringLiteral("Hata"), text, Icon::Error); }

@@ -28,6 +28,9 @@ VALUES (@u, @b, @demo_email, 'Demo Yönetici', @demo_email, MD5(@demo_password),
 INSERT INTO A_GENELKOD (T_APARTID, T_TUR, T_EKRAN, T_KOD, T_KODADI, T_ACIKLAMA, T_AKTIF, T_CREATEUSER)
 SELECT @b, T_TUR, T_EKRAN, T_KOD, T_KODADI, T_ACIKLAMA, T_AKTIF, @u FROM A_GENELKOD WHERE T_APARTID = -7;
 
+-- One item the building no longer uses, to show how passive items look.
+UPDATE A_GENELKOD SET T_AKTIF = 0 WHERE T_APARTID = @b AND T_TUR = 0 AND T_KODADI = 'Reklam Geliri';
+
 INSERT INTO A_TANIM_BLOK (T_APARTID, T_BLOKID, T_BLOKADI, T_CREATEUSER) VALUES
   (@b, 1, 'A', @u), (@b, 2, 'B', @u);
 

@@ -70,6 +70,9 @@ constexpr NamedColour namedColours[] = {
     {"clMenuBar", 0xFF00001E},
 };
 
+// The first 16 are the standard colours; clLtGray and clDkGray repeat clSilver and clGray.
+constexpr int StandardCount = 22;
+
 constexpr std::uint32_t NoColour = 0x1FFFFFFF;
 constexpr std::uint32_t DefaultColour = 0x20000000;
 
@@ -165,6 +168,30 @@ QColor colourFromText(const QString &text)
             return fromToolkitValue(std::uint32_t(std::int32_t(value)));
     }
     return QColor();
+}
+
+static bool isAlias(const char *name)
+{
+    return QLatin1String(name) == QLatin1String("clLtGray") || QLatin1String(name) == QLatin1String("clDkGray");
+}
+
+QStringList standardColourNames()
+{
+    QStringList names;
+    for (int i = 0; i < StandardCount; ++i)
+        if (!isAlias(namedColours[i].name))
+            names << QLatin1String(namedColours[i].name);
+    return names;
+}
+
+QString colourToText(const QColor &colour)
+{
+    const QColor rgb = colour.toRgb();
+    const std::uint32_t value = std::uint32_t(rgb.red()) | std::uint32_t(rgb.green()) << 8 | std::uint32_t(rgb.blue()) << 16;
+    for (int i = 0; i < StandardCount; ++i)
+        if (!isAlias(namedColours[i].name) && namedColours[i].value == value)
+            return QLatin1String(namedColours[i].name);
+    return QLatin1Char('$') + QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 QColor passiveRowColour()

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 // A colour written in the old toolkit's notation, as the building settings store it:
 // - a colour name, compared without regard to case: "clLime", "clRed", "clMoneyGreen", ...,
@@ -11,6 +12,14 @@
 // - the same number in decimal, negative numbers being system colours.
 // Anything else, and "clNone"/"clDefault", gives an invalid colour: paint normally.
 QColor colourFromText(const QString &text);
+
+// The text a chosen colour is stored as: the name of a standard colour with exactly this value
+// ("clLime", "clRed", "clMoneyGreen", ...), otherwise "$" and eight hexadecimal digits 00BBGGRR.
+// Reads back through colourFromText() as the same colour.
+QString colourToText(const QColor &colour);
+
+// The standard colour names, in the toolkit's order (black, maroon, ... white, then the four extra).
+QStringList standardColourNames();
 
 // The grey of passive rows: the system colour of active window borders.
 QColor passiveRowColour();

@@ -3,6 +3,7 @@
 #include "app/notify/Bildirim.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -82,6 +83,14 @@ std::optional<QString> QtUi::inputBox(const QString &caption, const QString &pro
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+std::optional<QColor> QtUi::chooseColour(const QString &caption, const QColor &initial)
+{
+    const QColor chosen = QColorDialog::getColor(initial, owner(), caption);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
 }
 
 void QtUi::notify(const QString &title, const QString &line1, const QString &line2, const QString &line3,

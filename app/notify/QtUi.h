@@ -28,6 +28,7 @@ public:
     bool question(const QString &caption, const QString &text) override;
     std::optional<QString> inputBox(const QString &caption, const QString &prompt,
                                     const QString &initial = QString()) override;
+    std::optional<QColor> chooseColour(const QString &caption, const QColor &initial) override;
     void notify(const QString &title, const QString &line1 = QString(), const QString &line2 = QString(),
                 const QString &line3 = QString(), const QString &line4 = QString()) override;
     void welcome(const QString &title, const QString &line1 = QString(), const QString &line2 = QString(),

@@ -172,6 +172,7 @@ private Q_SLOTS:
         QTest::newRow("item code per building and kind") << code + QStringLiteral("(900, 0, 'Gelir', 1, 'Kira')") << code + QStringLiteral("(900, 0, 'Gelir', 1, 'Satış')") << true;
         QTest::newRow("same code, other kind") << code + QStringLiteral("(905, 0, 'Gelir', 1, 'Kira')") << code + QStringLiteral("(905, 1, 'Gider', 1, 'Maaş')") << false;
         QTest::newRow("item name in a building, any case") << code + QStringLiteral("(906, 0, 'Gelir', 1, 'Kira')") << code + QStringLiteral("(906, 1, 'Gider', 1, 'KİRA')") << true;
+        QTest::newRow("item kind text of another kind") << QString() << code + QStringLiteral("(911, 1, 'Gelir', 1, 'Elektrik')") << true;
         const QString move = QStringLiteral("INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_TUTAR, T_TARIH) VALUES ");
         QTest::newRow("member movement id in a building") << move + QStringLiteral("(7, 900, 0, 1, 0, 1, 1, CURDATE())") << move + QStringLiteral("(7, 900, 0, 2, 1, 4, 1, CURDATE())") << true;
         QTest::newRow("same movement id, other building") << move + QStringLiteral("(7, 907, 0, 1, 0, 1, 1, CURDATE())") << move + QStringLiteral("(7, 908, 0, 1, 0, 1, 1, CURDATE())") << false;

@@ -20,6 +20,11 @@ void RecordingUi::cancelInput()
     m_answers.append({Answer::Cancel, QString()});
 }
 
+void RecordingUi::answerColour(const QColor &colour)
+{
+    m_answers.append({Answer::Colour, QString(), colour});
+}
+
 QList<RecordingUi::Call> RecordingUi::ofKind(Kind kind) const
 {
     QList<Call> result;
@@ -109,6 +114,18 @@ std::optional<QString> RecordingUi::inputBox(const QString &caption, const QStri
     }
     m_calls.append(call);
     return call.input;
+}
+
+std::optional<QColor> RecordingUi::chooseColour(const QString &caption, const QColor &initial)
+{
+    Call call;
+    call.kind = Kind::Colour;
+    call.caption = caption;
+    call.initial = initial.name();
+    if (!m_answers.isEmpty() && m_answers.first().kind == Answer::Colour)
+        call.colour = m_answers.takeFirst().colour;
+    m_calls.append(call);
+    return call.colour;
 }
 
 void RecordingUi::notify(const QString &title, const QString &line1, const QString &line2, const QString &line3,

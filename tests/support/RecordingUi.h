@@ -2,6 +2,7 @@
 
 #include "app/Ui.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,7 @@
 // that finds no fitting answer queued is recorded in unanswered() and gets "No" / cancel.
 class RecordingUi : public Ui {
 public:
-    enum class Kind { Message, Question, Input, Notice, Welcome };
+    enum class Kind { Message, Question, Input, Notice, Welcome, Colour };
 
     struct Call {
         Kind kind = Kind::Message;
@@ -23,6 +24,7 @@ public:
         QString initial;     // input boxes: the text offered
         std::optional<QString> input; // input boxes: what was answered (nullopt: cancelled)
         bool answer = false; // questions: the answer given
+        std::optional<QColor> colour; // colour dialogs: what was chosen (nullopt: cancelled)
     };
 
     struct Notice {
@@ -36,6 +38,8 @@ public:
     void answerNo();
     void answerInput(const QString &text);
     void cancelInput();
+    // Answers the next colour dialog; without one queued it is cancelled.
+    void answerColour(const QColor &colour);
     int pendingAnswers() const { return int(m_answers.size()); }
 
     const QList<Call> &calls() const { return m_calls; }
@@ -53,6 +57,7 @@ public:
     bool question(const QString &caption, const QString &text) override;
     std::optional<QString> inputBox(const QString &caption, const QString &prompt,
                                     const QString &initial = QString()) override;
+    std::optional<QColor> chooseColour(const QString &caption, const QColor &initial) override;
     void notify(const QString &title, const QString &line1 = QString(), const QString &line2 = QString(),
                 const QString &line3 = QString(), const QString &line4 = QString()) override;
     void welcome(const QString &title, const QString &line1 = QString(), const QString &line2 = QString(),
@@ -60,8 +65,9 @@ public:
 
 private:
     struct Answer {
-        enum { Yes, No, Text, Cancel } kind;
+        enum { Yes, No, Text, Cancel, Colour } kind;
         QString text;
+        QColor colour = QColor();
     };
     QList<Call> ofKind(Kind kind) const;
 
