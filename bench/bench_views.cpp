@@ -251,6 +251,8 @@ void runQuery(benchmark::State &state, const Database &database, const QString &
     }
 }
 
+double fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+
 // The history's range: the longest the tab allows, ending today.
 QDate historyFrom() { return QDate::currentDate().addDays(-180); }
 QDate historyTo() { return QDate::currentDate(); }
@@ -293,6 +295,8 @@ public:
             const double ms = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 m_median[name] = ms;
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                m_min[name] = ms;
             else if (run.run_type == Run::RT_Iteration) {
                 m_sum[name] += ms;
                 m_count[name] += 1;
@@ -301,6 +305,14 @@ public:
     }
 
     bool failed() const { return m_failed; }
+
+    // The fastest repetition: on a machine shared with other work it shows the statement's
+    // own cost best. -1 without repetitions.
+    double minMs(const std::string &name) const
+    {
+        const auto it = m_min.find(name);
+        return it == m_min.end() ? -1 : it->second;
+    }
 
     // Median over repetitions when there were some, else the mean of the runs.
     double ms(const std::string &name) const
@@ -312,7 +324,7 @@ public:
     }
 
 private:
-    std::map<std::string, double> m_median, m_sum;
+    std::map<std::string, double> m_median, m_min, m_sum;
     std::map<std::string, int> m_count;
     bool m_failed = false;
 };
@@ -355,12 +367,12 @@ int main(int argc, char **argv)
             // The database by address: a handle copy kept by the registry would outlive it.
             benchmark::RegisterBenchmark(name.c_str(), [&database, sql = q.sql, id = b.id](benchmark::State &state) {
                 runQuery(state, database, sql, id);
-            })->Unit(benchmark::kMillisecond)->UseRealTime();
+            })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
         }
         const std::string historyFloor = b.role + "/f0_history_fetch_floor";
         benchmark::RegisterBenchmark(historyFloor.c_str(), [&database, id = b.id](benchmark::State &state) {
             runHistoryFloor(state, database, id);
-        })->Unit(benchmark::kMillisecond)->UseRealTime();
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
         // The history tab's query over the longest range it allows, as the program runs it.
         const std::string history = b.role + "/f_history_180_days";
         benchmark::RegisterBenchmark(history.c_str(), [&database, id = b.id](benchmark::State &state) {
@@ -374,7 +386,7 @@ int main(int argc, char **argv)
             } catch (const DbError &e) {
                 state.SkipWithError(e.what());
             }
-        })->Unit(benchmark::kMillisecond)->UseRealTime();
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
     }
 
     SummaryReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
@@ -405,25 +417,24 @@ int main(int argc, char **argv)
         std::printf("Olağan bina için en az bir sorgu hedefin üstünde.\n");
 
     // The dashboard against reading its accounts' totals, the history against its bare fetch.
-    const int historyTargetMs = envInt(env, "PELKORAN_BENCH_HISTORY_TARGET_MS", 100);
-    std::printf("\n%s %8s %12s %12s %10s\n", qUtf8Printable(QStringLiteral("karşılaştırma").leftJustified(30)), "bina", "ms",
-                "taban ms", "x taban");
+    std::printf("\n%s %8s %10s %10s %8s %10s %10s %8s\n", qUtf8Printable(QStringLiteral("karşılaştırma").leftJustified(30)), "bina",
+                "ms", "taban ms", "x taban", "en az ms", "en az tbn", "x taban");
     for (const Building &b : buildings) {
-        const auto compare = [&](const QString &title, const std::string &key, const std::string &floorKey, const QString &verdict) {
+        const auto compare = [&](const QString &title, const std::string &key, const std::string &floorKey, double limit,
+                                 const QString &unit) {
             const double ms = reporter.ms(b.role + "/" + key), floor = reporter.ms(b.role + "/" + floorKey);
+            const double fast = reporter.minMs(b.role + "/" + key), fastFloor = reporter.minMs(b.role + "/" + floorKey);
             if (ms < 0 || floor <= 0)
                 return;
-            std::printf("%s %8d %12.3f %12.3f %10.1f  %s\n", qUtf8Printable(title.leftJustified(30)), b.id, ms, floor, ms / floor,
-                        qUtf8Printable(verdict));
+            const double value = unit == QLatin1String("x") ? ms / floor : ms;
+            const QString verdict = value <= limit ? QStringLiteral("<= %1 %2").arg(limit).arg(unit)
+                                                   : QStringLiteral("HEDEF (%1 %2) AŞILDI").arg(limit).arg(unit);
+            std::printf("%s %8d %10.3f %10.3f %8.1f %10.3f %10.3f %8.1f  %s\n", qUtf8Printable(title.leftJustified(30)), b.id, ms,
+                        floor, ms / floor, fast, fastFloor, fastFloor > 0 ? fast / fastFloor : 0.0, qUtf8Printable(verdict));
         };
-        const double dashboard = reporter.ms(b.role + "/e_dashboard_statement");
-        const double totals = reporter.ms(b.role + "/g_owed_totals_floor");
-        compare(QStringLiteral("(e) pano / (g) hesap toplamı"), "e_dashboard_statement", "g_owed_totals_floor",
-                dashboard > 2 * totals ? QStringLiteral("2 katın üstünde") : QStringLiteral("<= 2 kat"));
-        const double history = reporter.ms(b.role + "/f_history_180_days");
+        compare(QStringLiteral("(e) pano / (g) hesap toplamı"), "e_dashboard_statement", "g_owed_totals_floor", 2, QStringLiteral("x"));
         compare(QStringLiteral("(f) 180 gün / (f0) ham okuma"), "f_history_180_days", "f0_history_fetch_floor",
-                history < historyTargetMs ? QStringLiteral("< %1 ms").arg(historyTargetMs)
-                                          : QStringLiteral("HEDEF (%1 ms) AŞILDI").arg(historyTargetMs));
+                envInt(env, "PELKORAN_BENCH_HISTORY_TARGET_MS", 100), QStringLiteral("ms"));
     }
     return reporter.failed() ? 1 : 0;
 }
