@@ -51,6 +51,20 @@ const QString kCountsSql = QStringLiteral(
     "           AND F.T_ODENDIMI = 0) AS ODEME_BEK_FAT"
     "  FROM A_PELKORAN_TANIM T WHERE T.T_ID = :APARTID");
 
+// The floor of what members owe: the positive balances of the building's account totals,
+// summed bare. On generated data it gives the same figure as (a).
+const QString kOwedTotalsSql = QStringLiteral(
+    "SELECT NVL(SUM(K.T_BORC - K.T_ODEME), 0) FROM A_UYE_BAKIYE K WHERE K.T_APARTID = :APARTID AND K.T_BORC > K.T_ODEME");
+
+// The floor of the history: the rows of both halves fetched bare, without joins, names or
+// conversions (HistoryStore's own range filters).
+const QString kHistoryBuildingFloorSql = QStringLiteral(
+    "SELECT AH.T_HAREKETID, AH.T_TUR, AH.T_TUR_DETAY, AH.T_TUTAR, AH.T_ACIKLAMA, AH.T_ODEMETAR FROM A_APART_HAREKET AH"
+    " WHERE AH.T_APARTID = :APARTID AND AH.T_ODEMETAR BETWEEN :BAS AND :BIT");
+const QString kHistoryMemberFloorSql = QStringLiteral(
+    "SELECT H.T_HAREKETID, H.T_TUR, H.T_TUR_DETAY, H.T_KATEGORI, H.T_UYEID, H.T_DAIREID, H.T_TUTAR, H.T_ACIKLAMA,"
+    " H.T_TARIH, H.T_TUR_DETAY_SIRA FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID AND H.T_TARIH BETWEEN :BAS AND :BIT");
+
 // The dashboard's own statement, exactly as the program sends it.
 const QString kDashboardSql = DashboardStore::figuresStatement();
 
@@ -86,6 +100,7 @@ const std::vector<Query> &queries()
         {"b_genel_gelirgider", QStringLiteral("(b) A_GENEL_GELIRGIDER kasa"), kCashSql, true},
         {"c_unit_counts", QStringLiteral("(c) birim sayıları, fatura"), kCountsSql, true},
         {"e_dashboard_statement", QStringLiteral("(e) panonun tüm sorgusu"), kDashboardSql, false},
+        {"g_owed_totals_floor", QStringLiteral("(g) taban: hesap toplamları"), kOwedTotalsSql, false},
     };
     return list;
 }
@@ -206,6 +221,11 @@ void checkFigures(const QSqlDatabase &db, const Building &b)
         die(QStringLiteral("Bina %1: panonun sorgusu (%2) ayrı sorgularla (%3) uyuşmuyor.")
                 .arg(b.id).arg(dashboard.join(QLatin1Char('|')), expected.join(QLatin1Char('|'))));
 
+    const QString owedTotals = firstRow(db, kOwedTotalsSql, b.id).at(0);
+    if (money(owedTotals, QStringLiteral("(g)")) != money(owed, QStringLiteral("(a)")))
+        std::printf("uyarı: bina %d: hesap toplamlarının alacağı %s, UYE_BORCODEME'nin %s; (g) aynı satırları okumuyor\n", b.id,
+                    qUtf8Printable(owedTotals), qUtf8Printable(owed));
+
     std::printf("bina %d (%s): %d birim; alacak %s, kasa %s, birimler/fatura %s\n", b.id, b.role.c_str(), b.units,
                 qUtf8Printable(owed), qUtf8Printable(cash), qUtf8Printable(counts.join(QLatin1Char('/'))));
 }
@@ -231,6 +251,33 @@ void runQuery(benchmark::State &state, const Database &database, const QString &
     }
 }
 
+double fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+
+// The history's range: the longest the tab allows, ending today.
+QDate historyFrom() { return QDate::currentDate().addDays(-180); }
+QDate historyTo() { return QDate::currentDate(); }
+
+// Both halves of the history fetched bare: every row stepped over, no value read.
+void runHistoryFloor(benchmark::State &state, const Database &database, int apartId)
+{
+    try {
+        qsizetype rows = 0;
+        for (auto _ : state) {
+            rows = 0;
+            for (const QString &sql : {kHistoryBuildingFloorSql, kHistoryMemberFloorSql}) {
+                SqlQuery q(database.handle(), sql);
+                q.bind(kApart, apartId).bind(QStringLiteral("BAS"), historyFrom()).bind(QStringLiteral("BIT"), historyTo()).exec();
+                while (q.next())
+                    ++rows;
+            }
+            benchmark::DoNotOptimize(rows);
+        }
+        state.SetLabel(std::to_string(rows) + " satır");
+    } catch (const DbError &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 // The console table, then the same figures as ratios to each building's floor.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -248,6 +295,8 @@ public:
             const double ms = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 m_median[name] = ms;
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                m_min[name] = ms;
             else if (run.run_type == Run::RT_Iteration) {
                 m_sum[name] += ms;
                 m_count[name] += 1;
@@ -256,6 +305,14 @@ public:
     }
 
     bool failed() const { return m_failed; }
+
+    // The fastest repetition: on a machine shared with other work it shows the statement's
+    // own cost best. -1 without repetitions.
+    double minMs(const std::string &name) const
+    {
+        const auto it = m_min.find(name);
+        return it == m_min.end() ? -1 : it->second;
+    }
 
     // Median over repetitions when there were some, else the mean of the runs.
     double ms(const std::string &name) const
@@ -267,7 +324,7 @@ public:
     }
 
 private:
-    std::map<std::string, double> m_median, m_sum;
+    std::map<std::string, double> m_median, m_min, m_sum;
     std::map<std::string, int> m_count;
     bool m_failed = false;
 };
@@ -310,23 +367,26 @@ int main(int argc, char **argv)
             // The database by address: a handle copy kept by the registry would outlive it.
             benchmark::RegisterBenchmark(name.c_str(), [&database, sql = q.sql, id = b.id](benchmark::State &state) {
                 runQuery(state, database, sql, id);
-            })->Unit(benchmark::kMillisecond)->UseRealTime();
+            })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
         }
+        const std::string historyFloor = b.role + "/f0_history_fetch_floor";
+        benchmark::RegisterBenchmark(historyFloor.c_str(), [&database, id = b.id](benchmark::State &state) {
+            runHistoryFloor(state, database, id);
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
         // The history tab's query over the longest range it allows, as the program runs it.
         const std::string history = b.role + "/f_history_180_days";
         benchmark::RegisterBenchmark(history.c_str(), [&database, id = b.id](benchmark::State &state) {
             try {
-                const QDate to = QDate::currentDate();
                 qsizetype rows = 0;
                 for (auto _ : state) {
-                    rows = HistoryStore::movements(database.handle(), id, to.addDays(-180), to).size();
+                    rows = HistoryStore::movements(database.handle(), id, historyFrom(), historyTo()).size();
                     benchmark::DoNotOptimize(rows);
                 }
                 state.SetLabel(std::to_string(rows) + " satır");
             } catch (const DbError &e) {
                 state.SkipWithError(e.what());
             }
-        })->Unit(benchmark::kMillisecond)->UseRealTime();
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
     }
 
     SummaryReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
@@ -355,5 +415,26 @@ int main(int argc, char **argv)
     }
     if (missed)
         std::printf("Olağan bina için en az bir sorgu hedefin üstünde.\n");
+
+    // The dashboard against reading its accounts' totals, the history against its bare fetch.
+    std::printf("\n%s %8s %10s %10s %8s %10s %10s %8s\n", qUtf8Printable(QStringLiteral("karşılaştırma").leftJustified(30)), "bina",
+                "ms", "taban ms", "x taban", "en az ms", "en az tbn", "x taban");
+    for (const Building &b : buildings) {
+        const auto compare = [&](const QString &title, const std::string &key, const std::string &floorKey, double limit,
+                                 const QString &unit) {
+            const double ms = reporter.ms(b.role + "/" + key), floor = reporter.ms(b.role + "/" + floorKey);
+            const double fast = reporter.minMs(b.role + "/" + key), fastFloor = reporter.minMs(b.role + "/" + floorKey);
+            if (ms < 0 || floor <= 0)
+                return;
+            const double value = unit == QLatin1String("x") ? ms / floor : ms;
+            const QString verdict = value <= limit ? QStringLiteral("<= %1 %2").arg(limit).arg(unit)
+                                                   : QStringLiteral("HEDEF (%1 %2) AŞILDI").arg(limit).arg(unit);
+            std::printf("%s %8d %10.3f %10.3f %8.1f %10.3f %10.3f %8.1f  %s\n", qUtf8Printable(title.leftJustified(30)), b.id, ms,
+                        floor, ms / floor, fast, fastFloor, fastFloor > 0 ? fast / fastFloor : 0.0, qUtf8Printable(verdict));
+        };
+        compare(QStringLiteral("(e) pano / (g) hesap toplamı"), "e_dashboard_statement", "g_owed_totals_floor", 2, QStringLiteral("x"));
+        compare(QStringLiteral("(f) 180 gün / (f0) ham okuma"), "f_history_180_days", "f0_history_fetch_floor",
+                envInt(env, "PELKORAN_BENCH_HISTORY_TARGET_MS", 100), QStringLiteral("ms"));
+    }
     return reporter.failed() ? 1 : 0;
 }

@@ -4,8 +4,13 @@
 
 QString DashboardStore::figuresStatement()
 {
-    // The members' balance sum is a derived table filtered by the bound id itself: a bound
-    // filter reaches the view's indexes only when it stands right beside the view.
+    // The two money figures come from one pass over the building's account totals: what
+    // members owe is the sum of the positive balances (UYE_BORCODEME's KALAN > 0) and the
+    // members' payments are A_GENEL_GELIRGIDER's U_GELIR, so the cash is that view's KALAN.
+    // Reading the balances view instead pairs every unit with every resident it ever had,
+    // ten times the cost for a large building. Every account with totals is one the view
+    // lists: units with movements cannot be deleted, and residents are never deleted or
+    // moved to another unit.
     return QStringLiteral(
         "SELECT T.T_PELKORAN_ADI,"
         " (SELECT COUNT(D.T_SIRA) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = T.T_ID AND D.T_KULLANIMTURU = 1) AS DAIRE,"
@@ -16,12 +21,13 @@ QString DashboardStore::figuresStatement()
         "   AND U.T_MULKIYET_SAHIBI_OTURUYOR = 0) AS KIRACI,"
         " (SELECT COUNT(D.T_SIRA) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = T.T_ID"
         "   AND (D.T_OTURAN_UYEID IS NULL OR D.T_OTURAN_UYEID = 0)) AS BOS,"
-        " (SELECT A.KALAN FROM A_GENEL_GELIRGIDER A WHERE A.T_ID = T.T_ID) AS MEVCUT_TL,"
-        " BB.UYELERDEN_GELECEK,"
+        " (SELECT NVL(SUM(CASE WHEN A.T_TUR = 0 THEN A.T_TUTAR ELSE -A.T_TUTAR END), 0) FROM A_APART_HAREKET A"
+        "   WHERE A.T_APARTID = T.T_ID) + KK.U_GELIR AS MEVCUT_TL,"
+        " KK.UYELERDEN_GELECEK,"
         " (SELECT NVL(SUM(F.T_FATURA_TUTAR), 0) FROM A_FATURA F WHERE F.T_APARTID = T.T_ID AND F.T_ODENDIMI = 0) AS ODEME_BEK_FAT"
         " FROM A_PELKORAN_TANIM T"
-        " CROSS JOIN (SELECT NVL(SUM(B.KALAN), 0) AS UYELERDEN_GELECEK FROM UYE_BORCODEME B"
-        "   WHERE B.T_APARTID = :APARTID AND B.KALAN > 0) BB"
+        " CROSS JOIN (SELECT NVL(SUM(CASE WHEN K.T_BORC > K.T_ODEME THEN K.T_BORC - K.T_ODEME ELSE 0 END), 0)"
+        "   AS UYELERDEN_GELECEK, NVL(SUM(K.T_ODEME), 0) AS U_GELIR FROM A_UYE_BAKIYE K WHERE K.T_APARTID = :APARTID) KK"
         " WHERE T.T_ID = :APARTID");
 }
 

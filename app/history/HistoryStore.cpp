@@ -6,6 +6,8 @@
 #include <QPair>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,18 +44,18 @@ Names namesOf(const QSqlDatabase &db, int apartId)
     Names n;
     SqlQuery c(db, QStringLiteral("SELECT T_KOD, T_KODADI FROM A_GENELKOD WHERE T_APARTID = :APARTID AND T_TUR = 2"));
     c.bind(QStringLiteral("APARTID"), apartId).exec();
+    // By position: a large building has thousands of units and residents.
     while (c.next())
-        n.categories.insert(c.toInt(QStringLiteral("T_KOD")), c.text(QStringLiteral("T_KODADI")));
+        n.categories.insert(c.value(0).toInt(), c.value(1).toString());
     SqlQuery d(db, QStringLiteral("SELECT T_SIRA, T_M_ADI_SOYADI FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID"));
     d.bind(QStringLiteral("APARTID"), apartId).exec();
     while (d.next())
-        n.owners.insert(d.toInt(QStringLiteral("T_SIRA")), d.text(QStringLiteral("T_M_ADI_SOYADI")));
+        n.owners.insert(d.value(0).toInt(), d.value(1).toString());
     SqlQuery u(db, QStringLiteral(
         "SELECT T_SIRA, T_ADISOYADI, T_MULKIYET_SAHIBI_OTURUYOR FROM A_UYE WHERE T_APARTID = :APARTID"));
     u.bind(QStringLiteral("APARTID"), apartId).exec();
     while (u.next())
-        n.residents.insert(u.toInt(QStringLiteral("T_SIRA")),
-                           {u.text(QStringLiteral("T_ADISOYADI")), u.toInt(QStringLiteral("T_MULKIYET_SAHIBI_OTURUYOR")) == 1});
+        n.residents.insert(u.value(0).toInt(), {u.value(1).toString(), u.value(2).toInt() == 1});
     return n;
 }
 
@@ -102,33 +104,39 @@ QList<HistoryStore::Movement> readBuilding(SqlQuery &q)
     return out;
 }
 
-QList<HistoryStore::Movement> readMembers(SqlQuery &q, const Names &names, bool groupLabels)
+// Appends to `out`. By position, and each holder's name made once: a half year of a large
+// building is tens of thousands of rows over a few thousand accounts.
+void readMembers(SqlQuery &q, const Names &names, bool groupLabels, QList<HistoryStore::Movement> &out)
 {
-    QList<HistoryStore::Movement> out;
     const QString source = QStringLiteral("Üye");
-    // By position: a half year of a large building is tens of thousands of rows.
+    const QString debt = QStringLiteral("Borç Girme"), payment = QStringLiteral("Ödeme");
     const int id = q.column(QStringLiteral("T_HAREKETID")), kind = q.column(QStringLiteral("T_TUR")),
               detail = q.column(QStringLiteral("T_TUR_DETAY")), category = q.column(QStringLiteral("T_KATEGORI")),
               member = q.column(QStringLiteral("T_UYEID")), unit = q.column(QStringLiteral("T_DAIREID")),
               kurus = q.column(QStringLiteral("KURUS")), description = q.column(QStringLiteral("T_ACIKLAMA")),
               date = q.column(QStringLiteral("T_TARIH")), group = q.column(QStringLiteral("GRUP"));
+    QHash<quint64, QString> holders;
+    out.reserve(out.size() + q.raw().size());
     while (q.next()) {
-        HistoryStore::Movement m;
+        HistoryStore::Movement &m = out.emplace_back();
         m.movementId = q.value(id).toInt();
         m.kind = q.value(kind).toInt();
         m.source = source;
         m.direction = m.kind == 1 ? 0 : 3;
-        m.kindText = m.kind == 0 ? QStringLiteral("Borç Girme") : QStringLiteral("Ödeme");
+        m.kindText = m.kind == 0 ? debt : payment;
         m.itemId = q.value(detail).toInt();
         m.itemName = detailName(m.itemId, q.value(category).toInt(), names, groupLabels);
-        m.name = holderName(q.value(member).toInt(), q.value(unit).toInt(), names, groupLabels);
+        const int memberId = q.value(member).toInt(), unitId = q.value(unit).toInt();
+        const quint64 account = quint64(quint32(unitId)) << 32 | quint32(memberId);
+        auto holder = holders.constFind(account);
+        if (holder == holders.constEnd())
+            holder = holders.insert(account, holderName(memberId, unitId, names, groupLabels));
+        m.name = *holder;
         m.amount = Money::fromKurus(q.value(kurus).toLongLong());
         m.description = q.value(description).toString();
         m.date = q.value(date).toDate();
         m.group = q.value(group).toInt();
-        out.append(m);
     }
-    return out;
 }
 
 void bindRange(SqlQuery &q, int apartId, const QDate &from, const QDate &to)
@@ -136,10 +144,20 @@ void bindRange(SqlQuery &q, int apartId, const QDate &from, const QDate &to)
     q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("BAS"), from).bind(QStringLiteral("BIT"), to);
 }
 
+// Ids and positions are sorted, and each movement moved once: swapping whole movements
+// around costs more than reading them.
 void newestFirst(QList<HistoryStore::Movement> &rows)
 {
-    std::sort(rows.begin(), rows.end(),
-              [](const HistoryStore::Movement &a, const HistoryStore::Movement &b) { return a.movementId > b.movementId; });
+    std::vector<std::pair<int, qsizetype>> order;
+    order.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        order.emplace_back(rows.at(i).movementId, i);
+    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<HistoryStore::Movement> sorted;
+    sorted.reserve(rows.size());
+    for (const auto &[id, at] : order)
+        sorted.append(std::move(rows[at]));
+    rows = std::move(sorted);
 }
 
 } // namespace
@@ -158,7 +176,7 @@ QList<HistoryStore::Movement> HistoryStore::movements(const QSqlDatabase &db, in
     SqlQuery members(db, QString::fromUtf8(kMemberPart));
     bindRange(members, apartId, from, to);
     members.exec();
-    rows += readMembers(members, names, false);
+    readMembers(members, names, false, rows);
     newestFirst(rows);
     return rows;
 }
@@ -171,7 +189,8 @@ QList<HistoryStore::Movement> HistoryStore::postingGroup(const QSqlDatabase &db,
                        + QStringLiteral(" AND H.T_TUR = :TUR AND H.T_TUR_DETAY = :DETAY AND H.T_TUR_DETAY_SIRA = :GRUP"));
     bindRange(q, apartId, from, to);
     q.bind(QStringLiteral("TUR"), kind).bind(QStringLiteral("DETAY"), detail).bind(QStringLiteral("GRUP"), group).exec();
-    QList<Movement> rows = readMembers(q, names, true);
+    QList<Movement> rows;
+    readMembers(q, names, true, rows);
     newestFirst(rows);
     return rows;
 }

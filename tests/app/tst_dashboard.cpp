@@ -3,6 +3,7 @@
 #include "app/AppVersion.h"
 #include "app/FrmAnaform.h"
 #include "app/dashboard/Dashboard.h"
+#include "app/dashboard/DashboardStore.h"
 #include "db/SqlQuery.h"
 #include "support/Fixture.h"
 #include "support/MainWindowHarness.h"
@@ -207,6 +208,13 @@ private Q_SLOTS:
         };
         for (const auto &[label, text] : expected)
             QCOMPARE(h.text(label), text);
+
+        // The strip reads the account totals, not the views, yet shows the views' figures.
+        const DashboardStore::Figures figures = DashboardStore::figures(t->handle(), b);
+        const auto viewFigure = [&](const QString &sql) { return Money::fromVariant(sqlScalar(t->handle(), sql, QStringLiteral("B"), b)); };
+        QCOMPARE(figures.owedByMembers,
+                 viewFigure(QStringLiteral("SELECT NVL(SUM(KALAN), 0) FROM UYE_BORCODEME WHERE T_APARTID = :B AND KALAN > 0")));
+        QCOMPARE(figures.cash, viewFigure(QStringLiteral("SELECT KALAN FROM A_GENEL_GELIRGIDER WHERE T_ID = :B")));
 
         // BtnBilgi refreshes from the database: a large expense makes the cash negative.
         f.buildingMovement(b, 1, 4, Money::fromLira(20000));
