@@ -74,6 +74,21 @@ QStandardItem *cell(const QVariant &value)
     return item;
 }
 
+// Runs an action whenever the watched widget changes size.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QWidget *watched, std::function<void()> onResize) : QObject(watched), m_onResize(std::move(onResize)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_onResize();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onResize;
+};
+
 // The row under the mouse becomes the current one before its context menu opens.
 void popupOver(QTableView *grid, QMenu *menu, const QPoint &at)
 {
@@ -218,6 +233,8 @@ void TFrmBlokDaire::buildLayout()
     list->setObjectName(QStringLiteral("GroupListe"));
     auto *listLayout = new QVBoxLayout(list);
     GridBlokDaire = listGrid(list, "GridBlokDaire");
+    // The widths follow the list itself, which the layout sizes after the screen.
+    GridBlokDaire->installEventFilter(new ResizeWatcher(GridBlokDaire, [this] { FormResize(); }));
     m_units = new QStandardItemModel(0, UnitRules::UnitColumnCount, this);
     listLayout->addWidget(GridBlokDaire, 1);
     Label17 = new QLabel(QStringLiteral("Silmek istediğiniz kaydı seçip mouse sağ tuş kullanabilirsiniz."), list);
@@ -302,12 +319,6 @@ void TFrmBlokDaire::showEvent(QShowEvent *event)
 void TFrmBlokDaire::FormShow()
 {
     BtnBlokGetirClick();
-}
-
-void TFrmBlokDaire::resizeEvent(QResizeEvent *event)
-{
-    WorkingScreen::resizeEvent(event);
-    FormResize();
 }
 
 void TFrmBlokDaire::FormResize()

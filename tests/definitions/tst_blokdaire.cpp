@@ -511,7 +511,9 @@ private Q_SLOTS:
                  Qt::AlignLeft);
         QCOMPARE(grid->model()->index(0, 4).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
-        // Widths follow the grid's width: what it has beyond 992 pixels is shared by seven columns.
+        // Widths follow the grid's width: what it has beyond 992 pixels is shared by seven columns,
+        // from the first showing on.
+        QTRY_COMPARE(grid->columnWidth(7), 225 + (grid->width() - 992) / 7);
         s.resize(s.width() + 140, s.height());
         QTRY_COMPARE(grid->columnWidth(0), 115 + (grid->width() - 992) / 7);
         QCOMPARE(grid->columnWidth(1), 150 + (grid->width() - 992) / 7);
