@@ -14,6 +14,7 @@
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "definitions/FrmAyarlar.h"
+#include "definitions/FrmBlokDaire.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -667,6 +668,18 @@ void TFrmAnaform::startUpdate(const PublishedVersion &published)
 void TFrmAnaform::tileClicked(const QString &screen)
 {
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
-    if (screen == QLatin1String("TFrmAyarlar"))
+    if (screen == QLatin1String("TFrmAyarlar")) {
         openScreen([this](QWidget *owner) { return new TFrmAyarlar(m_ctx, owner); }, WindowStateRule::Copied);
+        return;
+    }
+    if (screen == QLatin1String("TFrmBlokDaire")) {
+        openScreen(
+            [this](QWidget *owner) {
+                auto *s = new TFrmBlokDaire(m_ctx, owner);
+                s->refreshDashboard = [this] { BtnBilgiClick(); };
+                return s;
+            },
+            WindowStateRule::Copied);
+        return;
+    }
 }

@@ -87,7 +87,7 @@ private Q_SLOTS:
         QTest::newRow("reports") << "ImgRaporlama" << "LRaporlama" << "Raporlama SMS" << "";
         QTest::newRow("charges") << "ImgAidatExtra" << "LAidatExtra" << "Üye   Borçlandırma" << "";
         QTest::newRow("residents") << "ImgUyeTanimlama" << "LUyeTanimlama" << "Üye İşlemleri" << "";
-        QTest::newRow("blocks") << "ImgBlokDaireTanimlama" << "LBlokDaireTanimlama" << "Blok Daire İşlemleri" << "";
+        QTest::newRow("blocks") << "ImgBlokDaireTanimlama" << "LBlokDaireTanimlama" << "Blok Daire İşlemleri" << "Blok ve Daire Tanımlama";
         QTest::newRow("settings") << "ImgAyarlar" << "LAyarlar" << "Sistem Ayarları" << "Pelkoran Genel Ayarları";
     }
 

@@ -1,0 +1,26 @@
+#include "db/BuildingIds.h"
+
+#include "db/SqlQuery.h"
+#include "db/Transaction.h"
+
+void BuildingIds::lock(Transaction &tx, int apartId)
+{
+    if (!tx.isActive())
+        throw DbError(QStringLiteral("Numara yalnızca açık bir işlem içinde alınabilir."));
+    SqlQuery q(tx.database(), QStringLiteral("SELECT T_ID FROM A_PELKORAN_TANIM WHERE T_ID = :APARTID FOR UPDATE"));
+    q.bind(QStringLiteral("APARTID"), apartId).exec();
+    if (!q.next())
+        throw DbError(QStringLiteral("Pelkoran kaydı bulunamadı: %1").arg(apartId));
+}
+
+int BuildingIds::next(Transaction &tx, int apartId, Table table)
+{
+    lock(tx, apartId);
+    // Every unit of the building counts, also one whose block is gone, so an id is never
+    // handed out twice.
+    const QString sql = table == Table::Blocks
+                            ? QStringLiteral("SELECT MAX(T_BLOKID) FROM A_TANIM_BLOK WHERE T_APARTID = :APARTID")
+                            : QStringLiteral("SELECT MAX(T_SIRA) FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID");
+    const QVariant highest = sqlScalar(tx.database(), sql, QStringLiteral("APARTID"), apartId);
+    return highest.isNull() ? 1 : highest.toInt() + 1;
+}
