@@ -12,6 +12,7 @@
 #include "app/update/UpdateFiles.h"
 #include "app/Ui.h"
 #include "db/Database.h"
+#include "definitions/FrmUyeGirisi.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -602,5 +603,13 @@ void TFrmAnaform::startUpdate(const PublishedVersion &published)
 void TFrmAnaform::tileClicked(const QString &screen)
 {
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
-    Q_UNUSED(screen);
+    if (screen == QLatin1String("TFrmUyeGirisi")) {
+        openScreen(
+            [this](QWidget *owner) {
+                auto *s = new TFrmUyeGirisi(m_ctx, owner);
+                s->refreshDashboard = [this] { BtnBilgiClick(); };
+                return s;
+            },
+            WindowStateRule::Copied);
+    }
 }

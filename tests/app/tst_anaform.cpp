@@ -103,14 +103,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("image");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("income") << "ImgGelir" << "LGelir" << "Gelir";
-        QTest::newRow("expense") << "ImgGider" << "LGider" << "Gider";
-        QTest::newRow("invoice") << "ImFatura" << "LFatura" << "Fatura Giriş";
-        QTest::newRow("reports") << "ImgRaporlama" << "LRaporlama" << "Raporlama SMS";
-        QTest::newRow("charges") << "ImgAidatExtra" << "LAidatExtra" << "Üye   Borçlandırma";
-        QTest::newRow("residents") << "ImgUyeTanimlama" << "LUyeTanimlama" << "Üye İşlemleri";
-        QTest::newRow("blocks") << "ImgBlokDaireTanimlama" << "LBlokDaireTanimlama" << "Blok Daire İşlemleri";
-        QTest::newRow("settings") << "ImgAyarlar" << "LAyarlar" << "Sistem Ayarları";
+        QTest::addColumn<QString>("screen"); // the caption of the screen the tile opens; empty: none yet
+        QTest::newRow("income") << "ImgGelir" << "LGelir" << "Gelir" << "";
+        QTest::newRow("expense") << "ImgGider" << "LGider" << "Gider" << "";
+        QTest::newRow("invoice") << "ImFatura" << "LFatura" << "Fatura Giriş" << "";
+        QTest::newRow("reports") << "ImgRaporlama" << "LRaporlama" << "Raporlama SMS" << "";
+        QTest::newRow("charges") << "ImgAidatExtra" << "LAidatExtra" << "Üye   Borçlandırma" << "";
+        QTest::newRow("residents") << "ImgUyeTanimlama" << "LUyeTanimlama" << "Üye İşlemleri" << "Tanımlama Ekranı (Blok/Daire/Üye Girişi-Çıkışı)";
+        QTest::newRow("blocks") << "ImgBlokDaireTanimlama" << "LBlokDaireTanimlama" << "Blok Daire İşlemleri" << "";
+        QTest::newRow("settings") << "ImgAyarlar" << "LAyarlar" << "Sistem Ayarları" << "";
     }
 
     void menuTiles()
@@ -118,7 +119,14 @@ private Q_SLOTS:
         QFETCH(QString, image);
         QFETCH(QString, label);
         QFETCH(QString, caption);
+        QFETCH(QString, screen);
         Harness h(*t);
+        QStringList opened;
+        QList<Qt::WindowStates> states;
+        h.ctx.showModal = [&](QDialog *d) {
+            opened << d->windowTitle();
+            states << d->windowState();
+        };
         auto w = h.start();
         auto *img = w->findChild<QLabel *>(image);
         auto *lbl = w->findChild<QLabel *>(label);
@@ -127,9 +135,18 @@ private Q_SLOTS:
         QCOMPARE(img->size(), QSize(120, 90));
         QCOMPARE(img->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(lbl->cursor().shape(), Qt::PointingHandCursor);
-        // A tile whose screen is not there yet does nothing.
         QTest::mouseClick(img, Qt::LeftButton);
+        w->setWindowState(Qt::WindowMaximized);
+        QTest::mouseClick(lbl, Qt::LeftButton);
         QVERIFY(h.ui.calls().isEmpty());
+        if (screen.isEmpty()) {
+            // A tile whose screen is not there yet does nothing.
+            QVERIFY(opened.isEmpty());
+        } else {
+            // Picture and caption open the same screen, in the main window's state.
+            QCOMPARE(opened, (QStringList{screen, screen}));
+            QCOMPARE(states, (QList<Qt::WindowStates>{Qt::WindowNoState, Qt::WindowMaximized}));
+        }
     }
 
     void rememberedEmailAndLeftoverUpdater()
