@@ -42,6 +42,24 @@ void lockBuilding(Transaction &tx, int apartId)
         throw DbError(QStringLiteral("Pelkoran kaydı bulunamadı: %1").arg(apartId));
 }
 
+// The unit as the overview showed it: building, unit id, block and door.
+SqlQuery &bindUnit(SqlQuery &q, const ResidentStore::UnitKey &unit)
+{
+    return q.bind(kApart, unit.apartId)
+        .bind(QStringLiteral("DAIREID"), unit.unitId)
+        .bind(QStringLiteral("BLOKID"), unit.blockId)
+        .bind(QStringLiteral("KAPINO"), unit.door);
+}
+
+// One member of the unit.
+SqlQuery &bindMemberOf(SqlQuery &q, const ResidentStore::UnitKey &unit, int memberId)
+{
+    return q.bind(kApart, unit.apartId)
+        .bind(QStringLiteral("BLOKID"), unit.blockId)
+        .bind(QStringLiteral("DAIREID"), unit.unitId)
+        .bind(QStringLiteral("UYEID"), memberId);
+}
+
 SqlQuery &bindMember(SqlQuery &q, const ResidentStore::Member &m)
 {
     return q.bind(QStringLiteral("ADISOYADI"), m.name)
@@ -63,11 +81,7 @@ bool lockActiveMember(Transaction &tx, const ResidentStore::UnitKey &unit, int m
     SqlQuery q(tx.database(), QStringLiteral(
         "SELECT T_SIRA FROM A_UYE WHERE T_APARTID = :APARTID AND T_BLOKID = :BLOKID AND T_DAIREID = :DAIREID"
         " AND T_SIRA = :UYEID AND T_AKTIF = 1 FOR UPDATE"));
-    q.bind(kApart, unit.apartId)
-        .bind(QStringLiteral("BLOKID"), unit.blockId)
-        .bind(QStringLiteral("DAIREID"), unit.unitId)
-        .bind(QStringLiteral("UYEID"), memberId)
-        .exec();
+    bindMemberOf(q, unit, memberId).exec();
     return q.next();
 }
 
@@ -169,11 +183,7 @@ ResidentStore::Registration ResidentStore::registerMember(const QSqlDatabase &db
     SqlQuery flat(db, QStringLiteral(
         "SELECT NVL(T_OTURAN_UYEID, 0) AS OTURAN FROM A_TANIM_DAIRE"
         " WHERE T_APARTID = :APARTID AND T_SIRA = :DAIREID AND T_BLOKID = :BLOKID AND T_KAPINO = :KAPINO FOR UPDATE"));
-    flat.bind(kApart, unit.apartId)
-        .bind(QStringLiteral("DAIREID"), unit.unitId)
-        .bind(QStringLiteral("BLOKID"), unit.blockId)
-        .bind(QStringLiteral("KAPINO"), unit.door)
-        .exec();
+    bindUnit(flat, unit).exec();
     if (!flat.next())
         return {Outcome::UnitGone, 0};
     const QVariant living = sqlScalar(db, QStringLiteral(
@@ -204,12 +214,8 @@ ResidentStore::Registration ResidentStore::registerMember(const QSqlDatabase &db
     SqlQuery occupy(db, QStringLiteral(
         "UPDATE A_TANIM_DAIRE SET T_OTURAN_UYEID = :UYEID WHERE T_APARTID = :APARTID AND T_SIRA = :DAIREID"
         " AND T_BLOKID = :BLOKID AND T_KAPINO = :KAPINO AND (T_OTURAN_UYEID IS NULL OR T_OTURAN_UYEID = 0)"));
-    occupy.bind(QStringLiteral("UYEID"), id)
-        .bind(kApart, unit.apartId)
-        .bind(QStringLiteral("DAIREID"), unit.unitId)
-        .bind(QStringLiteral("BLOKID"), unit.blockId)
-        .bind(QStringLiteral("KAPINO"), unit.door)
-        .exec();
+    occupy.bind(QStringLiteral("UYEID"), id);
+    bindUnit(occupy, unit).exec();
     if (occupy.rowsAffected() != 1)
         return {Outcome::UnitTaken, 0}; // rolled back as the transaction goes
     tx.commit();
@@ -227,10 +233,7 @@ ResidentStore::Outcome ResidentStore::updateMember(const QSqlDatabase &db, const
         " T_TEL = :TEL, T_TELII = :TELII, T_OTURDUGU_TARIH = :OTURDUGUTARIH, T_EMAIL = :EMAIL,"
         " T_YONETICI_MI = :YONETICIMI, T_KAPICI_MI = :KAPICIMI, T_MULKIYET_SAHIBI_OTURUYOR = :MULKIYETSAHIBIOTURUYOR"
         " WHERE T_APARTID = :APARTID AND T_BLOKID = :BLOKID AND T_DAIREID = :DAIREID AND T_SIRA = :UYEID AND T_AKTIF = 1"));
-    update.bind(kApart, unit.apartId)
-        .bind(QStringLiteral("BLOKID"), unit.blockId)
-        .bind(QStringLiteral("DAIREID"), unit.unitId)
-        .bind(QStringLiteral("UYEID"), memberId);
+    bindMemberOf(update, unit, memberId);
     bindMember(update, member).exec();
     tx.commit();
     return Outcome::Done;
@@ -246,23 +249,15 @@ ResidentStore::Outcome ResidentStore::moveOut(const QSqlDatabase &db, const Unit
     SqlQuery leave(db, QStringLiteral(
         "UPDATE A_UYE SET T_AKTIF = 0, T_AYRILDIGI_TARIH = :TARIH"
         " WHERE T_APARTID = :APARTID AND T_BLOKID = :BLOKID AND T_DAIREID = :DAIREID AND T_SIRA = :UYEID AND T_AKTIF = 1"));
-    leave.bind(QStringLiteral("TARIH"), leaveDate)
-        .bind(kApart, unit.apartId)
-        .bind(QStringLiteral("BLOKID"), unit.blockId)
-        .bind(QStringLiteral("DAIREID"), unit.unitId)
-        .bind(QStringLiteral("UYEID"), memberId)
-        .exec();
+    leave.bind(QStringLiteral("TARIH"), leaveDate);
+    bindMemberOf(leave, unit, memberId).exec();
     if (leave.rowsAffected() != 1)
         return Outcome::MemberGone;
     // Vacant is 0, as the dashboard and the other screens read it.
     SqlQuery vacate(db, QStringLiteral(
         "UPDATE A_TANIM_DAIRE SET T_OTURAN_UYEID = 0"
         " WHERE T_APARTID = :APARTID AND T_SIRA = :DAIREID AND T_BLOKID = :BLOKID AND T_KAPINO = :KAPINO"));
-    vacate.bind(kApart, unit.apartId)
-        .bind(QStringLiteral("DAIREID"), unit.unitId)
-        .bind(QStringLiteral("BLOKID"), unit.blockId)
-        .bind(QStringLiteral("KAPINO"), unit.door)
-        .exec();
+    bindUnit(vacate, unit).exec();
     tx.commit();
     return Outcome::Done;
 }
