@@ -19,7 +19,8 @@ const QString kOverviewSql = QStringLiteral(
     " LEFT JOIN A_TANIM_DAIRE D ON D.T_APARTID = T.T_ID AND D.T_BLOKID = B.T_BLOKID"
     " LEFT JOIN A_UYE U ON U.T_APARTID = T.T_ID AND U.T_DAIREID = D.T_SIRA AND U.T_AKTIF = 1"
     " WHERE T.T_ID = :APARTID"
-    " ORDER BY B.T_BLOKADI, D.T_KAPINO");
+    // Door numbers are digits kept as text: shorter first reads 1, 2, 10 rather than 1, 10, 2.
+    " ORDER BY B.T_BLOKADI, LENGTH(D.T_KAPINO), D.T_KAPINO");
 
 QString usageText(const QVariant &code)
 {
@@ -86,11 +87,6 @@ bool lockActiveMember(Transaction &tx, const ResidentStore::UnitKey &unit, int m
 }
 
 } // namespace
-
-QString ResidentStore::overviewStatement()
-{
-    return kOverviewSql;
-}
 
 ResidentStore::Overview ResidentStore::overview(const QSqlDatabase &db, int apartId)
 {

@@ -49,7 +49,7 @@ struct Unit {
 
 struct Overview {
     int unitCount = 0; // DAIRESAY: every unit of the building
-    QList<Unit> rows;  // by block name, then door number
+    QList<Unit> rows;  // by block name, then door number (as a number)
 };
 
 Overview overview(const QSqlDatabase &db, int apartId);
@@ -110,8 +110,5 @@ Outcome updateMember(const QSqlDatabase &db, const UnitKey &unit, int memberId, 
 
 // The member becomes passive with the leave date and the unit vacant, in one transaction.
 Outcome moveOut(const QSqlDatabase &db, const UnitKey &unit, int memberId, const QDate &leaveDate);
-
-// The overview's statement, for the benchmark.
-QString overviewStatement();
 
 } // namespace ResidentStore

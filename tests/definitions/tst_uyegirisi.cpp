@@ -28,7 +28,7 @@ namespace {
 const QDate kPlaceholder(1999, 1, 1);
 const char *const kCommands[] = {"BtnYeni", "BtnDuzenle", "BtnUyeKaydet", "BtnVazgec", "BtnUyeSil"};
 
-// A building with block A: 1 owner-occupied, 2 a tenant, 3 vacant; and block B without units.
+// A building with block A: 1 owner-occupied, 2 a tenant, 3 and 10 vacant; and block B without units.
 struct Scene {
     int building = 0;
     int user = 0;
@@ -53,6 +53,8 @@ Scene makeScene(Fixture &f)
     o.ownerTc = QStringLiteral("12345678901");
     o.ownerPhone = QStringLiteral("(532)444-55-66");
     s.flat3 = f.flat(s.building, s.blockA, QStringLiteral("3"), o);
+    o.owner = QStringLiteral("Cemil Güneş");
+    f.flat(s.building, s.blockA, QStringLiteral("10"), o);
     Fixture::ResidentOptions owner;
     owner.ownerLivesHere = true;
     s.owner = f.resident(s.building, s.flat1, QStringLiteral("Ahmet Yılmaz"), owner);
@@ -227,6 +229,7 @@ private Q_SLOTS:
                                          QStringLiteral("A|1|1|Daire|3+1|100|Ahmet Yılmaz|Ahmet Yılmaz"),
                                          QStringLiteral("A|2|1|Daire|3+1|100|Kenan Sarı|Mehmet Demir"),
                                          QStringLiteral("A|3|1|Daire|3+1|100||Ayşe Kaya"),
+                                         QStringLiteral("A|10|1|Daire|3+1|100||Cemil Güneş"),
                                          QStringLiteral("B|||||||"),
                                      }));
         QVERIFY(!h.w<QLabel>("LblDaireYok")->isVisible());
