@@ -134,7 +134,7 @@ private:
     int publish(const QStringList &args, bool portInHost, QString *output)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const DbSettings &db = m_db.settings();
+        const DbSettings db = m_db.adminSettings(); // publishing writes A_OPTIONS
         env.insert(QStringLiteral("PELKORAN_DB_HOST"), db.host);
         env.insert(QStringLiteral("PELKORAN_DB_PORT"), QString::number(db.port));
         env.insert(QStringLiteral("PELKORAN_DB_USER"), db.user);
