@@ -14,6 +14,7 @@
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "definitions/FrmAyarlar.h"
+#include "ledger/FrmGelir.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -669,4 +670,12 @@ void TFrmAnaform::tileClicked(const QString &screen)
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
     if (screen == QLatin1String("TFrmAyarlar"))
         openScreen([this](QWidget *owner) { return new TFrmAyarlar(m_ctx, owner); }, WindowStateRule::Copied);
+    else if (screen == QLatin1String("TFrmGelir"))
+        openScreen(
+            [this](QWidget *owner) {
+                auto *income = new TFrmGelir(m_ctx, owner);
+                income->refreshDashboard = [this] { BtnBilgiClick(); };
+                return income;
+            },
+            WindowStateRule::Copied);
 }
