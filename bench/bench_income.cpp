@@ -4,8 +4,7 @@
 // bare indexed read of the same accounts' totals in the same run; the list is checked
 // against it before any timing. Not a test: see bench/README.md.
 
-#include "db/Config.h"
-#include "db/Database.h"
+#include "bench/BenchSupport.h"
 #include "db/SqlQuery.h"
 #include "ledger/IncomeStore.h"
 
@@ -30,11 +29,7 @@ const QString kFloorSql = QStringLiteral(
     "SELECT K.T_DAIREID, K.T_UYEID, K.T_BORC, K.T_ODEME FROM A_UYE_BAKIYE K"
     " WHERE K.T_APARTID = :APARTID AND K.T_BORC - K.T_ODEME > 0");
 
-[[noreturn]] void die(const QString &text)
-{
-    std::fprintf(stderr, "bench_income: %s\n", qUtf8Printable(text));
-    std::exit(1);
-}
+[[noreturn]] void die(const QString &text) { bench::die("bench_income", text); }
 
 using Keys = std::set<std::pair<int, int>>; // flat, member
 
@@ -102,13 +97,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const auto env = QProcessEnvironment::systemEnvironment();
 
-    QString error;
-    const AppConfig config = AppConfig::load(&error);
-    if (!error.isEmpty())
-        die(error);
     Database database(QStringLiteral("bench"));
-    if (!database.open(config.db))
-        die(QStringLiteral("Veritabanına bağlanılamadı (%1): %2").arg(config.describe(), database.lastError()));
+    bench::open(database, "bench_income");
     const int targetMs = env.value(QStringLiteral("PELKORAN_BENCH_TARGET_MS"), QStringLiteral("100")).toInt();
 
     int apartId = env.value(QStringLiteral("PELKORAN_BENCH_BIG_APARTID")).toInt();
