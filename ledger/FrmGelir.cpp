@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -86,14 +87,15 @@ QLabel *amountLabel(QWidget *parent, const char *name)
 }
 
 // Base widths, each widened by an equal share of the grid's width beyond `design` while the
-// window is maximised.
+// window is maximised. A short column still fits its text (a date in this font), up to half
+// as wide again.
 void setWidths(QTableView *grid, const QList<int> &widths, int design, bool widen)
 {
     int share = 0;
     if (widen && !widths.isEmpty())
         share = std::max(0, grid->viewport()->width() - design) / int(widths.size());
     for (int c = 0; c < widths.size(); ++c)
-        grid->setColumnWidth(c, widths[c] + share);
+        grid->setColumnWidth(c, std::max(widths[c] + share, std::min(static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c), widths[c] * 3 / 2)));
 }
 
 } // namespace
@@ -130,6 +132,7 @@ QTableView *TFrmGelir::makeGrid(QWidget *parent, const char *name)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
 
@@ -185,11 +188,9 @@ QWidget *TFrmGelir::buildPaymentsPage()
     E_Blok = lineEdit(member, "E_Blok", QStringLiteral("Blok"), true);
     E_DaireNo = lineEdit(member, "E_DaireNo", QStringLiteral("Kapı No"), true);
     E_UyeID = lineEdit(member, "E_UyeID", QStringLiteral("Üye No"), true);
-    auto *ids = new QHBoxLayout;
-    ids->addWidget(E_Blok);
-    ids->addWidget(E_DaireNo);
-    ids->addWidget(E_UyeID);
-    memberForm->addRow(QStringLiteral("Blok / Kapı / Üye No"), ids);
+    memberForm->addRow(QStringLiteral("Blok"), E_Blok);
+    memberForm->addRow(QStringLiteral("Kapı No"), E_DaireNo);
+    memberForm->addRow(QStringLiteral("Üye No"), E_UyeID);
     E_UyeAdi = lineEdit(member, "E_UyeAdi", QStringLiteral("Sol listeden Üye Seçiniz."), true);
     memberForm->addRow(QStringLiteral("Adı Soyadı"), E_UyeAdi);
     LblTaksitHaricBorcu = amountLabel(member, "LblTaksitHaricBorcu");
@@ -331,6 +332,7 @@ QWidget *TFrmGelir::buildIncomePage()
     BtnGelirKaydet = new QPushButton(QStringLiteral("Ödemeyi Kaydet"), group);
     BtnGelirKaydet->setObjectName(QStringLiteral("BtnGelirKaydet"));
     form->addRow(QString(), BtnGelirKaydet);
+    group->setMaximumWidth(640);
     v->addWidget(group);
 
     auto *listTitle = new QLabel(QStringLiteral("Son 3 Ay içerisinde Girilen Diğer Gelirler"), page);

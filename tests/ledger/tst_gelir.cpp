@@ -200,6 +200,9 @@ private Q_SLOTS:
         const int flat = flatWith(h.f, b, h.f.block(b, QStringLiteral("A")), QStringLiteral("5"), QStringLiteral("Gül Ünal"), &member);
         h.f.debt(b, flat, member, Money::fromDecimalText(debt).value());
         h.f.payment(b, flat, member, Money::fromDecimalText(paid).value());
+        // No late fee is ever computed, interest or not.
+        h.session.pelkoranBilgi.APART_FAIZ = 1;
+        h.session.pelkoranBilgi.APART_FAIZORAN = 5;
         Screen s(h);
         QTest::mouseClick(s.get<QCheckBox>("CheckTumUyeleriGetir"), Qt::LeftButton);
         s.pick(QStringLiteral("Gül Ünal"));
@@ -278,6 +281,18 @@ private Q_SLOTS:
         QCOMPARE(gridRows(s.get<QTableView>("DBGridDaireAltiAy")),
                  (QStringList{QStringLiteral("Borç|Aidat(Extra)|Aidat|%1|80,00||Kiracı Ekin").arg(d5),
                               QStringLiteral("Borç|Aidat(Extra)|Aidat|%1|300,00||Mülkiyet Sahibi").arg(d10)}));
+
+        // Debts on the building's expense colour while "Renkli Göster" is ticked, plain after.
+        QTableView *flatGrid = s.get<QTableView>("DBGridDaireAltiAy");
+        auto fill = [flatGrid] {
+            flatGrid->clearSelection();
+            flatGrid->setCurrentIndex(QModelIndex());
+            const QRect c = flatGrid->visualRect(flatGrid->model()->index(0, 2));
+            return QColor(flatGrid->viewport()->grab().toImage().pixel(c.right() - 3, c.center().y()));
+        };
+        QCOMPARE(fill(), QColor(Qt::red));
+        QTest::mouseClick(s.get<QCheckBox>("CheckRenkli"), Qt::LeftButton);
+        QCOMPARE(fill(), flatGrid->palette().color(QPalette::Base));
 
         s.type("E_OdemeTutari", QStringLiteral("300"));
         s.click("BtnOdemeKaydet");
