@@ -82,7 +82,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("screen"); // the caption of the screen the tile opens; empty: none yet
-        QTest::newRow("income") << "ImgGelir" << "LGelir" << "Gelir" << "";
+        QTest::newRow("income") << "ImgGelir" << "LGelir" << "Gelir" << "Gelir Ekranı";
         QTest::newRow("expense") << "ImgGider" << "LGider" << "Gider" << "";
         QTest::newRow("invoice") << "ImFatura" << "LFatura" << "Fatura Giriş" << "";
         QTest::newRow("reports") << "ImgRaporlama" << "LRaporlama" << "Raporlama SMS" << "";

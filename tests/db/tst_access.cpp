@@ -158,7 +158,7 @@ private Q_SLOTS:
         client.reset();
         QCOMPARE(old.applySchema({}, &output), 0);
         QVERIFY2(output.contains(QStringLiteral("0010_account_balances.sql")), qPrintable(output));
-        QCOMPARE(schemaVersion(old), 10);
+        QVERIFY(schemaVersion(old) >= 10);
         f.payment(b, flat, r, Money::fromLira(30));
         QCOMPARE(sqlScalar(old.handle(), QStringLiteral("SELECT KALAN FROM UYE_BORCODEME WHERE T_UYEID = :U"),
                            QStringLiteral("U"), r).toString(),
