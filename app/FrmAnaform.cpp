@@ -15,6 +15,7 @@
 #include "db/Transaction.h"
 #include "definitions/FrmAyarlar.h"
 #include "definitions/FrmBlokDaire.h"
+#include "ledger/FrmGider.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -676,6 +677,17 @@ void TFrmAnaform::tileClicked(const QString &screen)
         openScreen(
             [this](QWidget *owner) {
                 auto *s = new TFrmBlokDaire(m_ctx, owner);
+                s->refreshDashboard = [this] { BtnBilgiClick(); };
+                return s;
+            },
+            WindowStateRule::Copied);
+        return;
+    }
+    if (screen == QLatin1String("TFrmGider")) {
+        openScreen(
+            [this](QWidget *owner) {
+                auto *s = new TFrmGider(m_ctx, owner);
+                s->page()->setCurrentIndex(0);
                 s->refreshDashboard = [this] { BtnBilgiClick(); };
                 return s;
             },
