@@ -172,10 +172,12 @@ void TFrmGider::showEvent(QShowEvent *event)
     Tab1Show();
 }
 
-void TFrmGider::resizeEvent(QResizeEvent *event)
+bool TFrmGider::eventFilter(QObject *watched, QEvent *event)
 {
-    WorkingScreen::resizeEvent(event);
-    applyColumnWidths();
+    // The columns share the grid's own width, so they follow the grid, not the window.
+    if (watched == DBSon30GunGider && event->type() == QEvent::Resize)
+        applyColumnWidths();
+    return WorkingScreen::eventFilter(watched, event);
 }
 
 void TFrmGider::Tab1Show()

@@ -3,7 +3,6 @@
 // and the ways the main window opens the screen.
 #include "definitions/ScreenHarness.h"
 
-#include "app/AppVersion.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 #include "definitions/FrmGelirGiderTanimlama.h"
@@ -101,9 +100,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         t = std::make_unique<TestDatabase>();
-        SqlQuery(t->handle(), QStringLiteral("UPDATE A_OPTIONS SET T_VERSIYON = :V, T_AKTIF = 1 WHERE T_ID = 1"))
-            .bind(QStringLiteral("V"), appVersionText())
-            .exec();
+        MainWindowHarness::publishThisVersion(*t);
     }
     void cleanupTestCase() { t.reset(); }
 
