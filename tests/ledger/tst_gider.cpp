@@ -427,6 +427,36 @@ private Q_SLOTS:
         QCOMPARE(ExpenseStore::cash(h.f.handle(), b), lira("200"));
     }
 
+    // Enter walks the entry fields in order; the list and the date take no typing; Esc closes.
+    void keyboard()
+    {
+        ScreenHarness h(*t);
+        const int b = h.signIn(h.f.building());
+        h.f.item(b, ItemKind::Expense, 1, QStringLiteral("Boya"));
+        Screen s(h);
+        s.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.w));
+        auto *date = child<QDateEdit>(&s.w, "DateGiderTarih");
+        s.combo()->setFocus();
+        QTest::keyClick(s.combo(), Qt::Key_B);
+        QCOMPARE(s.combo()->currentIndex(), -1);
+        QTest::keyClick(s.combo(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), date);
+        QTest::keyClick(date, Qt::Key_5);
+        QCOMPARE(date->date(), QDate::currentDate());
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), s.amount());
+        QTest::keyClick(s.amount(), Qt::Key_7);
+        QTest::keyClick(s.amount(), Qt::Key_Return);
+        QCOMPARE(s.amount()->text(), QStringLiteral("7,00"));
+        QCOMPARE(QApplication::focusWidget(), s.description());
+        QTest::keyClick(s.description(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("BtnGiderKaydet"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!s.w.isVisible());
+        QVERIFY(expenses(h.f, b).isEmpty());
+    }
+
     // The link opens the item screen preset to expenses; a new item is offered at once.
     void newItemLink()
     {
