@@ -17,6 +17,7 @@
 #include "definitions/FrmBlokDaire.h"
 #include "definitions/FrmUyeGirisi.h"
 #include "ledger/FrmGelir.h"
+#include "ledger/FrmGider.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -683,6 +684,12 @@ void TFrmAnaform::tileClicked(const QString &screen)
         create = [this, refreshing](QWidget *owner) { return refreshing(new TFrmUyeGirisi(m_ctx, owner)); };
     else if (screen == QLatin1String("TFrmGelir"))
         create = [this, refreshing](QWidget *owner) { return refreshing(new TFrmGelir(m_ctx, owner)); };
+    else if (screen == QLatin1String("TFrmGider"))
+        create = [this, refreshing](QWidget *owner) {
+            auto *s = refreshing(new TFrmGider(m_ctx, owner));
+            s->page()->setCurrentIndex(0);
+            return s;
+        };
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
     if (create)
         openScreen(create, WindowStateRule::Copied);

@@ -462,9 +462,7 @@ private Q_SLOTS:
     // main window's state; a payment there moves the receivables figure at once.
     void openedFromMainWindow()
     {
-        SqlQuery(t->handle(), QStringLiteral("UPDATE A_OPTIONS SET T_VERSIYON = :V, T_AKTIF = 1 WHERE T_ID = 1"))
-            .bind(QStringLiteral("V"), appVersionText())
-            .exec();
+        MainWindowHarness::publishThisVersion(*t);
         Fixture f(t->handle());
         const int b = f.building();
         int member;
