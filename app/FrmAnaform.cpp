@@ -14,6 +14,7 @@
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "definitions/FrmAyarlar.h"
+#include "ledger/FrmAidatFatura.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -669,4 +670,13 @@ void TFrmAnaform::tileClicked(const QString &screen)
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
     if (screen == QLatin1String("TFrmAyarlar"))
         openScreen([this](QWidget *owner) { return new TFrmAyarlar(m_ctx, owner); }, WindowStateRule::Copied);
+    if (screen == QLatin1String("TFrmAidatFatura")) {
+        openScreen(
+            [this](QWidget *owner) {
+                auto *s = new TFrmAidatFatura(m_ctx, owner);
+                s->refreshDashboard = [this] { BtnBilgiClick(); };
+                return s;
+            },
+            WindowStateRule::Copied);
+    }
 }

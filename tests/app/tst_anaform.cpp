@@ -85,7 +85,7 @@ private Q_SLOTS:
         QTest::newRow("expense") << "ImgGider" << "LGider" << "Gider" << "";
         QTest::newRow("invoice") << "ImFatura" << "LFatura" << "Fatura Giriş" << "";
         QTest::newRow("reports") << "ImgRaporlama" << "LRaporlama" << "Raporlama SMS" << "";
-        QTest::newRow("charges") << "ImgAidatExtra" << "LAidatExtra" << "Üye   Borçlandırma" << "";
+        QTest::newRow("charges") << "ImgAidatExtra" << "LAidatExtra" << "Üye   Borçlandırma" << "Üyelere Aidat veya Ek Ücret Gir";
         QTest::newRow("residents") << "ImgUyeTanimlama" << "LUyeTanimlama" << "Üye İşlemleri" << "";
         QTest::newRow("blocks") << "ImgBlokDaireTanimlama" << "LBlokDaireTanimlama" << "Blok Daire İşlemleri" << "";
         QTest::newRow("settings") << "ImgAyarlar" << "LAyarlar" << "Sistem Ayarları" << "Pelkoran Genel Ayarları";

@@ -59,6 +59,11 @@ public:
     int buildingMovement(int apartId, int kind, int detail, Money amount, QDate date = QDate::currentDate(),
                          const QString &description = QString());
 
+    // The items every new building starts with (the sign-up copy of the template rows):
+    // income and expense items and the debt categories "Aidat" (1), "Demirbaş" (2),
+    // "Bakım Onarım" (3) and "Diğer Borçlandırma" (4).
+    void templateItems(int apartId);
+
     void installation(int apartId, const QString &number, int kind, int location = 0);
     int invoice(int apartId, const QString &installation, int kind, Money amount, QDate date, QDate due,
                 bool paid = false);
