@@ -258,21 +258,17 @@ void TFrmAidatFatura::showEvent(QShowEvent *event)
     FormActivate();
 }
 
-void TFrmAidatFatura::resizeEvent(QResizeEvent *event)
-{
-    WorkingScreen::resizeEvent(event);
-    fitFlatColumns();
-}
-
 bool TFrmAidatFatura::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && DBGridTumUye && watched == DBGridTumUye->viewport())
+        fitFlatColumns();
     // The right button adds or removes the row it was pressed on, as a double click does.
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-        if (watched == DBGridTumUye->viewport()) {
+        if (DBGridTumUye && watched == DBGridTumUye->viewport()) {
             DBGridTumUyeAdd();
             return true;
         }
-        if (watched == DBGridSeciliUye->viewport()) {
+        if (DBGridSeciliUye && watched == DBGridSeciliUye->viewport()) {
             DBGridSeciliUyeRemove();
             return true;
         }
