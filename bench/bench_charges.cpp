@@ -186,6 +186,7 @@ int main(int argc, char **argv)
     const int flatCount = envNumber("PELKORAN_BENCH_FLATS", 1000);
     const int rounds = std::max(1, envNumber("PELKORAN_BENCH_ROUNDS", 9));
     const int perRowRounds = envNumber("PELKORAN_BENCH_PER_ROW_ROUNDS", 2);
+    const int rowsPerInsert = envNumber("PELKORAN_BENCH_ROWS_PER_INSERT", ChargeStore::kRowsPerInsert);
 
     try {
         // The building with the most units unless one is named.
@@ -231,7 +232,7 @@ int main(int argc, char **argv)
         // Interleaved, so both see the same server state.
         for (int r = 0; r < rounds; ++r) {
             ChargeStore::addToBasket(db, apartId, flats, {charge.date, charge.period, charge.description});
-            posting.push_back(timed([&] { ChargeStore::post(db, apartId, flats, charge); }));
+            posting.push_back(timed([&] { ChargeStore::post(db, apartId, flats, charge, rowsPerInsert); }));
             undo(db, apartId, before);
             floor.push_back(timed([&] {
                 if (!QSqlDatabase(db).transaction())

@@ -167,21 +167,30 @@ ChargeStore::Posted ChargeStore::post(const QSqlDatabase &db, int apartId, const
         posted.group = Counters::advancePostingGroup(tx, apartId, rule.step) + rule.offset;
     posted.firstMovementId = Counters::takeMovementIds(tx, apartId, posted.rows);
 
+    // The values every row shares are bound once; the per-row ids, members and flats travel
+    // as one bound JSON list of integers, read back on the server by JSON_TABLE.
+    const QString sql = QStringLiteral(
+        "INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_ACIKLAMA,"
+        " T_TUTAR, T_SK_TARIH, T_TARIH, T_DONEM, T_CREATEUSER, T_KATEGORI, T_TUR_DETAY_SIRA)"
+        " SELECT R.H, :APARTID, R.U, R.D, 0, 1, :ACIKLAMA, :TUTAR, :SKTARIH, :TARIH, :DONEM, :CREATEUSER, :KATEGORI, :AIDATID"
+        " FROM JSON_TABLE(:SATIRLAR, '$[*]' COLUMNS (H INT PATH '$[0]', U INT PATH '$[1]', D INT PATH '$[2]')) AS R");
     for (qsizetype start = 0; start < rows.size(); start += rowsPerInsert) {
         const qsizetype end = std::min(rows.size(), start + rowsPerInsert);
-        QString sql = QStringLiteral(
-            "INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_ACIKLAMA,"
-            " T_TUTAR, T_SK_TARIH, T_TARIH, T_DONEM, T_CREATEUSER, T_KATEGORI, T_TUR_DETAY_SIRA) VALUES ");
-        sql.reserve(sql.size() + int(end - start) * 110);
+        QString list;
+        list.reserve(int(end - start) * 24);
+        list += QLatin1Char('[');
         for (qsizetype i = start; i < end; ++i) {
+            const Flat &f = rows[i];
             if (i > start)
-                sql += QLatin1Char(',');
-            sql += QStringLiteral("(:H%1, :APARTID, :U%1, :D%1, 0, 1, :ACIKLAMA, :TUTAR, :SKTARIH, :TARIH, :DONEM,"
-                                  " :CREATEUSER, :KATEGORI, :AIDATID)")
-                       .arg(i - start);
+                list += QLatin1Char(',');
+            list += QStringLiteral("[%1,%2,%3]")
+                        .arg(posted.firstMovementId + int(i))
+                        .arg(ChargeRules::chargedMember(charge.target, f.residentId, f.ownerLivesHere))
+                        .arg(f.flatId);
         }
-        SqlQuery q(db, sql);
-        q.bind(kApart, apartId)
+        list += QLatin1Char(']');
+        SqlQuery(db, sql)
+            .bind(kApart, apartId)
             .bind(QStringLiteral("ACIKLAMA"), charge.description)
             .bind(QStringLiteral("TUTAR"), charge.amount)
             .bind(QStringLiteral("SKTARIH"), charge.due)
@@ -189,15 +198,9 @@ ChargeStore::Posted ChargeStore::post(const QSqlDatabase &db, int apartId, const
             .bind(QStringLiteral("DONEM"), charge.period)
             .bind(QStringLiteral("CREATEUSER"), charge.userId)
             .bind(QStringLiteral("KATEGORI"), charge.category)
-            .bind(QStringLiteral("AIDATID"), posted.group);
-        for (qsizetype i = start; i < end; ++i) {
-            const Flat &f = rows[i];
-            const QString n = QString::number(i - start);
-            q.bind(QLatin1Char('H') + n, posted.firstMovementId + int(i));
-            q.bind(QLatin1Char('U') + n, ChargeRules::chargedMember(charge.target, f.residentId, f.ownerLivesHere));
-            q.bind(QLatin1Char('D') + n, f.flatId);
-        }
-        q.exec();
+            .bind(QStringLiteral("AIDATID"), posted.group)
+            .bind(QStringLiteral("SATIRLAR"), list)
+            .exec();
     }
     emptyBasket(db, apartId);
     tx.commit();

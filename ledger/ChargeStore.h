@@ -63,8 +63,8 @@ struct Posted {
     int group = 0;           // T_TUR_DETAY_SIRA of the rows
 };
 
-// Rows per INSERT statement: large postings go in a few round trips, not one per flat.
-inline constexpr int kRowsPerInsert = 500;
+// Rows per INSERT statement: a posting goes in one or a few round trips, not one per flat.
+inline constexpr int kRowsPerInsert = 1000;
 
 // Posts one debt row per flat, in the flats' order, and empties the building's basket: the
 // movement ids, the posting group, the rows and the emptied basket are one transaction
