@@ -18,6 +18,7 @@
 #include "definitions/FrmUyeGirisi.h"
 #include "ledger/FrmGelir.h"
 #include "ledger/FrmGider.h"
+#include "ledger/FrmAidatFatura.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -690,6 +691,8 @@ void TFrmAnaform::tileClicked(const QString &screen)
             s->page()->setCurrentIndex(0);
             return s;
         };
+    else if (screen == QLatin1String("TFrmAidatFatura"))
+        create = [this, refreshing](QWidget *owner) { return refreshing(new TFrmAidatFatura(m_ctx, owner)); };
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
     if (create)
         openScreen(create, WindowStateRule::Copied);

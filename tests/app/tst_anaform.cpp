@@ -86,7 +86,7 @@ private Q_SLOTS:
         QTest::newRow("expense") << "ImgGider" << "LGider" << "Gider" << "Gider Ekranı";
         QTest::newRow("invoice") << "ImFatura" << "LFatura" << "Fatura Giriş" << "";
         QTest::newRow("reports") << "ImgRaporlama" << "LRaporlama" << "Raporlama SMS" << "";
-        QTest::newRow("charges") << "ImgAidatExtra" << "LAidatExtra" << "Üye   Borçlandırma" << "";
+        QTest::newRow("charges") << "ImgAidatExtra" << "LAidatExtra" << "Üye   Borçlandırma" << "Üyelere Aidat veya Ek Ücret Gir";
         QTest::newRow("residents") << "ImgUyeTanimlama" << "LUyeTanimlama" << "Üye İşlemleri" << "Tanımlama Ekranı (Blok/Daire/Üye Girişi-Çıkışı)";
         QTest::newRow("blocks") << "ImgBlokDaireTanimlama" << "LBlokDaireTanimlama" << "Blok Daire İşlemleri" << "Blok ve Daire Tanımlama";
         QTest::newRow("settings") << "ImgAyarlar" << "LAyarlar" << "Sistem Ayarları" << "Pelkoran Genel Ayarları";

@@ -262,3 +262,12 @@ void Fixture::reading(int invoiceId, int apartId, int flatId, int residentId, in
         .bind(QStringLiteral("SON"), last)
         .exec();
 }
+
+void Fixture::templateItems(int apartId)
+{
+    SqlQuery(m_db, QStringLiteral(
+        "INSERT INTO A_GENELKOD (T_APARTID, T_TUR, T_EKRAN, T_KOD, T_KODADI, T_ACIKLAMA, T_AKTIF, T_CREATEUSER)"
+        " SELECT :APARTID, T_TUR, T_EKRAN, T_KOD, T_KODADI, T_ACIKLAMA, T_AKTIF, 1 FROM A_GENELKOD WHERE T_APARTID = -7"))
+        .bind(kApart, apartId)
+        .exec();
+}

@@ -64,6 +64,10 @@ public:
 
     // An income item, expense item or debt category under the given code.
     void item(int apartId, ItemKind kind, int code, const QString &name, bool active = true);
+    // The items every new building starts with (the sign-up copy of the template rows):
+    // income and expense items and the debt categories "Aidat" (1), "Demirbaş" (2),
+    // "Bakım Onarım" (3) and "Diğer Borçlandırma" (4).
+    void templateItems(int apartId);
 
     void installation(int apartId, const QString &number, int kind, int location = 0);
     int invoice(int apartId, const QString &installation, int kind, Money amount, QDate date, QDate due,
