@@ -10,6 +10,7 @@
 #include "app/conventions/RowColourDelegate.h"
 #include "db/Database.h"
 #include "definitions/FrmGelirGiderTanimlama.h"
+#include "ledger/ChargeRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,12 +45,6 @@ constexpr int kViewDays = 90;
 
 // "Mart 2026": the Turkish month name of the date and its year. Kept here until the
 // charge screen's copy of this rule and this one are folded together.
-QString incomePeriodText(const QDate &date)
-{
-    return QLocale(QLocale::Turkish).standaloneMonthName(date.month(), QLocale::LongFormat) + QLatin1Char(' ')
-           + QString::number(date.year());
-}
-
 QStandardItem *cell(const QVariant &value)
 {
     auto *item = new QStandardItem;
@@ -286,7 +281,7 @@ QWidget *TFrmGelir::buildPaymentsPage()
     DBGridTumUye->horizontalHeader()->setSectionsClickable(true);
     connect(DBGridTumUye->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { searchColumn(c); });
     connect(CheckRenkli, &QCheckBox::clicked, this, &TFrmGelir::BtnSonAltiAyClick);
-    connect(DateUyeOdeme, &QDateEdit::dateChanged, this, [this](const QDate &d) { donem = incomePeriodText(d); });
+    connect(DateUyeOdeme, &QDateEdit::dateChanged, this, [this](const QDate &d) { donem = ChargeRules::periodText(d); });
     connect(BtnOdemeKaydet, &QPushButton::clicked, this, &TFrmGelir::BtnOdemeKaydetClick);
     PSonAltiAy->hide();
     return page;
@@ -385,7 +380,7 @@ void TFrmGelir::firstPageShown()
     // is read: it leaves out accounts in the basket.
     IncomeStore::emptyBasket(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
     BtnUyeListeClick();
-    donem = incomePeriodText(DateUyeOdeme->date());
+    donem = ChargeRules::periodText(DateUyeOdeme->date());
     PSonAltiAy->hide();
 }
 
