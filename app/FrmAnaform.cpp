@@ -15,6 +15,7 @@
 #include "db/Transaction.h"
 #include "definitions/FrmAyarlar.h"
 #include "definitions/FrmBlokDaire.h"
+#include "invoices/FrmFatura.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -677,6 +678,17 @@ void TFrmAnaform::tileClicked(const QString &screen)
             [this](QWidget *owner) {
                 auto *s = new TFrmBlokDaire(m_ctx, owner);
                 s->refreshDashboard = [this] { BtnBilgiClick(); };
+                return s;
+            },
+            WindowStateRule::Copied);
+        return;
+    }
+    if (screen == QLatin1String("TFrmFatura")) {
+        openScreen(
+            [this](QWidget *owner) {
+                auto *s = new TFrmFatura(m_ctx, owner);
+                s->refreshDashboard = [this] { BtnBilgiClick(); };
+                s->refreshUpcomingPayments = [this] { BtnYaklasanOdenemeClick(); };
                 return s;
             },
             WindowStateRule::Copied);

@@ -83,7 +83,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screen"); // the caption of the screen the tile opens; empty: none yet
         QTest::newRow("income") << "ImgGelir" << "LGelir" << "Gelir" << "";
         QTest::newRow("expense") << "ImgGider" << "LGider" << "Gider" << "";
-        QTest::newRow("invoice") << "ImFatura" << "LFatura" << "Fatura Giriş" << "";
+        QTest::newRow("invoice") << "ImFatura" << "LFatura" << "Fatura Giriş" << "Fatura Giriş Ekranı";
         QTest::newRow("reports") << "ImgRaporlama" << "LRaporlama" << "Raporlama SMS" << "";
         QTest::newRow("charges") << "ImgAidatExtra" << "LAidatExtra" << "Üye   Borçlandırma" << "";
         QTest::newRow("residents") << "ImgUyeTanimlama" << "LUyeTanimlama" << "Üye İşlemleri" << "";
