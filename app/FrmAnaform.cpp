@@ -15,6 +15,7 @@
 #include "db/Transaction.h"
 #include "definitions/FrmAyarlar.h"
 #include "definitions/FrmBlokDaire.h"
+#include "definitions/FrmUyeGirisi.h"
 #include "invoices/FrmFatura.h"
 
 #include <QCloseEvent>
@@ -677,6 +678,16 @@ void TFrmAnaform::tileClicked(const QString &screen)
         openScreen(
             [this](QWidget *owner) {
                 auto *s = new TFrmBlokDaire(m_ctx, owner);
+                s->refreshDashboard = [this] { BtnBilgiClick(); };
+                return s;
+            },
+            WindowStateRule::Copied);
+        return;
+    }
+    if (screen == QLatin1String("TFrmUyeGirisi")) {
+        openScreen(
+            [this](QWidget *owner) {
+                auto *s = new TFrmUyeGirisi(m_ctx, owner);
                 s->refreshDashboard = [this] { BtnBilgiClick(); };
                 return s;
             },

@@ -5,6 +5,7 @@
 #include "app/IniFile.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
+#include "support/Fixture.h"
 #include "support/MainWindowHarness.h"
 #include "support/RecordingUi.h"
 #include "support/TestDatabase.h"
@@ -86,7 +87,7 @@ private Q_SLOTS:
         QTest::newRow("invoice") << "ImFatura" << "LFatura" << "Fatura Giriş" << "Fatura Giriş Ekranı";
         QTest::newRow("reports") << "ImgRaporlama" << "LRaporlama" << "Raporlama SMS" << "";
         QTest::newRow("charges") << "ImgAidatExtra" << "LAidatExtra" << "Üye   Borçlandırma" << "";
-        QTest::newRow("residents") << "ImgUyeTanimlama" << "LUyeTanimlama" << "Üye İşlemleri" << "";
+        QTest::newRow("residents") << "ImgUyeTanimlama" << "LUyeTanimlama" << "Üye İşlemleri" << "Tanımlama Ekranı (Blok/Daire/Üye Girişi-Çıkışı)";
         QTest::newRow("blocks") << "ImgBlokDaireTanimlama" << "LBlokDaireTanimlama" << "Blok Daire İşlemleri" << "Blok ve Daire Tanımlama";
         QTest::newRow("settings") << "ImgAyarlar" << "LAyarlar" << "Sistem Ayarları" << "Pelkoran Genel Ayarları";
     }
@@ -97,14 +98,20 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, caption);
         QFETCH(QString, screen);
+        // The tiles are there once a manager has signed in.
+        Fixture f(t->handle());
+        const QString email = QStringLiteral("karo%1@ornek.com").arg(QTest::currentDataTag());
+        f.user(f.building(), email, QStringLiteral("Şifre 1"));
         Harness h(*t);
+        QVERIFY2(h.signIn(email, QStringLiteral("Şifre 1")), qPrintable(h.ui.lastMessage().text));
+        h.ui.clear();
         QStringList opened;
         QList<Qt::WindowStates> states;
         h.ctx.showModal = [&](QDialog *d) {
             opened << d->windowTitle();
             states << d->windowState();
         };
-        auto w = h.start();
+        TFrmAnaform *w = h.window.get();
         auto *img = w->findChild<QLabel *>(image);
         auto *lbl = w->findChild<QLabel *>(label);
         QVERIFY(img && lbl);

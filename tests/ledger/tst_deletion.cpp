@@ -5,6 +5,7 @@
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 #include "ledger/FrmSil.h"
+#include "support/FailingTrigger.h"
 #include "support/Fixture.h"
 #include "support/RecordingUi.h"
 #include "support/TestDatabase.h"
@@ -70,13 +71,6 @@ struct Scene {
     int watchedInvoice = 0;          // invoice payments: the invoice named by the movement
     bool invoiceReset = false;
 };
-
-void exec(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        qFatal("%s failed: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-}
 
 // A null description is stored as NULL.
 void describe(Fixture &f, int building, int movement, const QString &description, const QString &period = QString())
@@ -501,18 +495,6 @@ void clickSil(QWidget *w)
 {
     QTest::mouseClick(child<QPushButton>(w, "BtnSil"), Qt::LeftButton);
 }
-
-// A trigger that makes one statement fail in the middle of a deletion; dropped on leaving.
-struct FailingTrigger {
-    FailingTrigger(const QSqlDatabase &database, const QString &timing, const QString &table) : db(database)
-    {
-        exec(db, QStringLiteral("CREATE TRIGGER TST_FAIL %1 ON %2 FOR EACH ROW"
-                                " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'deneme: islem engellendi'")
-                     .arg(timing, table));
-    }
-    ~FailingTrigger() { exec(db, QStringLiteral("DROP TRIGGER IF EXISTS TST_FAIL")); }
-    QSqlDatabase db;
-};
 
 // Another client's change, made on its own connection in one transaction that stays open a
 // moment after the constructor returns: a deletion started meanwhile has to wait for it and

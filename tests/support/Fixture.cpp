@@ -80,8 +80,8 @@ int Fixture::flat(int apartId, int blockId, const QString &door, const FlatOptio
     const int id = nextId(QStringLiteral("SELECT NVL(MAX(T_SIRA), 0) + 1 FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID"), apartId);
     SqlQuery(m_db, QStringLiteral(
         "INSERT INTO A_TANIM_DAIRE (T_APARTID, T_SIRA, T_BLOKID, T_KAPINO, T_KAT, T_ODA, T_M2, T_KULLANIMTURU,"
-        " T_M_ADI_SOYADI, T_M_TC, T_M_TELEFON, T_M_TELEFON_II, T_OTURAN_UYEID, T_CREATEUSER)"
-        " VALUES (:APARTID, :ID, :BLOK, :KAPI, :KAT, '3+1', :M2, :KULLANIM, :SAHIP, '0', :TEL, '(   )   -  -  ', 0, 1)"))
+        " T_M_ADI_SOYADI, T_M_TC, T_M_TELEFON, T_M_TELEFON_II, T_CIHAZ_SERINO, T_OTURAN_UYEID, T_CREATEUSER)"
+        " VALUES (:APARTID, :ID, :BLOK, :KAPI, :KAT, '3+1', :M2, :KULLANIM, :SAHIP, :TC, :TEL, '(   )   -  -  ', :SERI, 0, 1)"))
         .bind(kApart, apartId)
         .bind(QStringLiteral("ID"), id)
         .bind(QStringLiteral("BLOK"), blockId)
@@ -91,6 +91,8 @@ int Fixture::flat(int apartId, int blockId, const QString &door, const FlatOptio
         .bind(QStringLiteral("KULLANIM"), o.usage)
         .bind(QStringLiteral("SAHIP"), o.owner)
         .bind(QStringLiteral("TEL"), o.ownerPhone)
+        .bind(QStringLiteral("TC"), o.ownerTc)
+        .bind(QStringLiteral("SERI"), o.serial.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(o.serial))
         .exec();
     return id;
 }

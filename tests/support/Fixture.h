@@ -34,6 +34,8 @@ public:
         int usage = 1; // 1 flat, 2 workplace
         QString owner = QStringLiteral("Mülk Sahibi");
         QString ownerPhone = QStringLiteral("(532)111-22-33");
+        QString ownerTc = QStringLiteral("0");
+        QString serial = QString(); // empty: none (NULL)
         QString floor = QStringLiteral("1");
     };
     int flat(int apartId, int blockId, const QString &door, const FlatOptions &options);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+
+// A trigger that makes one statement fail in the middle of an action; dropped on leaving.
+// `timing` is e.g. "BEFORE UPDATE", `table` the table whose statement fails.
+struct FailingTrigger {
+    FailingTrigger(const QSqlDatabase &database, const QString &timing, const QString &table) : db(database)
+    {
+        run(QStringLiteral("CREATE TRIGGER TST_FAIL %1 ON %2 FOR EACH ROW"
+                           " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'deneme: islem engellendi'")
+                .arg(timing, table));
+    }
+    ~FailingTrigger() { run(QStringLiteral("DROP TRIGGER IF EXISTS TST_FAIL")); }
+    FailingTrigger(const FailingTrigger &) = delete;
+    FailingTrigger &operator=(const FailingTrigger &) = delete;
+
+    void run(const QString &sql)
+    {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            qFatal("%s failed: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase db;
+};
