@@ -5,6 +5,7 @@
 #include "app/conventions/EmptyResultCover.h"
 #include "app/conventions/GridColumns.h"
 #include "app/conventions/KeyConventions.h"
+#include "app/conventions/ListGrid.h"
 #include "app/conventions/RowColourDelegate.h"
 #include "db/Database.h"
 #include "definitions/InstallationKind.h"
@@ -23,7 +24,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -85,11 +85,8 @@ void TFrmTesisat::buildLayout()
     entryLayout->addWidget(new QLabel(QStringLiteral("Nerenin Tesisatı ?"), entry), 1, 0);
     entryLayout->addWidget(ComboTesisatNerede, 1, 1);
 
-    E_N_TESISAT = new QLineEdit(entry);
-    E_N_TESISAT->setObjectName(QStringLiteral("E_N_TESISAT"));
+    E_N_TESISAT = digitsField(entry, "E_N_TESISAT", 30); // the column's width
     E_N_TESISAT->setToolTip(QStringLiteral("Tesisat Numarası"));
-    E_N_TESISAT->setMaxLength(30); // the column's width
-    E_N_TESISAT->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), E_N_TESISAT));
     entryLayout->addWidget(new QLabel(QStringLiteral("Tesisat Numarası"), entry), 2, 0);
     entryLayout->addWidget(E_N_TESISAT, 2, 1);
 
@@ -103,13 +100,7 @@ void TFrmTesisat::buildLayout()
     auto *list = new QGroupBox(QStringLiteral("Tanımlı Tesisatlar"), this);
     list->setObjectName(QStringLiteral("GroupTanimliTesisatlar"));
     auto *listLayout = new QVBoxLayout(list);
-    GridTesisatListesi = new QTableView(list);
-    GridTesisatListesi->setObjectName(QStringLiteral("GridTesisatListesi"));
-    GridTesisatListesi->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridTesisatListesi->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridTesisatListesi->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridTesisatListesi->verticalHeader()->hide();
-    GridTesisatListesi->setContextMenuPolicy(Qt::CustomContextMenu);
+    GridTesisatListesi = listGrid(list, "GridTesisatListesi");
     auto *rowColours = new RowColourDelegate(GridTesisatListesi);
     rowColours->setPassiveRow(
         [](const QModelIndex &index) { return index.siblingAtColumn(AKTIF_MI).data(Qt::EditRole).toString() == kPassive; });
@@ -137,12 +128,8 @@ void TFrmTesisat::buildLayout()
     connect(BtnTesisatSil, &QAction::triggered, this, &TFrmTesisat::BtnTesisatSilClick);
     connect(BtnTesisatPasifEt, &QAction::triggered, this, &TFrmTesisat::BtnTesisatPasifEtClick);
     connect(BtnTesisatAktifEt, &QAction::triggered, this, &TFrmTesisat::BtnTesisatAktifEtClick);
-    connect(GridTesisatListesi, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        const QModelIndex index = GridTesisatListesi->indexAt(at);
-        if (index.isValid())
-            GridTesisatListesi->setCurrentIndex(index);
-        PopupTesisat->popup(GridTesisatListesi->viewport()->mapToGlobal(at));
-    });
+    connect(GridTesisatListesi, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { popupOver(GridTesisatListesi, PopupTesisat, at); });
 }
 
 void TFrmTesisat::showEvent(QShowEvent *event)

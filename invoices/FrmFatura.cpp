@@ -7,6 +7,7 @@
 #include "app/conventions/ClickableLabel.h"
 #include "app/conventions/GridColumns.h"
 #include "app/conventions/KeyConventions.h"
+#include "app/conventions/ListGrid.h"
 #include "db/Database.h"
 #include "definitions/FrmTesisat.h"
 #include "definitions/InstallationKind.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -49,15 +49,10 @@ QStandardItem *cell(const QVariant &value)
     return item;
 }
 
-QTableView *listGrid(QWidget *parent, const char *name)
+QTableView *invoiceGrid(QWidget *parent, const char *name)
 {
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(QLatin1String(name));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    QTableView *grid = listGrid(parent, name);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(22);
     QFont titles = grid->horizontalHeader()->font();
     titles.setPointSize(9);
@@ -76,14 +71,11 @@ QLineEdit *shownField(QWidget *parent, const char *name, bool visible)
     return edit;
 }
 
-QLineEdit *digitsField(QWidget *parent, const char *name, const QString &hint)
+QLineEdit *meterField(QWidget *parent, const char *name, const QString &hint)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(20);
+    QLineEdit *edit = digitsField(parent, name, 20);
     edit->setAlignment(Qt::AlignCenter);
     edit->setToolTip(hint);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
 }
 
@@ -158,7 +150,8 @@ void TFrmFatura::buildLayout()
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *lists = new QHBoxLayout(Panel1);
     lists->setContentsMargins(0, 0, 0, 0);
-    GridTesisat = listGrid(Panel1, "GridTesisat");
+    GridTesisat = invoiceGrid(Panel1, "GridTesisat");
+    GridTesisat->setContextMenuPolicy(Qt::NoContextMenu);
     m_installations = new QStandardItemModel(0, InstallationColumns, this);
     lists->addWidget(GridTesisat, 4);
     GroupBox4 = new QGroupBox(QStringLiteral("Son 6 Ayın Fatura Bilgileri"), Panel1);
@@ -166,8 +159,7 @@ void TFrmFatura::buildLayout()
     auto *recent = new QVBoxLayout(GroupBox4);
     recent->setContentsMargins(4, 2, 4, 2);
     recent->setSpacing(2);
-    DBSonAltiAy = listGrid(GroupBox4, "DBSonAltiAy");
-    DBSonAltiAy->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBSonAltiAy = invoiceGrid(GroupBox4, "DBSonAltiAy");
     m_recent = new QStandardItemModel(0, RecentColumns, this);
     recent->addWidget(DBSonAltiAy, 1);
     auto *Label10 = new QLabel(QStringLiteral("   Faturayı Silmek İçin Mouse Sağ tuş Kullanınız."), GroupBox4);
@@ -233,15 +225,15 @@ void TFrmFatura::buildLayout()
     addField(3, 0, new QLabel(QStringLiteral("Tutarı"), TabYeni), EY_Tutar);
     LEY_IlkEndeks = new QLabel(QStringLiteral("İlk Endeks"), TabYeni);
     LEY_IlkEndeks->setObjectName(QStringLiteral("LEY_IlkEndeks"));
-    EY_IlkEndeks = digitsField(TabYeni, "EY_IlkEndeks", QStringLiteral("İlk Endeks"));
+    EY_IlkEndeks = meterField(TabYeni, "EY_IlkEndeks", QStringLiteral("İlk Endeks"));
     addField(0, 1, LEY_IlkEndeks, EY_IlkEndeks);
     LEY_SonEndeks = new QLabel(QStringLiteral("Son Endeks"), TabYeni);
     LEY_SonEndeks->setObjectName(QStringLiteral("LEY_SonEndeks"));
-    EY_SonEndeks = digitsField(TabYeni, "EY_SonEndeks", QStringLiteral("Son Endeks"));
+    EY_SonEndeks = meterField(TabYeni, "EY_SonEndeks", QStringLiteral("Son Endeks"));
     addField(1, 1, LEY_SonEndeks, EY_SonEndeks);
     LEY_Tuketim = new QLabel(QStringLiteral("Tüketim"), TabYeni);
     LEY_Tuketim->setObjectName(QStringLiteral("LEY_Tuketim"));
-    EY_Tuketim = digitsField(TabYeni, "EY_Tuketim", QStringLiteral("Tüketim"));
+    EY_Tuketim = meterField(TabYeni, "EY_Tuketim", QStringLiteral("Tüketim"));
     addField(2, 1, LEY_Tuketim, EY_Tuketim);
     BtnYeniFaturaKaydetTelefon = new QPushButton(QStringLiteral("Kaydet"), TabYeni);
     BtnYeniFaturaKaydetTelefon->setObjectName(QStringLiteral("BtnYeniFaturaKaydetTelefon"));
@@ -306,12 +298,8 @@ void TFrmFatura::buildLayout()
     connect(BtnYeniFaturaKaydet, &QPushButton::clicked, this, &TFrmFatura::BtnYeniFaturaKaydetClick);
     connect(BtnYeniFaturaKaydetTelefon, &QPushButton::clicked, this, &TFrmFatura::BtnYeniFaturaKaydetClick);
     connect(BtnFaturaSil, &QAction::triggered, this, &TFrmFatura::BtnFaturaSilClick);
-    connect(DBSonAltiAy, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        const QModelIndex index = DBSonAltiAy->indexAt(at);
-        if (index.isValid())
-            DBSonAltiAy->setCurrentIndex(index);
-        P_Fat_Sil->popup(DBSonAltiAy->viewport()->mapToGlobal(at));
-    });
+    connect(DBSonAltiAy, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { popupOver(DBSonAltiAy, P_Fat_Sil, at); });
 }
 
 void TFrmFatura::FormCreate()

@@ -62,16 +62,7 @@ struct Screen {
     }
     void current(int row) { grid()->setCurrentIndex(grid()->model()->index(row, 0)); }
     void menu(const char *action) { get<QAction>(action)->trigger(); }
-    // The fill of a row as painted, with no row selected.
-    QColor fillOf(int row)
-    {
-        QTableView *g = grid();
-        g->clearSelection();
-        g->setCurrentIndex(QModelIndex());
-        const QRect cell = g->visualRect(g->model()->index(row, 0));
-        const QImage image = g->viewport()->grab().toImage();
-        return QColor(image.pixel(cell.right() - 4, cell.center().y()));
-    }
+    QColor fillOf(int row) { return paintedFill(grid(), row); }
 
     TFrmTesisat w;
 };
@@ -98,7 +89,7 @@ private Q_SLOTS:
     void locationsAndEmptyList()
     {
         ScreenHarness h(*t);
-        const int bare = h.signIn(h.f.building());
+        h.signIn(h.f.building());
         {
             Screen s(h);
             QCOMPARE(s.w.windowTitle(), QStringLiteral("Tesisat işlemleri"));
@@ -108,7 +99,6 @@ private Q_SLOTS:
             QCOMPARE(s.get<QLabel>("LblTesisatYok")->text(), QStringLiteral("Sistemde tanımlı tesisatınız yoktur..."));
             QVERIFY(s.get<QLabel>("LblTesisatYok")->isVisible());
         }
-        Q_UNUSED(bare);
         ScreenHarness other(*t);
         const int b = other.signIn(other.f.building());
         other.f.block(b, QStringLiteral("Ç"));
