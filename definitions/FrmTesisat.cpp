@@ -106,6 +106,7 @@ void TFrmTesisat::buildLayout()
         [](const QModelIndex &index) { return index.siblingAtColumn(AKTIF_MI).data(Qt::EditRole).toString() == kPassive; });
     GridTesisatListesi->setItemDelegate(rowColours);
     m_rows = new QStandardItemModel(0, ColumnCount, this);
+    GridTesisatListesi->viewport()->installEventFilter(this);
     listLayout->addWidget(GridTesisatListesi, 1);
     m_empty = new EmptyResultCover(GridTesisatListesi, QStringLiteral("Sistemde tanımlı tesisatınız yoktur..."),
                                    QStringLiteral("LblTesisatYok"));
@@ -146,10 +147,12 @@ void TFrmTesisat::hideEvent(QHideEvent *event)
         FormClose();
 }
 
-void TFrmTesisat::resizeEvent(QResizeEvent *event)
+bool TFrmTesisat::eventFilter(QObject *watched, QEvent *event)
 {
-    WorkingScreen::resizeEvent(event);
-    applyWidths();
+    // The widths follow the list's own size, which the layout settles after the screen's.
+    if (event->type() == QEvent::Resize && GridTesisatListesi && watched == GridTesisatListesi->viewport())
+        applyWidths();
+    return WorkingScreen::eventFilter(watched, event);
 }
 
 void TFrmTesisat::FormShow()
@@ -192,8 +195,8 @@ void TFrmTesisat::applyWidths()
 {
     if (!m_rows)
         return;
-    // The grid's width beyond 575 pixels is shared out over the shown columns.
-    const int extra = qMax(0, (GridTesisatListesi->viewport()->width() - 575) / (ColumnCount - 1));
+    // The grid's width beyond the base widths is shared out over the shown columns.
+    const int extra = qMax(0, (GridTesisatListesi->viewport()->width() - 525) / (ColumnCount - 1));
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     applyColumns(GridTesisatListesi, m_rows,
                  {{QStringLiteral("Nerede"), 200 + extra, left, false, QString()},

@@ -27,6 +27,8 @@ public:
     // Run when the screen closes: the invoice screen reloads its active installations.
     std::function<void()> closed;
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 public Q_SLOTS:
     void FormShow();
     void BtnTesisatGetirClick();
@@ -39,7 +41,6 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildLayout();

@@ -133,7 +133,7 @@ void TFrmFatura::buildLayout()
     BtnTelefon = kindButton("BtnTelefon", QStringLiteral("Telefon"));
     BtnDogalgaz = kindButton("BtnDogalgaz", QStringLiteral("Doğalgaz"));
     kinds->addStretch(1);
-    I_YeniTesisat = new ClickableLabel(Panel3, [this] { I_YeniTesisatClick(); }, QStringLiteral("＋"));
+    I_YeniTesisat = new ClickableLabel(Panel3, [this] { I_YeniTesisatClick(); }, QStringLiteral("+"));
     I_YeniTesisat->setObjectName(QStringLiteral("I_YeniTesisat"));
     QFont big = I_YeniTesisat->font();
     big.setPointSize(16);
@@ -289,6 +289,9 @@ void TFrmFatura::buildLayout()
         enterMovesNext(field);
     AmountFilter::attach(EY_Tutar, [this] { focusNextControl(EY_Tutar); });
 
+    GridTesisat->viewport()->installEventFilter(this);
+    DBSonAltiAy->viewport()->installEventFilter(this);
+
     connect(BtnElektirik, &QPushButton::clicked, this, &TFrmFatura::BtnElektirikClick);
     connect(BtnSu, &QPushButton::clicked, this, &TFrmFatura::BtnSuClick);
     connect(BtnTelefon, &QPushButton::clicked, this, &TFrmFatura::BtnTelefonClick);
@@ -325,11 +328,16 @@ void TFrmFatura::resetDates()
     setQuietly(DateSonOdeme, InvoiceRules::dueDate(today));
 }
 
-void TFrmFatura::resizeEvent(QResizeEvent *event)
+bool TFrmFatura::eventFilter(QObject *watched, QEvent *event)
 {
-    WorkingScreen::resizeEvent(event);
-    applyInstallationWidths();
-    applyRecentWidths();
+    // The widths follow each list's own size, which the layout settles after the screen's.
+    if (event->type() == QEvent::Resize) {
+        if (watched == GridTesisat->viewport())
+            applyInstallationWidths();
+        else if (watched == DBSonAltiAy->viewport())
+            applyRecentWidths();
+    }
+    return WorkingScreen::eventFilter(watched, event);
 }
 
 void TFrmFatura::BtnElektirikClick() { chooseKind(InstallationKind::Electricity); }
@@ -384,8 +392,8 @@ void TFrmFatura::loadInstallations()
 
 void TFrmFatura::applyInstallationWidths()
 {
-    // Shown columns share the width beyond 370 pixels.
-    const int s = qMax(0, (GridTesisat->viewport()->width() - 370) / 3);
+    // The shown columns share the grid's width beyond their base widths.
+    const int s = qMax(0, (GridTesisat->viewport()->width() - 340) / 3);
     const Qt::Alignment centre = Qt::AlignCenter;
     applyColumns(GridTesisat, m_installations,
                  {{QStringLiteral("T_TESISAT_NEREDE"), 0, centre, true, QString()},
@@ -397,11 +405,11 @@ void TFrmFatura::applyInstallationWidths()
 
 void TFrmFatura::applyRecentWidths()
 {
-    const int s = qMax(0, (DBSonAltiAy->viewport()->width() - 502) / 5);
+    const bool shared = m_listsSharing;
+    const int s = qMax(0, (DBSonAltiAy->viewport()->width() - (shared ? 455 : 425)) / (shared ? 6 : 5));
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
-    const bool shared = m_listsSharing;
     applyColumns(DBSonAltiAy, m_recent,
                  {{QStringLiteral("Fatura Seri No"), s + (shared ? 85 : 120), left, false, QString()},
                   {QStringLiteral("Tarih"), s + (shared ? 65 : 80), centre, false, QString()},

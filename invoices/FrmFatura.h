@@ -29,6 +29,8 @@ public:
     std::function<void()> refreshDashboard;
     std::function<void()> refreshUpcomingPayments;
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 public Q_SLOTS:
     void FormCreate();
     // The kind buttons.
@@ -43,9 +45,6 @@ public Q_SLOTS:
     void DateFaturaChange();
     void BtnYeniFaturaKaydetClick();
     void BtnFaturaSilClick();
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildLayout();
