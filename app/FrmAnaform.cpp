@@ -17,6 +17,9 @@
 #include "definitions/FrmBlokDaire.h"
 #include "definitions/FrmUyeGirisi.h"
 #include "invoices/FrmFatura.h"
+#include "ledger/FrmGelir.h"
+#include "ledger/FrmGider.h"
+#include "ledger/FrmAidatFatura.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -669,40 +672,35 @@ void TFrmAnaform::startUpdate(const PublishedVersion &published)
 
 void TFrmAnaform::tileClicked(const QString &screen)
 {
+    // Screens that change money or structure refresh the dashboard when they finish.
+    const auto refreshing = [this](auto *s) {
+        s->refreshDashboard = [this] { BtnBilgiClick(); };
+        return s;
+    };
+    std::function<QDialog *(QWidget *)> create;
+    if (screen == QLatin1String("TFrmAyarlar"))
+        create = [this](QWidget *owner) { return new TFrmAyarlar(m_ctx, owner); };
+    else if (screen == QLatin1String("TFrmBlokDaire"))
+        create = [this, refreshing](QWidget *owner) { return refreshing(new TFrmBlokDaire(m_ctx, owner)); };
+    else if (screen == QLatin1String("TFrmUyeGirisi"))
+        create = [this, refreshing](QWidget *owner) { return refreshing(new TFrmUyeGirisi(m_ctx, owner)); };
+    else if (screen == QLatin1String("TFrmGelir"))
+        create = [this, refreshing](QWidget *owner) { return refreshing(new TFrmGelir(m_ctx, owner)); };
+    else if (screen == QLatin1String("TFrmGider"))
+        create = [this, refreshing](QWidget *owner) {
+            auto *s = refreshing(new TFrmGider(m_ctx, owner));
+            s->page()->setCurrentIndex(0);
+            return s;
+        };
+    else if (screen == QLatin1String("TFrmAidatFatura"))
+        create = [this, refreshing](QWidget *owner) { return refreshing(new TFrmAidatFatura(m_ctx, owner)); };
+    else if (screen == QLatin1String("TFrmFatura"))
+        create = [this, refreshing](QWidget *owner) {
+            auto *s = refreshing(new TFrmFatura(m_ctx, owner));
+            s->refreshUpcomingPayments = [this] { BtnYaklasanOdenemeClick(); };
+            return s;
+        };
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
-    if (screen == QLatin1String("TFrmAyarlar")) {
-        openScreen([this](QWidget *owner) { return new TFrmAyarlar(m_ctx, owner); }, WindowStateRule::Copied);
-        return;
-    }
-    if (screen == QLatin1String("TFrmBlokDaire")) {
-        openScreen(
-            [this](QWidget *owner) {
-                auto *s = new TFrmBlokDaire(m_ctx, owner);
-                s->refreshDashboard = [this] { BtnBilgiClick(); };
-                return s;
-            },
-            WindowStateRule::Copied);
-        return;
-    }
-    if (screen == QLatin1String("TFrmUyeGirisi")) {
-        openScreen(
-            [this](QWidget *owner) {
-                auto *s = new TFrmUyeGirisi(m_ctx, owner);
-                s->refreshDashboard = [this] { BtnBilgiClick(); };
-                return s;
-            },
-            WindowStateRule::Copied);
-        return;
-    }
-    if (screen == QLatin1String("TFrmFatura")) {
-        openScreen(
-            [this](QWidget *owner) {
-                auto *s = new TFrmFatura(m_ctx, owner);
-                s->refreshDashboard = [this] { BtnBilgiClick(); };
-                s->refreshUpcomingPayments = [this] { BtnYaklasanOdenemeClick(); };
-                return s;
-            },
-            WindowStateRule::Copied);
-        return;
-    }
+    if (create)
+        openScreen(create, WindowStateRule::Copied);
 }

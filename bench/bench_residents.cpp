@@ -55,6 +55,7 @@ public:
     void message(const QString &caption, const QString &text, Icon) override { die(caption + QStringLiteral(": ") + text); }
     bool question(const QString &, const QString &text) override { die(text); }
     std::optional<QString> inputBox(const QString &, const QString &prompt, const QString &) override { die(prompt); }
+    std::optional<QColor> chooseColour(const QString &caption, const QColor &) override { die(caption); }
     void notify(const QString &, const QString &, const QString &, const QString &, const QString &) override {}
     void welcome(const QString &, const QString &, const QString &, const QString &, const QString &) override {}
 };

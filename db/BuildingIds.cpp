@@ -16,11 +16,20 @@ void BuildingIds::lock(Transaction &tx, int apartId)
 int BuildingIds::next(Transaction &tx, int apartId, Table table)
 {
     lock(tx, apartId);
-    // Every unit of the building counts, also one whose block is gone, so an id is never
-    // handed out twice.
-    const QString sql = table == Table::Blocks
-                            ? QStringLiteral("SELECT MAX(T_BLOKID) FROM A_TANIM_BLOK WHERE T_APARTID = :APARTID")
-                            : QStringLiteral("SELECT MAX(T_SIRA) FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID");
+    // Every unit of the building counts, also one whose block is gone, and members are never
+    // deleted, so the highest id covers those who moved out: an id is never handed out twice.
+    QString sql;
+    switch (table) {
+    case Table::Blocks:
+        sql = QStringLiteral("SELECT MAX(T_BLOKID) FROM A_TANIM_BLOK WHERE T_APARTID = :APARTID");
+        break;
+    case Table::Units:
+        sql = QStringLiteral("SELECT MAX(T_SIRA) FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID");
+        break;
+    case Table::Members:
+        sql = QStringLiteral("SELECT MAX(T_SIRA) FROM A_UYE WHERE T_APARTID = :APARTID");
+        break;
+    }
     const QVariant highest = sqlScalar(tx.database(), sql, QStringLiteral("APARTID"), apartId);
     return highest.isNull() ? 1 : highest.toInt() + 1;
 }

@@ -8,7 +8,7 @@ class Transaction;
 // same building are served one after the other; other buildings do not wait.
 namespace BuildingIds {
 
-enum class Table { Blocks, Units };
+enum class Table { Blocks, Units, Members };
 
 // Locks the building row for the rest of the transaction; throws DbError when the building
 // does not exist. Taking it again in the same transaction is harmless.

@@ -19,6 +19,9 @@ void forEachText(AppConfig &c, F &&f)
     f("database", "user", "PELKORAN_DB_USER", c.db.user);
     f("database", "password", "PELKORAN_DB_PASSWORD", c.db.password);
     f("database", "name", "PELKORAN_DB_NAME", c.db.database);
+    f("database", "ssl_ca", "PELKORAN_DB_SSL_CA", c.db.sslCa);
+    f("database", "ssl_cert", "PELKORAN_DB_SSL_CERT", c.db.sslCert);
+    f("database", "ssl_key", "PELKORAN_DB_SSL_KEY", c.db.sslKey);
     f("ftp", "host", "PELKORAN_FTP_HOST", c.ftp.host);
     f("ftp", "user", "PELKORAN_FTP_USER", c.ftp.user);
     f("ftp", "password", "PELKORAN_FTP_PASSWORD", c.ftp.password);

@@ -15,6 +15,11 @@ struct DbSettings {
     QString password;
     QString database = QStringLiteral("system");
     int connectTimeoutSeconds = 10;
+    // TLS to a central server: with a CA file the server's certificate and host name are
+    // verified; a client certificate and key only when the server asks for one.
+    QString sslCa;
+    QString sslCert;
+    QString sslKey;
 };
 
 struct FtpSettings {

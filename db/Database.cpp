@@ -1,7 +1,58 @@
 #include "db/Database.h"
 
+#include <QHostAddress>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <mysql.h>
+// The session's TLS object is declared only with HAVE_TLS.
+#define HAVE_TLS
+#include <ma_pvio.h>
+#undef HAVE_TLS
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+namespace {
+
+// Qt 6.4's MySQL driver passes the CA to the client library, which then checks the
+// certificate chain during the handshake, but it has no switch for the library's host
+// name check. So the host name is checked here, on the session the driver opened: a
+// certificate from the right authority issued for another server is refused too.
+// Returns an empty text when the session is encrypted with a certificate valid for host.
+QString verifyServerCertificate(const QSqlDatabase &db, const QString &host)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "MYSQL*") != 0 && qstrcmp(h.typeName(), "st_mysql*") != 0))
+        return QStringLiteral("bağlantının şifrelemesi denetlenemedi");
+    MYSQL *mysql = *static_cast<MYSQL *const *>(h.constData());
+    SSL *ssl = nullptr;
+    if (mysql && mysql->net.pvio && mysql->net.pvio->ctls)
+        ssl = static_cast<SSL *>(mysql->net.pvio->ctls->ssl);
+    if (!ssl)
+        return QStringLiteral("sunucu şifreli bağlantı kurmadı");
+    if (SSL_get_verify_result(ssl) != X509_V_OK)
+        return QString::fromUtf8(X509_verify_cert_error_string(SSL_get_verify_result(ssl)));
+    X509 *cert = SSL_get1_peer_certificate(ssl);
+    if (!cert)
+        return QStringLiteral("sunucu sertifika göstermedi");
+    const QByteArray name = host.toUtf8();
+    const bool isAddress = !QHostAddress(host).isNull();
+    const int match = isAddress ? X509_check_ip_asc(cert, name.constData(), 0)
+                                : X509_check_host(cert, name.constData(), size_t(name.size()), 0, nullptr);
+    X509_free(cert);
+    if (match != 1)
+        return QStringLiteral("sertifika %1 için verilmemiş").arg(host);
+    return QString();
+}
+
+QString tlsRefused(const QString &reason)
+{
+    return QStringLiteral("Veritabanı sunucusunun sertifikası doğrulanamadı (%1). Bağlantı kurulmadı; "
+                          "yapılandırmadaki ssl_ca dosyasını ve sunucu adını denetleyin.").arg(reason);
+}
+
+} // namespace
 
 Database::Database(QString connectionName) : m_name(std::move(connectionName)) {}
 
@@ -25,12 +76,25 @@ bool Database::open(const DbSettings &s) noexcept
         }
         if (db.isOpen())
             db.close();
+        const bool tls = !s.sslCa.isEmpty() || !s.sslCert.isEmpty() || !s.sslKey.isEmpty();
+        if (tls && !s.socket.isEmpty()) {
+            m_lastError = QStringLiteral("Şifreli bağlantı (ssl_ca, ssl_cert, ssl_key) yerel soketle birlikte kullanılamaz.");
+            return false;
+        }
+        for (const QString &path : {s.sslCa, s.sslCert, s.sslKey}) {
+            // The driver's option text is split at ';' and '='.
+            if (path.contains(QLatin1Char(';')) || path.contains(QLatin1Char('='))) {
+                m_lastError = QStringLiteral("Sertifika dosyasının yolu ';' ya da '=' içeremez: %1").arg(path);
+                return false;
+            }
+        }
         // The client library takes the socket only with host "localhost"; without a socket,
         // "localhost" would send it looking for the system's socket, so use TCP instead.
+        const QString host = s.host.isEmpty() || s.host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : s.host;
         if (!s.socket.isEmpty())
             db.setHostName(QStringLiteral("localhost"));
         else
-            db.setHostName(s.host.isEmpty() || s.host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : s.host);
+            db.setHostName(host);
         db.setPort(s.port);
         db.setUserName(s.user);
         db.setPassword(s.password);
@@ -38,12 +102,29 @@ bool Database::open(const DbSettings &s) noexcept
         QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(s.connectTimeoutSeconds);
         if (!s.socket.isEmpty())
             options += QStringLiteral(";UNIX_SOCKET=%1").arg(s.socket);
+        if (!s.sslCa.isEmpty())
+            options += QStringLiteral(";SSL_CA=%1").arg(s.sslCa);
+        if (!s.sslCert.isEmpty())
+            options += QStringLiteral(";SSL_CERT=%1").arg(s.sslCert);
+        if (!s.sslKey.isEmpty())
+            options += QStringLiteral(";SSL_KEY=%1").arg(s.sslKey);
         db.setConnectOptions(options);
         if (!db.open()) {
             const QSqlError err = db.lastError();
-            m_lastError = err.text();
             m_lastNativeError = err.nativeErrorCode().toInt();
+            // 2026: the TLS handshake failed, here because the chain did not lead to the CA.
+            m_lastError = tls && m_lastNativeError == 2026 ? tlsRefused(err.databaseText()) : err.text();
             return false;
+        }
+        if (!s.sslCa.isEmpty()) {
+            // The name the configuration gives is the one the certificate must carry.
+            const QString problem = verifyServerCertificate(db, s.host.isEmpty() ? host : s.host);
+            if (!problem.isEmpty()) {
+                db.close();
+                m_lastNativeError = 2026;
+                m_lastError = tlsRefused(problem);
+                return false;
+            }
         }
         // Text comparisons and sorting follow Turkish rules whatever the server's default is.
         QSqlQuery q(db);

@@ -27,6 +27,7 @@ QString normalise(const QString &name)
 QStringList SqlQuery::placeholders(const QString &sql)
 {
     QStringList names;
+    QSet<QString> seen;
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = sql.at(i);
@@ -59,8 +60,10 @@ QStringList SqlQuery::placeholders(const QString &sql)
             while (j < n && isNameChar(sql.at(j)))
                 ++j;
             const QString name = sql.mid(i + 1, j - i - 1);
-            if (!names.contains(name))
+            if (!seen.contains(name)) {
+                seen.insert(name);
                 names.append(name);
+            }
             i = j - 1;
         }
     }
@@ -68,7 +71,7 @@ QStringList SqlQuery::placeholders(const QString &sql)
 }
 
 SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql)
-    : m_query(db), m_sql(sql), m_names(placeholders(sql))
+    : m_query(db), m_sql(sql), m_names(placeholders(sql)), m_nameSet(m_names.cbegin(), m_names.cend())
 {
     if (!db.isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
@@ -83,15 +86,16 @@ SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql)
 SqlQuery &SqlQuery::bind(const QString &rawName, const QVariant &value)
 {
     const QString name = normalise(rawName);
-    if (!m_names.contains(name))
+    if (!m_nameSet.contains(name))
         throw DbError(QStringLiteral("Sorguda olmayan parametre bağlanmak istendi: %1").arg(name));
     m_query.bindValue(QLatin1Char(':') + name, value);
-    const qsizetype at = m_bound.indexOf(name);
-    if (at < 0) {
+    const auto at = m_boundAt.constFind(name);
+    if (at == m_boundAt.cend()) {
+        m_boundAt.insert(name, m_bound.size());
         m_bound.append(name);
         m_values.append(value);
     } else {
-        m_values[at] = value;
+        m_values[*at] = value;
     }
     return *this;
 }
@@ -104,7 +108,7 @@ SqlQuery &SqlQuery::bind(const QString &name, Money value)
 SqlQuery &SqlQuery::exec()
 {
     for (const QString &name : std::as_const(m_names)) {
-        if (!m_bound.contains(name))
+        if (!m_boundAt.contains(name))
             throw DbError(QStringLiteral("Sorgu parametresine değer verilmedi: %1").arg(name));
     }
     if (m_executed) {

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -55,6 +56,9 @@ private:
     QStringList m_names;
     QStringList m_bound;
     QList<QVariant> m_values; // parallel to m_bound
+    // Lookups by name: a multi-row insert binds thousands of names.
+    QSet<QString> m_nameSet;
+    QHash<QString, qsizetype> m_boundAt; // name -> position in m_bound
     bool m_executed = false;
     // Column positions of the current result, looked up once per execution.
     mutable QHash<QString, int> m_columns;

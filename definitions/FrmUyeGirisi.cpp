@@ -9,7 +9,7 @@
 #include "app/conventions/KeyConventions.h"
 #include "app/conventions/RowColourDelegate.h"
 #include "db/Database.h"
-#include "definitions/PhoneEntry.h"
+#include "app/conventions/PhoneField.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -419,8 +419,8 @@ void TFrmUyeGirisi::buildLayout()
     forceCase(E_KiraciPlaka, true);
     enterMovesNext(E_KiraciPlaka);
     onEnter(DateKiraciDogumTar, [this] { focusNextControl(DateKiraciDogumTar); });
-    PhoneEntry::attach(E_KiraciTel, [this] { focusNextControl(E_KiraciTel); });
-    PhoneEntry::attach(E_KiraciTelII, [this] { focusNextControl(E_KiraciTelII); });
+    makePhoneField(E_KiraciTel);
+    makePhoneField(E_KiraciTelII);
     forceCase(E_KiracininEmail, false);
     enterMovesNext(E_KiracininEmail);
     onEnter(DateKiraciOturduguTar, [this] { focusOrNext(CheckYonetici); });
@@ -618,8 +618,8 @@ ResidentStore::Member TFrmUyeGirisi::memberFromFields() const
     m.tc = E_KiraciTC->text();
     m.birth = DateKiraciDogumTar->date();
     m.plate = E_KiraciPlaka->text();
-    m.phone = PhoneEntry::value(E_KiraciTel);
-    m.phone2 = PhoneEntry::value(E_KiraciTelII);
+    m.phone = phoneFieldText(E_KiraciTel);
+    m.phone2 = phoneFieldText(E_KiraciTelII);
     m.movedIn = DateKiraciOturduguTar->date();
     m.email = E_KiracininEmail->text();
     m.manager = CheckYonetici->isChecked();
@@ -647,11 +647,11 @@ void TFrmUyeGirisi::save()
         return refuse(QStringLiteral("Hata: 23"), QStringLiteral("Üyenin Adı Soyadı Boş Olamaz... "), E_KiracininAdiSoyadi);
     if (m.tc.isEmpty())
         return refuse(QStringLiteral("Hata: 28"), QStringLiteral("Üyenin Tc kimlik Numarasını Giriniz... "), E_KiraciTC);
-    if (PhoneEntry::stateOf(m.phone) == PhoneEntry::State::Empty)
+    if (PhoneText::stateOf(m.phone) == PhoneText::State::Empty)
         return refuse(QStringLiteral("Hata: 27"), QStringLiteral("Üyenin  İletişim Numarasını giriniz... "), E_KiraciTel);
     // A half-typed number cannot leave its field; a click on "Kaydet" does not save it either.
     for (QLineEdit *phone : {E_KiraciTel, E_KiraciTelII}) {
-        if (PhoneEntry::stateOf(PhoneEntry::value(phone)) == PhoneEntry::State::Partial) {
+        if (PhoneText::stateOf(phoneFieldText(phone)) == PhoneText::State::Partial) {
             QApplication::beep();
             phone->setFocus();
             return;

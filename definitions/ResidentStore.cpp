@@ -1,5 +1,6 @@
 #include "definitions/ResidentStore.h"
 
+#include "db/BuildingIds.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 
@@ -35,14 +36,6 @@ QString usageText(const QVariant &code)
 
 // Serves writers of one building one after the other: registrations take the building's
 // highest member id, and every write checks the unit and member as they stand until commit.
-void lockBuilding(Transaction &tx, int apartId)
-{
-    SqlQuery q(tx.database(), QStringLiteral("SELECT T_ID FROM A_PELKORAN_TANIM WHERE T_ID = :APARTID FOR UPDATE"));
-    q.bind(kApart, apartId).exec();
-    if (!q.next())
-        throw DbError(QStringLiteral("Pelkoran kaydı bulunamadı: %1").arg(apartId));
-}
-
 // The unit as the overview showed it: building, unit id, block and door.
 SqlQuery &bindUnit(SqlQuery &q, const ResidentStore::UnitKey &unit)
 {
@@ -174,7 +167,7 @@ ResidentStore::Registration ResidentStore::registerMember(const QSqlDatabase &db
                                                           const Member &member, int userId)
 {
     Transaction tx(db);
-    lockBuilding(tx, unit.apartId);
+    BuildingIds::lock(tx, unit.apartId);
 
     SqlQuery flat(db, QStringLiteral(
         "SELECT NVL(T_OTURAN_UYEID, 0) AS OTURAN FROM A_TANIM_DAIRE"
@@ -188,10 +181,7 @@ ResidentStore::Registration ResidentStore::registerMember(const QSqlDatabase &db
     if (flat.toInt(QStringLiteral("OTURAN")) != 0 || living.toInt() != 0)
         return {Outcome::UnitTaken, 0};
 
-    // Members are never deleted, so the highest id covers those who moved out too.
-    const QVariant highest = sqlScalar(db, QStringLiteral("SELECT MAX(T_SIRA) FROM A_UYE WHERE T_APARTID = :APARTID"),
-                                       kApart, unit.apartId);
-    const int id = highest.isNull() ? 1 : highest.toInt() + 1;
+    const int id = BuildingIds::next(tx, unit.apartId, BuildingIds::Table::Members);
 
     SqlQuery insert(db, QStringLiteral(
         "INSERT INTO A_UYE (T_APARTID, T_SIRA, T_BLOKID, T_AKTIF, T_ADISOYADI, T_TC, T_DOGUMTARIHI, T_ARAC_PLAKA, T_TEL,"
@@ -239,7 +229,7 @@ ResidentStore::Outcome ResidentStore::moveOut(const QSqlDatabase &db, const Unit
                                               const QDate &leaveDate)
 {
     Transaction tx(db);
-    lockBuilding(tx, unit.apartId);
+    BuildingIds::lock(tx, unit.apartId);
     if (!lockActiveMember(tx, unit, memberId))
         return Outcome::MemberGone;
     SqlQuery leave(db, QStringLiteral(

@@ -24,7 +24,7 @@ public:
 
 class PickOnlyFilter : public QObject {
 public:
-    PickOnlyFilter(QComboBox *combo, bool letEnterThrough) : QObject(combo), m_combo(combo), m_letEnterThrough(letEnterThrough) {}
+    PickOnlyFilter(QWidget *field, bool letEnterThrough) : QObject(field), m_field(field), m_letEnterThrough(letEnterThrough) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress)
@@ -32,7 +32,7 @@ public:
         auto *key = static_cast<QKeyEvent *>(event);
         if (isEnter(key)) {
             if (m_letEnterThrough)
-                focusNextControl(m_combo);
+                focusNextControl(m_field);
             return true;
         }
         switch (key->key()) {
@@ -49,7 +49,7 @@ public:
     }
 
 private:
-    QComboBox *m_combo;
+    QWidget *m_field;
     bool m_letEnterThrough;
 };
 
@@ -84,4 +84,9 @@ void pickOnlyCombo(QComboBox *combo, bool letEnterThrough)
     combo->installEventFilter(filter);
     if (QLineEdit *edit = combo->lineEdit())
         edit->installEventFilter(filter);
+}
+
+void pickOnlyField(QWidget *field, bool letEnterThrough)
+{
+    field->installEventFilter(new PickOnlyFilter(field, letEnterThrough));
 }

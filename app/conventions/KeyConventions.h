@@ -14,3 +14,7 @@ void enterMovesNext(QWidget *field);
 // neither searches the list nor edits the text. Arrow keys, F4 and the mouse still choose.
 // With letEnterThrough, Enter moves the focus to the next control; otherwise it is swallowed.
 void pickOnlyCombo(QComboBox *combo, bool letEnterThrough = false);
+
+// The same for other controls changed only with the mouse and the caret keys (a date picker
+// whose dates are chosen from its calendar or stepped with the arrows).
+void pickOnlyField(QWidget *field, bool letEnterThrough = false);

@@ -1,48 +1,128 @@
 # Helpers for a private MariaDB server run by these scripts (no systemd, no root service).
 # Source this file; it defines functions only.
+#
+# The server's administrator is reachable only through its unix socket, and only by the
+# system user who runs it (unix_socket authentication): root@localhost when that user is
+# root, otherwise an account named after the user. It has no password to steal, and TCP
+# logins are left to the accounts the scripts create with passwords.
 
-# mariadb_start DATADIR PORT — initialises DATADIR on first use, starts the server on
-# 127.0.0.1:PORT and DATADIR/mysqld.sock unless it already runs there, and waits for it.
+# mariadb_admin_user — the server account of the system user running these scripts.
+mariadb_admin_user() {
+  id -un
+}
+
+# mariadb_server_binary — mariadbd where Debian puts it; /usr/sbin is not on an ordinary
+# user's PATH.
+mariadb_server_binary() {
+  local candidate
+  for candidate in "$(command -v mariadbd 2>/dev/null || true)" /usr/sbin/mariadbd /usr/libexec/mariadbd \
+    /usr/local/sbin/mariadbd; do
+    if [[ -n $candidate && -x $candidate ]]; then
+      echo "$candidate"
+      return 0
+    fi
+  done
+  echo "mariadbd bulunamadı (PATH, /usr/sbin, /usr/libexec): mariadb-server paketi kurulu mu? scripts/deps" >&2
+  return 1
+}
+
+# mariadb_ping DATADIR — true when the server on DATADIR's socket answers.
+mariadb_ping() {
+  mariadb-admin --no-defaults --socket="$1/mysqld.sock" -u"$(mariadb_admin_user)" ping >/dev/null 2>&1
+}
+
+# mariadb_start DATADIR PORT [mariadbd options...] — initialises DATADIR on first use,
+# starts the server on 127.0.0.1:PORT and DATADIR/mysqld.sock unless it already runs
+# there, and waits for it. When it does not come up, whatever was started is stopped and
+# the end of the server's log is shown.
 mariadb_start() {
   local datadir=$1 port=$2
-  local sock="$datadir/mysqld.sock" pidfile="$datadir/mysqld.pid"
+  shift 2
+  local sock="$datadir/mysqld.sock" pidfile="$datadir/mysqld.pid" log="$datadir/mysqld.err"
   mkdir -p "$datadir"
   if [[ ${#sock} -ge 100 ]]; then
     echo "Soket yolu çok uzun: $sock" >&2
     return 1
   fi
-  if mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1; then
+  local server
+  server=$(mariadb_server_binary) || return 1
+  if mariadb_ping "$datadir"; then
+    mariadb_secure_admin "$datadir" "$port"
     return 0
   fi
+  local user_opt=(--user="$(id -un)")
   if [[ ! -d "$datadir/mysql" ]]; then
-    mariadb-install-db --no-defaults --datadir="$datadir" --user="$(id -un)" \
-      --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve \
-      >"$datadir/install.log" 2>&1 || { cat "$datadir/install.log" >&2; return 1; }
+    mariadb-install-db --no-defaults --datadir="$datadir" "${user_opt[@]}" \
+      --auth-root-authentication-method=socket --skip-test-db --skip-name-resolve \
+      >"$datadir/install.log" 2>&1 || {
+      echo "MariaDB veri klasörü hazırlanamadı ($datadir); günlük:" >&2
+      tail -n 20 "$datadir/install.log" >&2
+      return 1
+    }
   fi
-  local user_opt=()
-  if [[ $(id -u) -eq 0 ]]; then user_opt=(--user=root); fi
-  nohup mariadbd --no-defaults --datadir="$datadir" --socket="$sock" --port="$port" \
+  nohup "$server" --no-defaults --datadir="$datadir" --socket="$sock" --port="$port" \
     --bind-address=127.0.0.1 "${user_opt[@]}" --pid-file="$pidfile" \
-    --log-error="$datadir/mysqld.err" --skip-name-resolve \
+    --log-error="$log" --skip-name-resolve \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_turkish_ci \
     --innodb-buffer-pool-size="${PELKORAN_DB_BUFFER_POOL:-256M}" \
-    --max-connections=200 >/dev/null 2>&1 &
+    --max-connections=200 "$@" >/dev/null 2>&1 &
+  local started=$!
   local i
   for i in $(seq 1 150); do
-    if mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1; then
+    if mariadb_ping "$datadir"; then
+      mariadb_secure_admin "$datadir" "$port"
       return 0
     fi
+    # A server that already exited will not answer later either.
+    kill -0 "$started" 2>/dev/null || break
     sleep 0.2
   done
-  echo "MariaDB başlatılamadı; günlük: $datadir/mysqld.err" >&2
-  tail -n 20 "$datadir/mysqld.err" >&2 || true
+  if kill -0 "$started" 2>/dev/null; then
+    kill "$started" 2>/dev/null || true
+    for i in $(seq 1 50); do
+      kill -0 "$started" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$started" 2>/dev/null || true
+  fi
+  echo "MariaDB başlatılamadı ($server); sunucu günlüğünün sonu ($log):" >&2
+  tail -n 20 "$log" >&2 2>/dev/null || echo "(günlük yok)" >&2
   return 1
+}
+
+# mariadb_secure_admin DATADIR PORT — a data folder made before socket authentication
+# has root accounts without a password that any local user can use, also over TCP: turn
+# root@localhost into a socket-only account, give the system user its own, drop the rest.
+mariadb_secure_admin() {
+  local datadir=$1 port=$2 admin open=0
+  admin=$(mariadb_admin_user)
+  local sock=(--no-defaults --socket="$datadir/mysqld.sock")
+  if mariadb --no-defaults --protocol=tcp --host=127.0.0.1 --port="$port" -uroot --password= \
+    -e "SELECT 1" >/dev/null 2>&1; then
+    open=1
+  fi
+  if [[ $admin != root ]] && mariadb "${sock[@]}" -uroot --password= -e "SELECT 1" >/dev/null 2>&1; then
+    open=1
+  fi
+  ((open)) || return 0
+  local as=(-u"$admin")
+  mariadb "${sock[@]}" "${as[@]}" -e "SELECT 1" >/dev/null 2>&1 || as=(-uroot --password=)
+  local others
+  others=$(mariadb "${sock[@]}" "${as[@]}" -N -e \
+    "SELECT CONCAT('DROP USER ''root''@''', Host, ''';') FROM mysql.user WHERE User = 'root' AND Host <> 'localhost'")
+  mariadb "${sock[@]}" "${as[@]}" <<SQL
+CREATE USER IF NOT EXISTS '$admin'@'localhost' IDENTIFIED VIA unix_socket;
+GRANT ALL PRIVILEGES ON *.* TO '$admin'@'localhost' WITH GRANT OPTION;
+ALTER USER 'root'@'localhost' IDENTIFIED VIA unix_socket;
+$others
+SQL
+  echo "Sunucunun yönetici hesabı artık yalnızca soketten ve yalnızca $admin kullanıcısına açık."
 }
 
 # mariadb_stop DATADIR — stops the server started on DATADIR, if any.
 mariadb_stop() {
   local datadir=$1
-  local sock="$datadir/mysqld.sock" pidfile="$datadir/mysqld.pid"
+  local pidfile="$datadir/mysqld.pid"
   if [[ -f "$pidfile" ]]; then
     local pid
     pid=$(cat "$pidfile" 2>/dev/null || true)
@@ -58,11 +138,49 @@ mariadb_stop() {
   fi
 }
 
-# mariadb_root DATADIR [mariadb args...] — the command-line client as root over the socket.
+# mariadb_root DATADIR [mariadb args...] — the command-line client as the server's
+# administrator over the socket.
 mariadb_root() {
   local datadir=$1
   shift
-  mariadb --no-defaults --default-character-set=utf8mb4 --socket="$datadir/mysqld.sock" -uroot "$@"
+  mariadb --no-defaults --default-character-set=utf8mb4 --socket="$datadir/mysqld.sock" \
+    -u"$(mariadb_admin_user)" "$@"
+}
+
+# option_value TEXT — TEXT as a quoted option-file value: '#' would start a comment and
+# blanks at either end would be dropped, so the value is double-quoted and \ " ' and
+# control characters are escaped the way the client library reads them back.
+option_value() {
+  local v=$1
+  v=${v//\\/\\\\}
+  v=${v//\"/\\\"}
+  v=${v//\'/\\\'}
+  v=${v//$'\n'/\\n}
+  v=${v//$'\r'/\\r}
+  v=${v//$'\t'/\\t}
+  printf '"%s"' "$v"
+}
+
+# client_option_file FILE — writes a private [client] option file for the connection in
+# PELKORAN_DB_HOST/PORT/SOCKET/USER/PASSWORD, so the password never shows in the process
+# list.
+client_option_file() {
+  local file=$1
+  (umask 077 && : >"$file")
+  chmod 600 "$file"
+  {
+    echo "[client]"
+    echo "user=$(option_value "${PELKORAN_DB_USER:-root}")"
+    if [[ -n ${PELKORAN_DB_PASSWORD:-} ]]; then echo "password=$(option_value "$PELKORAN_DB_PASSWORD")"; fi
+    if [[ -n ${PELKORAN_DB_SOCKET:-} ]]; then
+      echo "socket=$(option_value "$PELKORAN_DB_SOCKET")"
+    else
+      echo "host=$(option_value "${PELKORAN_DB_HOST:-127.0.0.1}")"
+      echo "port=${PELKORAN_DB_PORT:-3306}"
+      echo "protocol=tcp"
+    fi
+    echo "default-character-set=utf8mb4"
+  } >"$file"
 }
 
 # free_port — a TCP port nobody listens on right now.

@@ -143,9 +143,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         t = std::make_unique<TestDatabase>();
-        SqlQuery(t->handle(), QStringLiteral("UPDATE A_OPTIONS SET T_VERSIYON = :V, T_AKTIF = 1 WHERE T_ID = 1"))
-            .bind(QStringLiteral("V"), appVersionText())
-            .exec();
+        MainWindowHarness::publishThisVersion(*t);
     }
     void cleanupTestCase() { t.reset(); }
 

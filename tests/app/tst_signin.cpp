@@ -32,7 +32,7 @@ int loginRows(TestDatabase &t)
 void setPublishedVersion(TestDatabase &t, const QString &version, bool active = true,
                          const QString &updaterSha256 = QString(), const QString &clientSha256 = QString())
 {
-    SqlQuery(t.handle(), QStringLiteral("UPDATE A_OPTIONS SET T_VERSIYON = :V, T_AKTIF = :A, T_VERSIYON_BOYUT = '1,2 MB',"
+    SqlQuery(t.adminHandle(), QStringLiteral("UPDATE A_OPTIONS SET T_VERSIYON = :V, T_AKTIF = :A, T_VERSIYON_BOYUT = '1,2 MB',"
                                         " T_VERSIYON_NOT = 'Yeni ekranlar', T_GUNCELLEYICI_SHA256 = :GS,"
                                         " T_UYGULAMA_SHA256 = :US WHERE T_ID = 1"))
         .bind(QStringLiteral("V"), version)

@@ -37,7 +37,7 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("# deployment\n[database]\nhost = db.ornek.local\nport = 3307\nuser = pelkoran\n"
-                   "password = a=b;c#d \n\n[ftp]\nhost = ftp.ornek.local\nuser = guncel\npassword = ftpSifre\n"
+                   "password = a=b;c#d \nssl_ca = /etc/pelkoran/ca.pem\n\n[ftp]\nhost = ftp.ornek.local\nuser = guncel\npassword = ftpSifre\n"
                    "[sms]\nurl = http://sms.ornek.local\nuser = 123456789012\npassword = smsSifre\nsender = 5321112233\n"
                    "[vendor]\nemail = destek@ornek.com\nweb = https://ornek.com\n");
         file.close();
@@ -46,6 +46,7 @@ private Q_SLOTS:
         QCOMPARE(c.db.host, QStringLiteral("db.ornek.local"));
         QCOMPARE(c.db.port, 3307);
         QCOMPARE(c.db.password, QStringLiteral("a=b;c#d"));
+        QCOMPARE(c.db.sslCa, QStringLiteral("/etc/pelkoran/ca.pem"));
         QCOMPARE(c.ftp.user, QStringLiteral("guncel"));
         QCOMPARE(c.sms.sender, QStringLiteral("5321112233"));
         QCOMPARE(c.vendor.email, QStringLiteral("destek@ornek.com"));
@@ -56,7 +57,11 @@ private Q_SLOTS:
         env.insert(QStringLiteral("PELKORAN_DB_PASSWORD"), QStringLiteral("ortamdan"));
         env.insert(QStringLiteral("PELKORAN_DB_NAME"), QStringLiteral("deneme"));
         env.insert(QStringLiteral("PELKORAN_SMS_URL"), QStringLiteral("http://127.0.0.1:9"));
+        env.insert(QStringLiteral("PELKORAN_DB_SSL_CA"), QStringLiteral("/opt/ca.pem"));
+        env.insert(QStringLiteral("PELKORAN_DB_SSL_CERT"), QStringLiteral("/opt/istemci.pem"));
         c = AppConfig::load(path, env);
+        QCOMPARE(c.db.sslCa, QStringLiteral("/opt/ca.pem"));
+        QCOMPARE(c.db.sslCert, QStringLiteral("/opt/istemci.pem"));
         QCOMPARE(c.db.host, QStringLiteral("127.0.0.1"));
         QCOMPARE(c.db.port, 4406);
         QCOMPARE(c.db.password, QStringLiteral("ortamdan"));

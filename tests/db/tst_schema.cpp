@@ -22,25 +22,27 @@ QStringList column(QSqlDatabase db, const QString &sql, const QString &schema)
 }
 
 // Everything the schema defines, with the database's own name left out, so two
-// databases can be compared.
+// databases can be compared. Read as the privileged account: the program's account may
+// not see the views' definitions.
 QString structure(TestDatabase &t)
 {
     const QString s = t.name();
+    const QSqlDatabase db = t.adminHandle();
     QStringList parts;
-    parts << column(t.handle(), QStringLiteral(
+    parts << column(db, QStringLiteral(
         "SELECT CONCAT_WS('|', TABLE_NAME, TABLE_TYPE, ENGINE, TABLE_COLLATION) FROM information_schema.TABLES"
         " WHERE TABLE_SCHEMA = :SCHEMA ORDER BY TABLE_NAME"), s);
-    parts << column(t.handle(), QStringLiteral(
+    parts << column(db, QStringLiteral(
         "SELECT CONCAT_WS('|', TABLE_NAME, ORDINAL_POSITION, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE,"
         " NVL(COLUMN_DEFAULT, '-'), NVL(COLLATION_NAME, '-'), EXTRA) FROM information_schema.COLUMNS"
         " WHERE TABLE_SCHEMA = :SCHEMA ORDER BY TABLE_NAME, ORDINAL_POSITION"), s);
-    parts << column(t.handle(), QStringLiteral(
+    parts << column(db, QStringLiteral(
         "SELECT CONCAT_WS('|', TABLE_NAME, INDEX_NAME, NON_UNIQUE, SEQ_IN_INDEX, COLUMN_NAME) FROM information_schema.STATISTICS"
         " WHERE TABLE_SCHEMA = :SCHEMA ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX"), s);
-    parts << column(t.handle(), QStringLiteral(
+    parts << column(db, QStringLiteral(
         "SELECT CONCAT_WS('|', CONSTRAINT_NAME, TABLE_NAME, CHECK_CLAUSE) FROM information_schema.CHECK_CONSTRAINTS"
         " WHERE CONSTRAINT_SCHEMA = :SCHEMA ORDER BY TABLE_NAME, CONSTRAINT_NAME"), s);
-    parts << column(t.handle(), QStringLiteral(
+    parts << column(db, QStringLiteral(
         "SELECT CONCAT_WS('|', TABLE_NAME, REPLACE(VIEW_DEFINITION, CONCAT('`', :SCHEMA, '`.'), ''))"
         " FROM information_schema.VIEWS WHERE TABLE_SCHEMA = :SCHEMA ORDER BY TABLE_NAME"), s);
     return parts.join(QLatin1Char('\n'));
@@ -94,20 +96,21 @@ private Q_SLOTS:
             QStringLiteral("A_UYE_HAREKET"), QStringLiteral("A_UYE_HAREKET_LOG"), QStringLiteral("A_UYE_HAREKET_TEMP"),
             QStringLiteral("QKZ_GENELKOD"), QStringLiteral("SMS_ENGEL"), QStringLiteral("SMS_LOG"),
             QStringLiteral("TUM_UYELER"), QStringLiteral("UYE_BORCODEME")};
-        const QStringList actual = column(t->handle(), QStringLiteral(
+        const QStringList actual = column(t->adminHandle(), QStringLiteral(
             "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = :SCHEMA ORDER BY TABLE_NAME"), t->name());
         QCOMPARE(actual, expected);
     }
 
+    // The catalogue is read as the privileged account, which sees every definition.
     void everyTableHasPrimaryKeyInnoDbAndTurkishCollation()
     {
-        const QStringList withoutKey = column(t->handle(), QStringLiteral(
+        const QStringList withoutKey = column(t->adminHandle(), QStringLiteral(
             "SELECT T.TABLE_NAME FROM information_schema.TABLES T WHERE T.TABLE_SCHEMA = :SCHEMA"
             " AND T.TABLE_TYPE = 'BASE TABLE' AND NOT EXISTS (SELECT 1 FROM information_schema.TABLE_CONSTRAINTS C"
             " WHERE C.TABLE_SCHEMA = T.TABLE_SCHEMA AND C.TABLE_NAME = T.TABLE_NAME AND C.CONSTRAINT_TYPE = 'PRIMARY KEY')"),
             t->name());
         QCOMPARE(withoutKey, QStringList());
-        const QStringList otherKind = column(t->handle(), QStringLiteral(
+        const QStringList otherKind = column(t->adminHandle(), QStringLiteral(
             "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = :SCHEMA AND TABLE_TYPE = 'BASE TABLE'"
             " AND (ENGINE <> 'InnoDB' OR TABLE_COLLATION <> 'utf8mb4_turkish_ci')"), t->name());
         QCOMPARE(otherKind, QStringList());
@@ -116,12 +119,12 @@ private Q_SLOTS:
     void amountsAreExactDecimals()
     {
         // Every amount column of the ledger, invoices and their logs.
-        const QStringList notDecimal = column(t->handle(), QStringLiteral(
+        const QStringList notDecimal = column(t->adminHandle(), QStringLiteral(
             "SELECT CONCAT(TABLE_NAME, '.', COLUMN_NAME, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS"
             " WHERE TABLE_SCHEMA = :SCHEMA AND COLUMN_NAME IN ('T_TUTAR', 'T_FATURA_TUTAR', 'T_HESAPLANAN_GTOPLAM')"
             " AND COLUMN_TYPE <> 'decimal(12,2)'"), t->name());
         QCOMPARE(notDecimal, QStringList());
-        QCOMPARE(sqlScalar(t->handle(), QStringLiteral(
+        QCOMPARE(sqlScalar(t->adminHandle(), QStringLiteral(
             "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = :SCHEMA"
             " AND COLUMN_NAME IN ('T_TUTAR', 'T_FATURA_TUTAR') AND TABLE_NAME NOT LIKE '%_TEMP'"),
             QStringLiteral("SCHEMA"), t->name()).toInt(), 6);
@@ -246,7 +249,7 @@ private Q_SLOTS:
     {
         // Every day from 2015 to 2035 lies in exactly one active period of kind 1, and the
         // periods are calendar months.
-        QCOMPARE(sqlScalar(t->handle(), QStringLiteral(
+        QCOMPARE(sqlScalar(t->adminHandle(), QStringLiteral( // the Sequence engine is not the program's
             "SELECT COUNT(*) FROM (SELECT DATE_ADD(DATE '2015-01-01', INTERVAL S.seq DAY) AS GUN FROM seq_0_to_7669 S) G"
             " WHERE (SELECT COUNT(*) FROM A_DONEM D WHERE D.T_TUR = 1 AND D.T_AKTIF = 1"
             " AND G.GUN BETWEEN D.T_BASTAR AND D.T_BITTAR) <> 1")).toInt(), 0);

@@ -116,11 +116,13 @@ private Q_SLOTS:
     void failureThrowsWithServerCodeAndConnectionSurvives()
     {
         try {
-            SqlQuery(t->handle(), QStringLiteral("SELECT * FROM A_YOK_BOYLE_TABLO")).exec();
+            // An unknown column: the program's account is told 1142, not 1146, for an
+            // unknown table, as the server does not say which tables exist.
+            SqlQuery(t->handle(), QStringLiteral("SELECT T_YOK_BOYLE_KOLON FROM A_UYE")).exec();
             QFAIL("expected an error");
         } catch (const DbError &e) {
-            QCOMPARE(e.nativeCode(), 1146);
-            QVERIFY2(e.text().contains(QStringLiteral("A_YOK_BOYLE_TABLO")), qPrintable(e.text()));
+            QCOMPARE(e.nativeCode(), 1054);
+            QVERIFY2(e.text().contains(QStringLiteral("T_YOK_BOYLE_KOLON")), qPrintable(e.text()));
         }
         QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT 1 + 1")).toInt(), 2);
     }

@@ -17,20 +17,6 @@
 
 namespace {
 
-void item(Fixture &f, int b, ItemKind kind, int code, const QString &name, bool active = true)
-{
-    SqlQuery(f.handle(), QStringLiteral("INSERT INTO A_GENELKOD (T_APARTID, T_TUR, T_EKRAN, T_KOD, T_KODADI, T_ACIKLAMA, T_AKTIF)"
-                                        " VALUES (:B, :TUR, :EKRAN, :KOD, :ADI, :ACIKLAMA, :AKTIF)"))
-        .bind(QStringLiteral("B"), b)
-        .bind(QStringLiteral("TUR"), ItemKinds::code(kind))
-        .bind(QStringLiteral("EKRAN"), ItemKinds::screenText(kind))
-        .bind(QStringLiteral("KOD"), code)
-        .bind(QStringLiteral("ADI"), name)
-        .bind(QStringLiteral("ACIKLAMA"), ItemKinds::descriptionText(kind))
-        .bind(QStringLiteral("AKTIF"), active ? 1 : 0)
-        .exec();
-}
-
 // The building's items as "kind/code/name/active" lines, by kind and code.
 QStringList rows(Fixture &f, int b)
 {
@@ -84,8 +70,8 @@ private Q_SLOTS:
     {
         ScreenHarness h(*t);
         const int b = h.signIn(h.f.building());
-        item(h.f, b, ItemKind::Income, 1, QStringLiteral("Kira Geliri"));
-        item(h.f, b, ItemKind::Income, 2, QStringLiteral("Hurda Satışı"));
+        h.f.item(b, ItemKind::Income, 1, QStringLiteral("Kira Geliri"));
+        h.f.item(b, ItemKind::Income, 2, QStringLiteral("Hurda Satışı"));
         Screen s(h, ItemKind::Expense);
         QCOMPARE(gridRows(s.grid("GridGelir")), (QStringList{QStringLiteral("Kira Geliri"), QStringLiteral("Hurda Satışı")}));
         QVERIFY(gridRows(s.grid("GridGider")).isEmpty());
@@ -149,7 +135,7 @@ private Q_SLOTS:
         QFETCH(bool, refused);
         ScreenHarness h(*t);
         const int b = h.signIn(h.f.building());
-        item(h.f, b, ItemKind(existingKind), 1, existing, existingActive);
+        h.f.item(b, ItemKind(existingKind), 1, existing, existingActive);
         Screen s(h, ItemKind(typedKind));
         s.add(typed);
         const int count = h.f.value(QStringLiteral("SELECT COUNT(*) FROM A_GENELKOD WHERE T_APARTID = :B"), QStringLiteral("B"), b).toInt();
@@ -188,9 +174,9 @@ private Q_SLOTS:
     {
         ScreenHarness h(*t);
         const int b = h.signIn(h.f.building());
-        item(h.f, b, ItemKind::Income, 1, QStringLiteral("Kira Geliri"));
-        item(h.f, b, ItemKind::Expense, 1, QStringLiteral("Kapıcı Maaşı"));
-        item(h.f, b, ItemKind::Expense, 2, QStringLiteral("Temizlik"));
+        h.f.item(b, ItemKind::Income, 1, QStringLiteral("Kira Geliri"));
+        h.f.item(b, ItemKind::Expense, 1, QStringLiteral("Kapıcı Maaşı"));
+        h.f.item(b, ItemKind::Expense, 2, QStringLiteral("Temizlik"));
         Screen s(h, ItemKind::Expense);
         const QColor normal = s.fillOf("GridGider", 1);
         QTableView *expenses = s.grid("GridGider");
@@ -237,8 +223,8 @@ private Q_SLOTS:
     {
         ScreenHarness h(*t);
         const int b = h.signIn(h.f.building());
-        item(h.f, b, ItemKind::Category, 1, QStringLiteral("Aidat"));
-        item(h.f, b, ItemKind::Category, 2, QStringLiteral("Demirbaş"));
+        h.f.item(b, ItemKind::Category, 1, QStringLiteral("Aidat"));
+        h.f.item(b, ItemKind::Category, 2, QStringLiteral("Demirbaş"));
         Screen s(h, ItemKind::Category);
         QTableView *categories = s.grid("GridKategori");
         QCOMPARE(categories->currentIndex().row(), 0);

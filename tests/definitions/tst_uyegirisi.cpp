@@ -5,7 +5,7 @@
 #include "app/conventions/ColourText.h"
 #include "db/SqlQuery.h"
 #include "definitions/FrmUyeGirisi.h"
-#include "definitions/PhoneEntry.h"
+#include "app/conventions/PhoneField.h"
 #include "support/FailingTrigger.h"
 #include "support/Fixture.h"
 #include "support/RecordingUi.h"
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(m.value(QStringLiteral("T_TC")).toString(), QStringLiteral("12345678901"));
         QCOMPARE(m.value(QStringLiteral("T_ARAC_PLAKA")).toString(), QStringLiteral("34 AB 12"));
         QCOMPARE(m.value(QStringLiteral("T_TEL")).toString(), QStringLiteral("(555)123-45-67"));
-        QCOMPARE(m.value(QStringLiteral("T_TELII")).toString(), PhoneEntry::emptyText());
+        QCOMPARE(m.value(QStringLiteral("T_TELII")).toString(), PhoneText::empty());
         QCOMPARE(m.value(QStringLiteral("T_EMAIL")).toString(), QStringLiteral("sukru@ornek.com"));
         QCOMPARE(m.value(QStringLiteral("T_OTURDUGU_TARIH")).toDate(), QDate::currentDate());
         QCOMPARE(m.value(QStringLiteral("T_DOGUMTARIHI")).toDate(), kPlaceholder);
@@ -343,12 +343,12 @@ private Q_SLOTS:
         h.tick("CheckKiraciYoktur");
         QCOMPARE(h.edit("E_KiracininAdiSoyadi")->text(), QStringLiteral("Ayşe Kaya"));
         QCOMPARE(h.edit("E_KiraciTC")->text(), QStringLiteral("12345678901"));
-        QCOMPARE(PhoneEntry::value(h.edit("E_KiraciTel")), QStringLiteral("(532)444-55-66"));
-        QCOMPARE(PhoneEntry::value(h.edit("E_KiraciTelII")), PhoneEntry::emptyText());
+        QCOMPARE(phoneFieldText(h.edit("E_KiraciTel")), QStringLiteral("(532)444-55-66"));
+        QCOMPARE(phoneFieldText(h.edit("E_KiraciTelII")), PhoneText::empty());
         h.tick("CheckKiraciYoktur");
         QVERIFY(h.edit("E_KiracininAdiSoyadi")->text().isEmpty());
         QVERIFY(h.edit("E_KiraciTC")->text().isEmpty());
-        QCOMPARE(PhoneEntry::value(h.edit("E_KiraciTel")), PhoneEntry::emptyText());
+        QCOMPARE(phoneFieldText(h.edit("E_KiraciTel")), PhoneText::empty());
         h.tick("CheckKiraciYoktur");
         h.click("BtnUyeKaydet");
 
@@ -421,7 +421,7 @@ private Q_SLOTS:
         h.clickUnit(QStringLiteral("A"), QStringLiteral("2"));
         QCOMPARE(h.commands(), QStringList{QStringLiteral("BtnDuzenle")});
         QCOMPARE(h.edit("E_KiracininAdiSoyadi")->text(), QStringLiteral("Kenan Sarı"));
-        QCOMPARE(PhoneEntry::value(h.edit("E_KiraciTel")), QStringLiteral("(555)123-45-67"));
+        QCOMPARE(phoneFieldText(h.edit("E_KiraciTel")), QStringLiteral("(555)123-45-67"));
         QVERIFY(!h.edit("E_KiracininAdiSoyadi")->isEnabled());
 
         h.click("BtnDuzenle");
@@ -551,7 +551,7 @@ private Q_SLOTS:
     {
         const Scene s = makeScene(*f);
         Harness h(*t, s.building, s.user);
-        FailingTrigger trigger(t->handle(), QStringLiteral("BEFORE UPDATE"), QStringLiteral("A_TANIM_DAIRE"));
+        FailingTrigger trigger(t->adminHandle(), QStringLiteral("BEFORE UPDATE"), QStringLiteral("A_TANIM_DAIRE")); // the program may not make triggers
         const int before = members(s.building);
 
         h.clickUnit(QStringLiteral("A"), QStringLiteral("3"));

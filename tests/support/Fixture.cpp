@@ -200,6 +200,20 @@ int Fixture::buildingMovement(int apartId, int kind, int detail, Money amount, Q
     return id;
 }
 
+void Fixture::item(int apartId, ItemKind kind, int code, const QString &name, bool active)
+{
+    SqlQuery(m_db, QStringLiteral("INSERT INTO A_GENELKOD (T_APARTID, T_TUR, T_EKRAN, T_KOD, T_KODADI, T_ACIKLAMA, T_AKTIF)"
+                                  " VALUES (:APARTID, :TUR, :EKRAN, :KOD, :ADI, :ACIKLAMA, :AKTIF)"))
+        .bind(kApart, apartId)
+        .bind(QStringLiteral("TUR"), ItemKinds::code(kind))
+        .bind(QStringLiteral("EKRAN"), ItemKinds::screenText(kind))
+        .bind(QStringLiteral("KOD"), code)
+        .bind(QStringLiteral("ADI"), name)
+        .bind(QStringLiteral("ACIKLAMA"), ItemKinds::descriptionText(kind))
+        .bind(QStringLiteral("AKTIF"), active ? 1 : 0)
+        .exec();
+}
+
 void Fixture::installation(int apartId, const QString &number, int kind, int location)
 {
     SqlQuery(m_db, QStringLiteral(
@@ -246,5 +260,14 @@ void Fixture::reading(int invoiceId, int apartId, int flatId, int residentId, in
         .bind(QStringLiteral("DAIRE"), flatId)
         .bind(QStringLiteral("ILK"), first)
         .bind(QStringLiteral("SON"), last)
+        .exec();
+}
+
+void Fixture::templateItems(int apartId)
+{
+    SqlQuery(m_db, QStringLiteral(
+        "INSERT INTO A_GENELKOD (T_APARTID, T_TUR, T_EKRAN, T_KOD, T_KODADI, T_ACIKLAMA, T_AKTIF, T_CREATEUSER)"
+        " SELECT :APARTID, T_TUR, T_EKRAN, T_KOD, T_KODADI, T_ACIKLAMA, T_AKTIF, 1 FROM A_GENELKOD WHERE T_APARTID = -7"))
+        .bind(kApart, apartId)
         .exec();
 }

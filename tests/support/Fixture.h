@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Money.h"
+#include "definitions/ItemKind.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -60,6 +61,13 @@ public:
     // Building cash movements: kind 0 income, 1 expense, 2 invoice payment.
     int buildingMovement(int apartId, int kind, int detail, Money amount, QDate date = QDate::currentDate(),
                          const QString &description = QString());
+
+    // An income item, expense item or debt category under the given code.
+    void item(int apartId, ItemKind kind, int code, const QString &name, bool active = true);
+    // The items every new building starts with (the sign-up copy of the template rows):
+    // income and expense items and the debt categories "Aidat" (1), "Demirbaş" (2),
+    // "Bakım Onarım" (3) and "Diğer Borçlandırma" (4).
+    void templateItems(int apartId);
 
     void installation(int apartId, const QString &number, int kind, int location = 0);
     int invoice(int apartId, const QString &installation, int kind, Money amount, QDate date, QDate due,

@@ -1,5 +1,7 @@
 #include "support/MainWindowHarness.h"
 
+#include "app/AppVersion.h"
+#include "db/SqlQuery.h"
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
 
@@ -22,6 +24,14 @@ MainWindowHarness::MainWindowHarness(TestDatabase &t) : own(nextConnectionName()
     ctx.online = [this] { return online; };
     ctx.terminate = [this] { ++terminated; };
     ctx.config.db = t.settings();
+}
+
+void MainWindowHarness::publishThisVersion(TestDatabase &t)
+{
+    // The program's account may only read A_OPTIONS.
+    SqlQuery(t.adminHandle(), QStringLiteral("UPDATE A_OPTIONS SET T_VERSIYON = :V, T_AKTIF = 1 WHERE T_ID = 1"))
+        .bind(QStringLiteral("V"), appVersionText())
+        .exec();
 }
 
 std::unique_ptr<TFrmAnaform> MainWindowHarness::start()

@@ -21,6 +21,9 @@ struct MainWindowHarness {
     MainWindowHarness(const MainWindowHarness &) = delete;
     MainWindowHarness &operator=(const MainWindowHarness &) = delete;
 
+    // Makes this client's version the published one, so that a sign-in offers no update.
+    static void publishThisVersion(TestDatabase &t);
+
     // A new window, signed out; the caller keeps it.
     std::unique_ptr<TFrmAnaform> start();
     // A new `window`, signed in through its own sign-in group; true when that ended

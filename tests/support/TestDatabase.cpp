@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,6 +29,16 @@ QString databaseNameFor(const QString &tag)
         base += QLatin1Char('_') + tag.toLower();
     base.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
     return QStringLiteral("t_%1_%2").arg(base.left(40)).arg(QCoreApplication::applicationPid());
+}
+
+// Letters and digits only: the account statements that take it cannot bind parameters.
+QString randomPassword()
+{
+    static const QLatin1String alphabet("abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString out;
+    for (int i = 0; i < 24; ++i)
+        out += alphabet[QRandomGenerator::system()->bounded(int(alphabet.size()))];
+    return out;
 }
 
 void adminExec(const QString &statement)
@@ -66,6 +77,9 @@ TestDatabase::TestDatabase(const QString &tag, int uptoVersion)
 {
     m_settings = serverSettings();
     m_settings.database = databaseNameFor(tag);
+    // The test program's own account, named after its database.
+    m_settings.user = m_settings.database;
+    m_settings.password = randomPassword();
     adminExec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_settings.database));
     adminExec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_turkish_ci").arg(m_settings.database));
 
@@ -73,8 +87,10 @@ TestDatabase::TestDatabase(const QString &tag, int uptoVersion)
     if (uptoVersion >= 0)
         args << QStringLiteral("--upto") << QString::number(uptoVersion);
     QString output;
-    if (applySchema(args, &output) != 0)
+    if (runScript(QStringLiteral("db-apply"), args, {}, &output) != 0)
         qFatal("Schema could not be applied:\n%s", qPrintable(output));
+    if (grantProgramRights(&output) != 0)
+        qFatal("The test account could not be given its rights:\n%s", qPrintable(output));
 
     m_db = std::make_unique<Database>(QStringLiteral("conn_") + m_settings.database);
     if (!m_db->open(m_settings))
@@ -84,8 +100,11 @@ TestDatabase::TestDatabase(const QString &tag, int uptoVersion)
 TestDatabase::~TestDatabase()
 {
     m_db.reset();
-    if (qEnvironmentVariableIsEmpty("PELKORAN_TEST_KEEP_DB"))
+    m_admin.reset();
+    if (qEnvironmentVariableIsEmpty("PELKORAN_TEST_KEEP_DB")) {
         adminExec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_settings.database));
+        adminExec(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(m_settings.user, m_settings.host));
+    }
 }
 
 std::unique_ptr<Database> TestDatabase::connect(const QString &connectionName) const
@@ -96,22 +115,66 @@ std::unique_ptr<Database> TestDatabase::connect(const QString &connectionName) c
     return db;
 }
 
-int TestDatabase::applySchema(const QStringList &extraArgs, QString *output) const
+DbSettings TestDatabase::adminSettings() const
 {
+    DbSettings s = serverSettings();
+    s.database = m_settings.database;
+    return s;
+}
+
+QSqlDatabase TestDatabase::adminHandle()
+{
+    if (!m_admin) {
+        m_admin = std::make_unique<Database>(QStringLiteral("admin_") + m_settings.database);
+        if (!m_admin->open(adminSettings()))
+            qFatal("Cannot open the privileged connection: %s", qPrintable(m_admin->lastError()));
+    }
+    return m_admin->handle();
+}
+
+int TestDatabase::applySchema(const QStringList &extraArgs, QString *output)
+{
+    const bool adminOpen = m_admin && m_admin->isOpen();
+    m_db->close();
+    if (m_admin)
+        m_admin->close();
+    const int code = runScript(QStringLiteral("db-apply"), extraArgs, {}, output);
+    QString grantOutput;
+    if (code == 0 && grantProgramRights(&grantOutput) != 0)
+        qFatal("The test account could not be given its rights:\n%s", qPrintable(grantOutput));
+    if (!m_db->open(m_settings))
+        qFatal("Cannot reopen the test database: %s", qPrintable(m_db->lastError()));
+    if (adminOpen && !m_admin->open(adminSettings()))
+        qFatal("Cannot reopen the privileged connection: %s", qPrintable(m_admin->lastError()));
+    return code;
+}
+
+int TestDatabase::grantProgramRights(QString *output) const
+{
+    return runScript(QStringLiteral("db-grant"), {m_settings.user, m_settings.host},
+                     {{QStringLiteral("PELKORAN_APP_PASSWORD"), m_settings.password}}, output);
+}
+
+int TestDatabase::runScript(const QString &script, const QStringList &args, const QMap<QString, QString> &extraEnv,
+                            QString *output) const
+{
+    const DbSettings admin = adminSettings();
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PELKORAN_DB_HOST"), m_settings.host);
-    env.insert(QStringLiteral("PELKORAN_DB_PORT"), QString::number(m_settings.port));
-    env.insert(QStringLiteral("PELKORAN_DB_USER"), m_settings.user);
-    env.insert(QStringLiteral("PELKORAN_DB_PASSWORD"), m_settings.password);
-    env.insert(QStringLiteral("PELKORAN_DB_NAME"), m_settings.database);
+    env.insert(QStringLiteral("PELKORAN_DB_HOST"), admin.host);
+    env.insert(QStringLiteral("PELKORAN_DB_PORT"), QString::number(admin.port));
+    env.insert(QStringLiteral("PELKORAN_DB_USER"), admin.user);
+    env.insert(QStringLiteral("PELKORAN_DB_PASSWORD"), admin.password);
+    env.insert(QStringLiteral("PELKORAN_DB_NAME"), admin.database);
     env.remove(QStringLiteral("PELKORAN_DB_SOCKET"));
+    for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it)
+        env.insert(it.key(), it.value());
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(PELKORAN_SOURCE_DIR "/scripts/db-apply"), extraArgs);
+    p.start(QStringLiteral(PELKORAN_SOURCE_DIR "/scripts/") + script, args);
     if (!p.waitForFinished(120000)) {
         if (output)
-            *output = QStringLiteral("db-apply did not finish: ") + p.errorString();
+            *output = script + QStringLiteral(" did not finish: ") + p.errorString();
         return -1;
     }
     if (output)

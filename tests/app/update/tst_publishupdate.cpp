@@ -232,7 +232,7 @@ private:
         env.remove(QStringLiteral("PELKORAN_UPDATE_PRIVATE_KEY"));
         if (!key.isEmpty())
             env.insert(QStringLiteral("PELKORAN_UPDATE_PRIVATE_KEY"), key == QLatin1String("pair") ? privateKey() : key);
-        const DbSettings &db = m_db.settings();
+        const DbSettings db = m_db.adminSettings(); // publishing writes A_OPTIONS
         env.insert(QStringLiteral("PELKORAN_DB_HOST"), db.host);
         env.insert(QStringLiteral("PELKORAN_DB_PORT"), QString::number(db.port));
         env.insert(QStringLiteral("PELKORAN_DB_USER"), db.user);

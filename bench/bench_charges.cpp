@@ -1,0 +1,269 @@
+// Times posting one month's dues to 1,000 flats of one building of a large generated database
+// (scripts/generate-data) three ways in the same run:
+//   posting    ChargeStore::post as the charge screen calls it: one transaction, the
+//              building's counters under its row lock, batched multi-row inserts, the basket
+//              emptied;
+//   bare       the floor: one multi-row INSERT of the same 1,000 rows in one transaction;
+//   per_row    the old way: per row read the counter, insert, write the counter back, each
+//              statement committed on its own.
+// Every round is undone afterwards (rows deleted, counters restored), untimed. Before any
+// timing one posting is checked against the table. Not a test: see bench/README.md.
+
+#include "db/Config.h"
+#include "db/Database.h"
+#include "db/SqlQuery.h"
+#include "ledger/ChargeRules.h"
+#include "ledger/ChargeStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString kApart = QStringLiteral("APARTID");
+
+[[noreturn]] void fail(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    std::exit(1);
+}
+
+int envNumber(const char *name, int fallback)
+{
+    const QString text = QProcessEnvironment::systemEnvironment().value(QLatin1String(name));
+    if (text.isEmpty())
+        return fallback;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 0)
+        fail(QStringLiteral("%1 bir sayı olmalı").arg(QLatin1String(name)));
+    return value;
+}
+
+void exec(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        fail(sql.left(120) + QStringLiteral(": ") + q.lastError().text());
+}
+
+struct Counters {
+    int movement = 0;
+    int group = 0;
+};
+
+Counters countersOf(const QSqlDatabase &db, int apartId)
+{
+    SqlQuery q(db, QStringLiteral("SELECT T_HAREKETID, T_AIDAT_HARID FROM A_PELKORAN_TANIM WHERE T_ID = :APARTID"));
+    q.bind(kApart, apartId).exec();
+    if (!q.next())
+        fail(QStringLiteral("Bina yok: %1").arg(apartId));
+    return {q.value(0).toInt(), q.value(1).toInt()};
+}
+
+// Puts the building back as it was before a round.
+void undo(const QSqlDatabase &db, int apartId, const Counters &before)
+{
+    SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_HAREKETID > :SON"))
+        .bind(kApart, apartId)
+        .bind(QStringLiteral("SON"), before.movement)
+        .exec();
+    SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_HAREKETID = :H, T_AIDAT_HARID = :G WHERE T_ID = :APARTID"))
+        .bind(QStringLiteral("H"), before.movement)
+        .bind(QStringLiteral("G"), before.group)
+        .bind(kApart, apartId)
+        .exec();
+    ChargeStore::emptyBasket(db, apartId);
+}
+
+ChargeStore::Charge dues(int userId)
+{
+    ChargeStore::Charge c;
+    c.target = ChargeRules::Target::Residents;
+    c.amount = Money::fromKurus(125050);
+    c.date = QDate::currentDate();
+    c.due = c.date.addDays(10);
+    c.period = ChargeRules::periodText(c.date);
+    c.description = c.period + QStringLiteral(" Aidatı");
+    c.category = 1;
+    c.userId = userId;
+    return c;
+}
+
+// The same rows as one multi-row INSERT with the values written into the text.
+QString bareInsert(int apartId, const QList<ChargeStore::Flat> &flats, const ChargeStore::Charge &c, int firstId, int group)
+{
+    QString sql = QStringLiteral("INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY,"
+                                 " T_ACIKLAMA, T_TUTAR, T_SK_TARIH, T_TARIH, T_DONEM, T_CREATEUSER, T_KATEGORI,"
+                                 " T_TUR_DETAY_SIRA) VALUES ");
+    const QString tail = QStringLiteral(", 0, 1, '%1', %2, '%3', '%4', '%5', %6, %7, %8)")
+                             .arg(c.description, c.amount.toDecimalText(), c.due.toString(Qt::ISODate),
+                                  c.date.toString(Qt::ISODate), c.period)
+                             .arg(c.userId)
+                             .arg(c.category)
+                             .arg(group);
+    for (qsizetype i = 0; i < flats.size(); ++i) {
+        if (i > 0)
+            sql += QLatin1Char(',');
+        sql += QStringLiteral("(%1, %2, %3, %4").arg(firstId + int(i)).arg(apartId).arg(flats[i].residentId).arg(flats[i].flatId)
+            + tail;
+    }
+    return sql;
+}
+
+// Per row: read the counter, insert, write the counter back; every statement commits alone.
+void perRow(const QSqlDatabase &db, int apartId, const QList<ChargeStore::Flat> &flats, const ChargeStore::Charge &c)
+{
+    const int group = sqlScalar(db, QStringLiteral("SELECT T_AIDAT_HARID FROM A_PELKORAN_TANIM WHERE T_ID = :APARTID"), kApart, apartId)
+                          .toInt();
+    SqlQuery read(db, QStringLiteral("SELECT T_HAREKETID + 1 FROM A_PELKORAN_TANIM WHERE T_ID = :APARTID"));
+    SqlQuery insert(db, QStringLiteral(
+        "INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_ACIKLAMA, T_TUTAR,"
+        " T_SK_TARIH, T_TARIH, T_DONEM, T_CREATEUSER, T_KATEGORI, T_TUR_DETAY_SIRA) VALUES (:HAREKETID, :APARTID, :UYEID,"
+        " :DAIREID, 0, 1, :ACIKLAMA, :TUTAR, :SKTARIH, :TARIH, :DONEM, :CREATEUSER, :KATEGORI, :AIDATID)"));
+    SqlQuery write(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_HAREKETID = :ID WHERE T_ID = :APARTID"));
+    for (const ChargeStore::Flat &f : flats) {
+        read.bind(kApart, apartId).exec();
+        read.next();
+        const int id = read.value(0).toInt();
+        insert.bind(QStringLiteral("HAREKETID"), id)
+            .bind(kApart, apartId)
+            .bind(QStringLiteral("UYEID"), f.residentId)
+            .bind(QStringLiteral("DAIREID"), f.flatId)
+            .bind(QStringLiteral("ACIKLAMA"), c.description)
+            .bind(QStringLiteral("TUTAR"), c.amount)
+            .bind(QStringLiteral("SKTARIH"), c.due)
+            .bind(QStringLiteral("TARIH"), c.date)
+            .bind(QStringLiteral("DONEM"), c.period)
+            .bind(QStringLiteral("CREATEUSER"), c.userId)
+            .bind(QStringLiteral("KATEGORI"), c.category)
+            .bind(QStringLiteral("AIDATID"), group)
+            .exec();
+        write.bind(QStringLiteral("ID"), id).bind(kApart, apartId).exec();
+    }
+    SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_AIDAT_HARID = :G WHERE T_ID = :APARTID"))
+        .bind(QStringLiteral("G"), group + 1)
+        .bind(kApart, apartId)
+        .exec();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QString error;
+    const AppConfig config = AppConfig::load(&error);
+    if (!error.isEmpty())
+        fail(error);
+    Database database(QStringLiteral("bench"));
+    if (!database.open(config.db))
+        fail(QStringLiteral("Veritabanına bağlanılamadı (%1): %2").arg(config.describe(), database.lastError()));
+    const QSqlDatabase db = database.handle();
+    const int flatCount = envNumber("PELKORAN_BENCH_FLATS", 1000);
+    const int rounds = std::max(1, envNumber("PELKORAN_BENCH_ROUNDS", 9));
+    const int perRowRounds = envNumber("PELKORAN_BENCH_PER_ROW_ROUNDS", 2);
+    const int rowsPerInsert = envNumber("PELKORAN_BENCH_ROWS_PER_INSERT", ChargeStore::kRowsPerInsert);
+
+    try {
+        // The building with the most units unless one is named.
+        int apartId = envNumber("PELKORAN_BENCH_APARTID", 0);
+        if (apartId == 0)
+            apartId = sqlScalar(db, QStringLiteral("SELECT T_APARTID FROM A_TANIM_DAIRE GROUP BY T_APARTID"
+                                                   " ORDER BY COUNT(*) DESC, T_APARTID LIMIT 1"))
+                          .toInt();
+        const int userId = sqlScalar(db, QStringLiteral("SELECT NVL(MIN(T_USERID), 0) FROM A_KULLANICILAR WHERE T_APART_ID = :APARTID"),
+                                     kApart, apartId)
+                               .toInt();
+        ChargeStore::emptyBasket(db, apartId);
+        QList<ChargeStore::Flat> flats;
+        const double listMs = timed([&] { flats = ChargeStore::flatsOutsideBasket(db, apartId); });
+        const qsizetype unitCount = flats.size();
+        flats = flats.mid(0, flatCount);
+        if (flats.size() < flatCount)
+            fail(QStringLiteral("Bina %1 yalnızca %2 birim içeriyor.").arg(apartId).arg(flats.size()));
+        const Counters before = countersOf(db, apartId);
+        const ChargeStore::Charge charge = dues(userId);
+        std::printf("veritabanı %s, üye hareketi %s; bina %d (%lld birim), %d daireye borç, %d tur\n",
+                    qUtf8Printable(config.db.database),
+                    qUtf8Printable(sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM A_UYE_HAREKET")).toString()), apartId,
+                    static_cast<long long>(unitCount), flatCount, rounds);
+
+        // One posting, checked before anything is timed.
+        ChargeStore::addToBasket(db, apartId, flats, {charge.date, charge.period, charge.description});
+        const ChargeStore::Posted check = ChargeStore::post(db, apartId, flats, charge);
+        const int written = sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID"
+                                                         " AND T_HAREKETID BETWEEN :A AND :B AND T_TUR_DETAY_SIRA = :G AND T_TUTAR = 1250.50"),
+                                    kApart, apartId, QStringLiteral("A"), check.firstMovementId, QStringLiteral("B"),
+                                    check.firstMovementId + flatCount - 1, QStringLiteral("G"), check.group)
+                                .toInt();
+        const Counters after = countersOf(db, apartId);
+        if (written != flatCount || check.firstMovementId != before.movement + 1 || after.movement != before.movement + flatCount
+            || check.group != before.group || after.group != before.group + 1
+            || sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM A_UYE_HAREKET_TEMP WHERE T_APARTID = :APARTID"), kApart, apartId).toInt() != 0)
+            fail(QStringLiteral("Borçlandırma denetimi tutmadı: %1 satır").arg(written));
+        undo(db, apartId, before);
+
+        const QString bare = bareInsert(apartId, flats, charge, before.movement + 1, before.group);
+        std::vector<double> posting, floor, old;
+        // Interleaved, so both see the same server state.
+        for (int r = 0; r < rounds; ++r) {
+            ChargeStore::addToBasket(db, apartId, flats, {charge.date, charge.period, charge.description});
+            posting.push_back(timed([&] { ChargeStore::post(db, apartId, flats, charge, rowsPerInsert); }));
+            undo(db, apartId, before);
+            floor.push_back(timed([&] {
+                if (!QSqlDatabase(db).transaction())
+                    fail(db.lastError().text());
+                exec(db, bare);
+                if (!QSqlDatabase(db).commit())
+                    fail(db.lastError().text());
+            }));
+            undo(db, apartId, before);
+        }
+        for (int r = 0; r < perRowRounds; ++r) {
+            old.push_back(timed([&] { perRow(db, apartId, flats, charge); }));
+            undo(db, apartId, before);
+        }
+
+        const double p = median(posting), f = median(floor), o = median(old);
+        std::printf("\n%-44s %10s %10s\n", "", "medyan ms", "en az ms");
+        std::printf("%-44s %10.1f %10s\n", "daire listesi (tüm birimler)", listMs, "");
+        std::printf("%-44s %10.1f %10.1f\n", "posting: ChargeStore::post", p, *std::min_element(posting.begin(), posting.end()));
+        std::printf("%-44s %10.1f %10.1f\n", "bare: tek çok satırlı INSERT, tek işlem", f, *std::min_element(floor.begin(), floor.end()));
+        if (!old.empty())
+            std::printf("%-44s %10.1f %10.1f\n", "per_row: satır başına oku-ekle-yaz, autocommit", o,
+                        *std::min_element(old.begin(), old.end()));
+        std::printf("\nposting / bare    = %.2f  (hedef <= 1.5)\n", p / f);
+        if (!old.empty())
+            std::printf("per_row / posting = %.1f  (hedef >= 20)\n", o / p);
+        std::printf("posting           = %.1f ms (hedef < 150 ms)\n", p);
+        const bool met = p < 150 && p / f <= 1.5 && (old.empty() || o / p >= 20);
+        std::printf("%s\n", met ? "Hedefler tuttu." : "En az bir hedef tutmadı.");
+        return 0;
+    } catch (const DbError &e) {
+        fail(e.text());
+    }
+}

@@ -1,0 +1,163 @@
+// Times the income screen's account list for the building with the most units in a large
+// generated database (scripts/generate-data): the list that opens (accounts that owe), the
+// list of all current members and a search, each as the screen reads it. The floor is a
+// bare indexed read of the same accounts' totals in the same run; the list is checked
+// against it before any timing. Not a test: see bench/README.md.
+
+#include "bench/BenchSupport.h"
+#include "db/SqlQuery.h"
+#include "ledger/IncomeStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+// The owing accounts' totals straight from their table, by its primary key's prefix.
+const QString kFloorSql = QStringLiteral(
+    "SELECT K.T_DAIREID, K.T_UYEID, K.T_BORC, K.T_ODEME FROM A_UYE_BAKIYE K"
+    " WHERE K.T_APARTID = :APARTID AND K.T_BORC - K.T_ODEME > 0");
+
+[[noreturn]] void die(const QString &text) { bench::die("bench_income", text); }
+
+using Keys = std::set<std::pair<int, int>>; // flat, member
+
+Keys floorRead(const QSqlDatabase &db, int apartId)
+{
+    SqlQuery q(db, kFloorSql);
+    q.bind(QStringLiteral("APARTID"), apartId).exec();
+    Keys keys;
+    while (q.next())
+        keys.emplace(q.toInt(QStringLiteral("T_DAIREID")), q.toInt(QStringLiteral("T_UYEID")));
+    return keys;
+}
+
+Keys listKeys(const QList<IncomeStore::Account> &accounts)
+{
+    Keys keys;
+    for (const auto &a : accounts)
+        keys.emplace(a.flatId, a.memberId);
+    return keys;
+}
+
+void timed(benchmark::State &state, const std::function<qsizetype()> &read)
+{
+    try {
+        qsizetype rows = 0;
+        for (auto _ : state) {
+            rows = read();
+            benchmark::DoNotOptimize(rows);
+        }
+        state.SetLabel(std::to_string(rows) + " satır");
+    } catch (const DbError &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// Keeps each benchmark's mean (or median, with repetitions) wall time in milliseconds.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred) {
+                failed = true;
+                continue;
+            }
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration && !ms.count(run.run_name.function_name)))
+                ms[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+    std::map<std::string, double> ms;
+    bool failed = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QCoreApplication app(argc, argv);
+    const auto env = QProcessEnvironment::systemEnvironment();
+
+    Database database(QStringLiteral("bench"));
+    bench::open(database, "bench_income");
+    const int targetMs = env.value(QStringLiteral("PELKORAN_BENCH_TARGET_MS"), QStringLiteral("100")).toInt();
+
+    int apartId = env.value(QStringLiteral("PELKORAN_BENCH_BIG_APARTID")).toInt();
+    try {
+        const QSqlDatabase db = database.handle();
+        if (apartId == 0)
+            apartId = sqlScalar(db, QStringLiteral("SELECT T_APARTID FROM A_TANIM_DAIRE GROUP BY T_APARTID"
+                                                   " ORDER BY COUNT(*) DESC, T_APARTID LIMIT 1")).toInt();
+        if (apartId == 0)
+            die(QStringLiteral("Veritabanında birimi olan bina yok; önce scripts/generate-data çalıştırın."));
+        const int units = sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID"),
+                                    QStringLiteral("APARTID"), apartId).toInt();
+        // The list must hold exactly the accounts that owe, or its time means nothing.
+        const auto owing = IncomeStore::accounts(db, apartId, false, QString());
+        const Keys floor = floorRead(db, apartId);
+        if (listKeys(owing) != floor)
+            die(QStringLiteral("Bina %1: liste %2 hesap, borçlu hesap tablosu %3 hesap.")
+                    .arg(apartId).arg(owing.size()).arg(floor.size()));
+        for (const auto &a : owing)
+            if (a.balance <= Money() || a.balance != a.debt - a.paid)
+                die(QStringLiteral("Bina %1: %2 hesabının bakiyesi tutarsız.").arg(apartId).arg(a.name));
+        std::printf("bina %d: %d birim, %lld borçlu hesap\n", apartId, units, static_cast<long long>(owing.size()));
+    } catch (const DbError &e) {
+        die(e.text());
+    }
+    std::fflush(stdout);
+
+    const Database *d = &database;
+    const std::vector<std::pair<std::string, std::function<qsizetype()>>> runs = {
+        {"big/floor_indexed_read", [d, apartId] { return qsizetype(floorRead(d->handle(), apartId).size()); }},
+        {"big/accounts_owing",
+         [d, apartId] { return IncomeStore::accounts(d->handle(), apartId, false, QString()).size(); }},
+        {"big/accounts_all_members",
+         [d, apartId] { return IncomeStore::accounts(d->handle(), apartId, true, QString()).size(); }},
+        {"big/accounts_search",
+         [d, apartId] { return IncomeStore::accounts(d->handle(), apartId, false, QStringLiteral("12")).size(); }},
+    };
+    for (const auto &[name, read] : runs)
+        benchmark::RegisterBenchmark(name.c_str(), [read = read](benchmark::State &state) { timed(state, read); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+
+    Collector reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                              : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double floorMs = reporter.ms.count(runs.front().first) ? reporter.ms[runs.front().first] : -1;
+    std::printf("\n%-28s %10s %10s\n", "ölçüm", "ms", "x taban");
+    for (const auto &[name, read] : runs) {
+        if (!reporter.ms.count(name))
+            continue;
+        const double ms = reporter.ms[name];
+        const QString verdict = name == "big/accounts_owing"
+                                    ? (ms < targetMs ? QStringLiteral("< %1 ms").arg(targetMs)
+                                                     : QStringLiteral("HEDEF (%1 ms) AŞILDI").arg(targetMs))
+                                    : QString();
+        std::printf("%-28s %10.3f %10s  %s\n", name.c_str(), ms,
+                    floorMs > 0 ? qUtf8Printable(QString::number(ms / floorMs, 'f', 1)) : "-", qUtf8Printable(verdict));
+    }
+    return reporter.failed ? 1 : 0;
+}

@@ -1,0 +1,661 @@
+#include "ledger/FrmGelir.h"
+
+#include "app/Handler.h"
+#include "app/Ui.h"
+#include "app/conventions/AmountFilter.h"
+#include "app/conventions/AmountText.h"
+#include "app/conventions/ClickableLabel.h"
+#include "app/conventions/GridColumns.h"
+#include "app/conventions/KeyConventions.h"
+#include "app/conventions/RowColourDelegate.h"
+#include "db/Database.h"
+#include "definitions/FrmGelirGiderTanimlama.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The account list's columns, as UYE_BORCODEME gives them.
+enum AccountColumn { A_APARTID, A_BLOKID, A_BLOKADI, A_DAIREID, A_KAPINO, A_UYEID, A_ADISOYADI, A_UYEAKTIF, A_BORC,
+                     A_ODEME, A_KALAN, AccountColumns };
+// The three-month views' columns; the flat view adds the member's name.
+enum MovementColumn { M_DURUM, M_TUR, M_ACIKLAMA, M_TARIH, M_TUTAR, M_DONEM, M_UYE };
+
+const QString kDebtState = QStringLiteral("Borç");
+const QString kPaymentState = QStringLiteral("Ödeme");
+constexpr int kViewDays = 90;
+
+// "Mart 2026": the Turkish month name of the date and its year. Kept here until the
+// charge screen's copy of this rule and this one are folded together.
+QString incomePeriodText(const QDate &date)
+{
+    return QLocale(QLocale::Turkish).standaloneMonthName(date.month(), QLocale::LongFormat) + QLatin1Char(' ')
+           + QString::number(date.year());
+}
+
+QStandardItem *cell(const QVariant &value)
+{
+    auto *item = new QStandardItem;
+    item->setData(value, Qt::DisplayRole);
+    item->setEditable(false);
+    return item;
+}
+
+QDateEdit *dateEdit(QWidget *parent, const char *name)
+{
+    auto *date = new QDateEdit(QDate::currentDate(), parent);
+    date->setObjectName(QLatin1String(name));
+    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    date->setCalendarPopup(true);
+    return date;
+}
+
+QLineEdit *lineEdit(QWidget *parent, const char *name, const QString &hint, bool readOnly = false)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setPlaceholderText(hint);
+    edit->setToolTip(hint);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+QLabel *amountLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(QStringLiteral("0,00"), parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(90);
+    return label;
+}
+
+// Base widths, each widened by an equal share of the grid's width beyond `design` while the
+// window is maximised. A short column still fits its text (a date in this font), up to half
+// as wide again.
+void setWidths(QTableView *grid, const QList<int> &widths, int design, bool widen)
+{
+    int share = 0;
+    if (widen && !widths.isEmpty())
+        share = std::max(0, grid->viewport()->width() - design) / int(widths.size());
+    for (int c = 0; c < widths.size(); ++c)
+        grid->setColumnWidth(c, std::max(widths[c] + share, std::min(static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c), widths[c] * 3 / 2)));
+}
+
+} // namespace
+
+TFrmGelir::TFrmGelir(AppContext &ctx, QWidget *parent) : WorkingScreen(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmGelir"));
+    setWindowTitle(QStringLiteral("Gelir Ekranı"));
+    resize(1010, 640);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *heading = new QLabel(QStringLiteral("Gelir Ekranı (Kasaya Para Girşi)"), this);
+    heading->setObjectName(QStringLiteral("LblBaslik"));
+    QFont big = heading->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    heading->setFont(big);
+    layout->addWidget(heading);
+
+    PageGelir = new QTabWidget(this);
+    PageGelir->setObjectName(QStringLiteral("PageGelir"));
+    PageGelir->addTab(buildPaymentsPage(), QStringLiteral("Üyelerden Gelen Ödemeler"));
+    PageGelir->addTab(buildIncomePage(), QStringLiteral("Diğer Gelirler"));
+    layout->addWidget(PageGelir, 1);
+    connect(PageGelir, &QTabWidget::currentChanged, this, [this](int page) { pageChanged(page); });
+}
+
+QTableView *TFrmGelir::makeGrid(QWidget *parent, const char *name)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+QWidget *TFrmGelir::buildPaymentsPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabUyeOdemeleri"));
+    auto *row = new QHBoxLayout(page);
+
+    // Left: the accounts.
+    auto *left = new QVBoxLayout;
+    Label1 = new QLabel(QStringLiteral("Borcu Olan Üye Listesi   "), page);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    left->addWidget(Label1);
+    auto *searchRow = new QHBoxLayout;
+    E_ARA = lineEdit(page, "E_ARA", QStringLiteral("Aramak istediğiniz kelimeyi yazdıktan sonra ENTER'a basın"));
+    searchRow->addWidget(E_ARA, 1);
+    CheckTumUyeleriGetir = new QCheckBox(QStringLiteral("Tüm Üyeleri Getir  "), page);
+    CheckTumUyeleriGetir->setObjectName(QStringLiteral("CheckTumUyeleriGetir"));
+    searchRow->addWidget(CheckTumUyeleriGetir);
+    left->addLayout(searchRow);
+    DBGridTumUye = makeGrid(page, "DBGridTumUye");
+    m_accountModel = new QStandardItemModel(0, AccountColumns, DBGridTumUye);
+    const Qt::Alignment centre = Qt::AlignCenter;
+    const Qt::Alignment leftAligned = Qt::AlignLeft | Qt::AlignVCenter;
+    const GridColumn hidden{QString(), -1, leftAligned, true, QString()};
+    applyColumns(DBGridTumUye, m_accountModel,
+                 {hidden, hidden, GridColumn{QStringLiteral("Blok"), 35, centre, false, QString()}, hidden,
+                  GridColumn{QStringLiteral("K.No"), 35, centre, false, QString()}, hidden,
+                  GridColumn{QStringLiteral("Üye Adı Soyadı"), 165, leftAligned, false, QString()}, hidden, hidden, hidden,
+                  GridColumn{QStringLiteral("Borcu"), 75, Qt::AlignRight | Qt::AlignVCenter, false, DisplayFormat::Amount}});
+    auto *accountColours = new RowColourDelegate(DBGridTumUye);
+    accountColours->setPassiveRow(
+        [](const QModelIndex &index) { return index.siblingAtColumn(A_UYEAKTIF).data(Qt::EditRole).toInt() == 0; });
+    DBGridTumUye->setItemDelegate(accountColours);
+    DBGridTumUye->setMinimumWidth(345);
+    left->addWidget(DBGridTumUye, 1);
+    auto *Label6 = new QLabel(QStringLiteral("Ayrılış Yapıp (Ayrılan) borcu olan üyeler gri renkle gösterilmiştir."), page);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setWordWrap(true);
+    left->addWidget(Label6);
+    row->addLayout(left, 0);
+
+    // Right: the account, the payment and the recent movements.
+    auto *right = new QVBoxLayout;
+    auto *top = new QHBoxLayout;
+    auto *member = new QGroupBox(QStringLiteral("Üyenin; "), page);
+    member->setObjectName(QStringLiteral("GroupUye"));
+    auto *memberForm = new QFormLayout(member);
+    E_Blok = lineEdit(member, "E_Blok", QStringLiteral("Blok"), true);
+    E_DaireNo = lineEdit(member, "E_DaireNo", QStringLiteral("Kapı No"), true);
+    E_UyeID = lineEdit(member, "E_UyeID", QStringLiteral("Üye No"), true);
+    memberForm->addRow(QStringLiteral("Blok"), E_Blok);
+    memberForm->addRow(QStringLiteral("Kapı No"), E_DaireNo);
+    memberForm->addRow(QStringLiteral("Üye No"), E_UyeID);
+    E_UyeAdi = lineEdit(member, "E_UyeAdi", QStringLiteral("Sol listeden Üye Seçiniz."), true);
+    memberForm->addRow(QStringLiteral("Adı Soyadı"), E_UyeAdi);
+    LblTaksitHaricBorcu = amountLabel(member, "LblTaksitHaricBorcu");
+    memberForm->addRow(QStringLiteral("Normal Borç"), LblTaksitHaricBorcu);
+    LblTaksitBorcu = amountLabel(member, "LblTaksitBorcu");
+    memberForm->addRow(QStringLiteral("Gecikme Bedeli"), LblTaksitBorcu);
+    LblToplamBorcu = amountLabel(member, "LblToplamBorcu");
+    memberForm->addRow(QStringLiteral("Toplam Borç"), LblToplamBorcu);
+    top->addWidget(member, 1);
+
+    auto *payment = new QGroupBox(QStringLiteral("Ödemenin; "), page);
+    payment->setObjectName(QStringLiteral("GroupOdeme"));
+    auto *paymentForm = new QFormLayout(payment);
+    DateUyeOdeme = dateEdit(payment, "DateUyeOdeme");
+    enterMovesNext(DateUyeOdeme);
+    paymentForm->addRow(QStringLiteral("Tarihi"), DateUyeOdeme);
+    E_OdemeTutari = lineEdit(payment, "E_OdemeTutari", QStringLiteral("0,00 ₺"));
+    E_OdemeTutari->setAlignment(Qt::AlignRight);
+    AmountFilter::attach(E_OdemeTutari);
+    paymentForm->addRow(QStringLiteral("Tutarı"), E_OdemeTutari);
+    E_Aciklama = lineEdit(payment, "E_Aciklama", QStringLiteral("Varsa açıklama giriniz."));
+    E_Aciklama->setMaxLength(500); // the description column's width
+    enterMovesNext(E_Aciklama);
+    paymentForm->addRow(QStringLiteral("Açıklama"), E_Aciklama);
+    LblAlacak = new QLabel(payment);
+    LblAlacak->setObjectName(QStringLiteral("LblAlacak"));
+    LblAlacak->setStyleSheet(QStringLiteral("color: #c62828; font-weight: bold;"));
+    LblAlacak->hide();
+    paymentForm->addRow(LblAlacak);
+    BtnOdemeKaydet = new QPushButton(QStringLiteral("Ödemeyi Kaydet"), payment);
+    BtnOdemeKaydet->setObjectName(QStringLiteral("BtnOdemeKaydet"));
+    paymentForm->addRow(BtnOdemeKaydet);
+    top->addWidget(payment, 1);
+    right->addLayout(top);
+
+    PSonAltiAy = new QFrame(page);
+    PSonAltiAy->setObjectName(QStringLiteral("PSonAltiAy"));
+    auto *recent = new QVBoxLayout(PSonAltiAy);
+    recent->setContentsMargins(0, 0, 0, 0);
+    PageSonAltiAy = new QTabWidget(PSonAltiAy);
+    PageSonAltiAy->setObjectName(QStringLiteral("PageSonAltiAy"));
+    PageSonAltiAy->setDocumentMode(true);
+    auto makeView = [this](const char *pageName, const QString &note, const char *gridName, QTableView **grid,
+                           QStandardItemModel **model, RowColourDelegate **colours, int columns) {
+        auto *tab = new QWidget;
+        tab->setObjectName(QLatin1String(pageName));
+        auto *v = new QVBoxLayout(tab);
+        v->addWidget(new QLabel(note, tab));
+        *grid = makeGrid(tab, gridName);
+        *model = new QStandardItemModel(0, columns, *grid);
+        *colours = new RowColourDelegate(*grid);
+        (*colours)->setFlowOfRow([](const QModelIndex &index) {
+            const QString state = index.siblingAtColumn(M_DURUM).data(Qt::EditRole).toString();
+            if (state == kPaymentState)
+                return RowColourDelegate::Flow::In;
+            if (state == kDebtState)
+                return RowColourDelegate::Flow::Out;
+            return RowColourDelegate::Flow::Neither;
+        });
+        // Read at every paint, so a settings change shows at once.
+        (*colours)->setColourTextSource([this] { return m_ctx.session.pelkoranBilgi.APART_GELIRRENK; },
+                                        [this] { return m_ctx.session.pelkoranBilgi.APART_GIDERRENK; });
+        (*grid)->setItemDelegate(*colours);
+        v->addWidget(*grid, 1);
+        return tab;
+    };
+    TabUye = makeView("TabUye", QStringLiteral("Üyenin son 3 ay içerisindeki Gelir/Gider Hareketleri"), "DBGridUyeAltiAy",
+                      &DBGridUyeAltiAy, &m_memberModel, &m_memberColours, M_UYE);
+    TabDaire = makeView("TabDaire", QStringLiteral("Dairenin son 3 ay içerisindeki Gelir/Gider Hareketleri"),
+                        "DBGridDaireAltiAy", &DBGridDaireAltiAy, &m_flatModel, &m_flatColours, M_UYE + 1);
+    PageSonAltiAy->addTab(TabUye, QStringLiteral("Üyenin Son 3 Ay Hareketleri İçin Tıklayınız"));
+    PageSonAltiAy->addTab(TabDaire, QStringLiteral("Dairenin Son 3 Ay Hareketleri İçin Tıklayınız"));
+    recent->addWidget(PageSonAltiAy, 1);
+    CheckRenkli = new QCheckBox(QStringLiteral("Renkli Göster (Yeşil : Üye Ödemesi, Kırmızı : Borçlandırma)"), PSonAltiAy);
+    CheckRenkli->setObjectName(QStringLiteral("CheckRenkli"));
+    CheckRenkli->setChecked(true);
+    recent->addWidget(CheckRenkli);
+    right->addWidget(PSonAltiAy, 1);
+    right->addStretch(0);
+    row->addLayout(right, 1);
+
+    connect(E_ARA, &QLineEdit::textChanged, this, &TFrmGelir::BtnUyeListeClick);
+    connect(E_ARA, &QLineEdit::returnPressed, this, &TFrmGelir::BtnUyeListeClick);
+    connect(CheckTumUyeleriGetir, &QCheckBox::clicked, this, [this] {
+        Label1->setText(CheckTumUyeleriGetir->isChecked() ? QStringLiteral("Tüm Üye Listesi   ")
+                                                          : QStringLiteral("Borcu Olan Üye Listesi   "));
+        BtnUyeListeClick();
+    });
+    connect(DBGridTumUye, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            runHandler(m_ctx.ui, [&] { selectAccount(index.row()); });
+    });
+    DBGridTumUye->horizontalHeader()->setSectionsClickable(true);
+    connect(DBGridTumUye->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { searchColumn(c); });
+    connect(CheckRenkli, &QCheckBox::clicked, this, &TFrmGelir::BtnSonAltiAyClick);
+    connect(DateUyeOdeme, &QDateEdit::dateChanged, this, [this](const QDate &d) { donem = incomePeriodText(d); });
+    connect(BtnOdemeKaydet, &QPushButton::clicked, this, &TFrmGelir::BtnOdemeKaydetClick);
+    PSonAltiAy->hide();
+    return page;
+}
+
+QWidget *TFrmGelir::buildIncomePage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabDigerGelirler"));
+    auto *v = new QVBoxLayout(page);
+    auto *note = new QLabel(QStringLiteral("Üye ödemeleri dışında kasaya giren gelirleri (hurda satışı, ortak alan kirası"
+                                           " gibi) buradan kaydedebilirsiniz."),
+                            page);
+    note->setObjectName(QStringLiteral("LblGelirAciklama"));
+    note->setWordWrap(true);
+    v->addWidget(note);
+
+    auto *group = new QGroupBox(QStringLiteral("Gelirin; "), page);
+    group->setObjectName(QStringLiteral("GroupGelir"));
+    auto *form = new QFormLayout(group);
+    auto *kindRow = new QHBoxLayout;
+    ComboApartGelir = new QComboBox(group);
+    ComboApartGelir->setObjectName(QStringLiteral("ComboApartGelir"));
+    ComboApartGelir->setMinimumWidth(220);
+    pickOnlyCombo(ComboApartGelir, true);
+    kindRow->addWidget(ComboApartGelir);
+    auto *Label17 = new ClickableLabel(group, [this] { Label17Click(); }, QStringLiteral("Gelir Türü Tanımlamak İçin Tıklayınız"));
+    Label17->setObjectName(QStringLiteral("Label17"));
+    Label17->setStyleSheet(QStringLiteral("color: #1565c0; text-decoration: underline;"));
+    kindRow->addWidget(Label17);
+    kindRow->addStretch(1);
+    form->addRow(QStringLiteral("Türü"), kindRow);
+    DateApartOdeme = dateEdit(group, "DateApartOdeme");
+    form->addRow(QStringLiteral("Tarihi"), DateApartOdeme);
+    EApartOdemeTutar = lineEdit(group, "EApartOdemeTutar", QStringLiteral("0,00 ₺"));
+    EApartOdemeTutar->setAlignment(Qt::AlignRight);
+    EApartOdemeTutar->setMaximumWidth(160);
+    AmountFilter::attach(EApartOdemeTutar);
+    form->addRow(QStringLiteral("Tutarı"), EApartOdemeTutar);
+    EApartAciklama = lineEdit(group, "EApartAciklama", QStringLiteral("Varsa gelirle ilgili açıklama giriniz..."));
+    EApartAciklama->setMaxLength(500);
+    form->addRow(QStringLiteral("Açıklama"), EApartAciklama);
+    BtnGelirKaydet = new QPushButton(QStringLiteral("Ödemeyi Kaydet"), group);
+    BtnGelirKaydet->setObjectName(QStringLiteral("BtnGelirKaydet"));
+    form->addRow(QString(), BtnGelirKaydet);
+    group->setMaximumWidth(640);
+    v->addWidget(group);
+
+    auto *listTitle = new QLabel(QStringLiteral("Son 3 Ay içerisinde Girilen Diğer Gelirler"), page);
+    listTitle->setObjectName(QStringLiteral("LblSon3AyGelirler"));
+    v->addWidget(listTitle);
+    DBSon3AyGelirler = makeGrid(page, "DBSon3AyGelirler");
+    m_incomeModel = new QStandardItemModel(0, 4, DBSon3AyGelirler);
+    const Qt::Alignment leftAligned = Qt::AlignLeft | Qt::AlignVCenter;
+    applyColumns(DBSon3AyGelirler, m_incomeModel,
+                 {GridColumn{QStringLiteral("Tarih"), 95, leftAligned, false, QString()},
+                  GridColumn{QStringLiteral("Gelir Adı"), 190, leftAligned, false, QString()},
+                  GridColumn{QStringLiteral("Tutar"), 95, Qt::AlignRight | Qt::AlignVCenter, false, DisplayFormat::Amount},
+                  GridColumn{QStringLiteral("Açıklama "), 525, leftAligned, false, QString()}});
+    v->addWidget(DBSon3AyGelirler, 1);
+
+    connect(BtnGelirKaydet, &QPushButton::clicked, this, &TFrmGelir::BtnGelirKaydetClick);
+    return page;
+}
+
+void TFrmGelir::showEvent(QShowEvent *event)
+{
+    WorkingScreen::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    pageChanged(PageGelir->currentIndex());
+}
+
+void TFrmGelir::resizeEvent(QResizeEvent *event)
+{
+    WorkingScreen::resizeEvent(event);
+    // Only the widths follow the window; the rows on show stay as they are.
+    applyMovementWidths();
+    applyIncomeWidths();
+}
+
+void TFrmGelir::pageChanged(int page)
+{
+    runHandler(m_ctx.ui, [&] {
+        if (page == 0)
+            firstPageShown();
+        else
+            secondPageShown();
+    });
+}
+
+void TFrmGelir::firstPageShown()
+{
+    // The charge screen's basket is emptied whenever payments are taken, before the list
+    // is read: it leaves out accounts in the basket.
+    IncomeStore::emptyBasket(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
+    BtnUyeListeClick();
+    donem = incomePeriodText(DateUyeOdeme->date());
+    PSonAltiAy->hide();
+}
+
+void TFrmGelir::secondPageShown()
+{
+    DateApartOdeme->setDate(QDate::currentDate());
+    BTNCOMBOGUNCELLEClick();
+    BtnSon6ayClick();
+    ComboApartGelir->setCurrentIndex(-1);
+}
+
+void TFrmGelir::BtnUyeListeClick()
+{
+    runHandler(m_ctx.ui, [this] {
+        m_accounts = IncomeStore::accounts(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID,
+                                           CheckTumUyeleriGetir->isChecked(), E_ARA->text());
+        m_accountModel->removeRows(0, m_accountModel->rowCount());
+        for (const IncomeStore::Account &a : m_accounts) {
+            m_accountModel->appendRow({cell(m_ctx.session.pelkoranBilgi.APART_ID), cell(a.blockId), cell(a.blockName),
+                                       cell(a.flatId), cell(a.door), cell(a.memberId), cell(a.name),
+                                       cell(a.active ? 1 : 0), cell(a.debt.toDecimalText()), cell(a.paid.toDecimalText()),
+                                       cell(a.balance.toDecimalText())});
+        }
+        DateUyeOdeme->setDate(QDate::currentDate());
+        clearAccountFields();
+        E_OdemeTutari->clear();
+        E_Aciklama->clear();
+        PSonAltiAy->hide();
+    });
+}
+
+void TFrmGelir::clearAccountFields()
+{
+    m_selected.reset();
+    E_UyeID->clear();
+    E_UyeAdi->clear();
+    E_Blok->clear();
+    E_DaireNo->clear();
+    const QString zero = formatAmount(Money());
+    LblTaksitHaricBorcu->setText(zero);
+    LblTaksitBorcu->setText(zero);
+    LblToplamBorcu->setText(zero);
+    LblAlacak->hide();
+}
+
+void TFrmGelir::selectAccount(int row)
+{
+    if (row < 0 || row >= m_accounts.size())
+        return;
+    m_selected = m_accounts[row];
+    PSonAltiAy->show();
+    E_DaireNo->setText(m_selected->door);
+    E_Blok->setText(m_selected->blockName);
+    E_UyeID->setText(QString::number(m_selected->memberId));
+    E_UyeAdi->setText(m_selected->name);
+    showBalance();
+    BtnSonAltiAyClick();
+}
+
+void TFrmGelir::showBalance()
+{
+    const Money late; // no interest and no late fee are computed
+    const Money normal = m_selected ? m_selected->balance : Money();
+    LblTaksitBorcu->setText(formatAmount(late));
+    LblTaksitHaricBorcu->setText(formatAmount(normal));
+    LblToplamBorcu->setText(formatAmount(late + normal));
+    LblAlacak->setVisible(normal < Money());
+    if (normal < Money())
+        LblAlacak->setText(QStringLiteral("Üye ") + LblTaksitHaricBorcu->text() + QStringLiteral(" TL alacaklı"));
+}
+
+void TFrmGelir::BtnSonAltiAyClick()
+{
+    runHandler(m_ctx.ui, [this] {
+        if (!m_selected)
+            return;
+        const int apartId = m_ctx.session.pelkoranBilgi.APART_ID;
+        const QDate since = QDate::currentDate().addDays(-kViewDays);
+        const bool colouring = CheckRenkli->isChecked();
+        m_memberColours->setColouring(colouring);
+        m_flatColours->setColouring(colouring);
+
+        auto fill = [](QStandardItemModel *model, const QList<IncomeStore::Movement> &rows, bool withMember) {
+            model->removeRows(0, model->rowCount());
+            for (const IncomeStore::Movement &m : rows) {
+                QList<QStandardItem *> cells{cell(m.state), cell(m.kind), cell(m.description), cell(m.date),
+                                             cell(m.amount.toDecimalText()), cell(m.period)};
+                if (withMember)
+                    cells << cell(m.memberName);
+                model->appendRow(cells);
+            }
+        };
+        const Qt::Alignment leftAligned = Qt::AlignLeft | Qt::AlignVCenter;
+        QList<GridColumn> columns{GridColumn{QStringLiteral("Durum"), -1, leftAligned, false, QString()},
+                                  GridColumn{QStringLiteral("Tür"), -1, leftAligned, false, QString()},
+                                  GridColumn{QStringLiteral("Açıklama"), -1, leftAligned, false, QString()},
+                                  GridColumn{QStringLiteral("Tarih"), -1, leftAligned, false, QString()},
+                                  GridColumn{QStringLiteral("Tutar"), -1, Qt::AlignRight | Qt::AlignVCenter, false,
+                                             DisplayFormat::Amount},
+                                  GridColumn{QStringLiteral("Dönem"), -1, leftAligned, false, QString()}};
+
+        const QString flatCaption =
+            E_Blok->text() + QStringLiteral(" Blok ") + E_DaireNo->text() + QStringLiteral(" Nolu Dairenin Son 3 Ayın Hareketleri");
+        const int memberPage = PageSonAltiAy->indexOf(TabUye), flatPage = PageSonAltiAy->indexOf(TabDaire);
+        const bool member = !E_UyeID->text().isEmpty() && E_UyeID->text() != QLatin1String("0");
+        if (member) {
+            PageSonAltiAy->setTabText(memberPage, E_UyeAdi->text() + QStringLiteral("  Son 3 Ayın Hareketleri"));
+            PageSonAltiAy->setTabVisible(memberPage, true);
+            fill(m_memberModel, IncomeStore::memberMovements(m_ctx.db.handle(), apartId, m_selected->memberId, since), false);
+            applyColumns(DBGridUyeAltiAy, m_memberModel, columns);
+        } else {
+            PageSonAltiAy->setTabText(memberPage, QStringLiteral(" "));
+            PageSonAltiAy->setTabVisible(memberPage, false);
+            m_memberModel->removeRows(0, m_memberModel->rowCount());
+        }
+        PageSonAltiAy->setTabText(flatPage, flatCaption);
+        PageSonAltiAy->setTabVisible(flatPage, true);
+        PageSonAltiAy->setCurrentIndex(member ? memberPage : flatPage);
+
+        fill(m_flatModel, IncomeStore::flatMovements(m_ctx.db.handle(), apartId, m_selected->flatId, since), true);
+        columns << GridColumn{QStringLiteral("Üye Adı Soyadı"), -1, leftAligned, false, QString()};
+        applyColumns(DBGridDaireAltiAy, m_flatModel, columns);
+        applyMovementWidths();
+        DBGridUyeAltiAy->viewport()->update();
+        DBGridDaireAltiAy->viewport()->update();
+    });
+}
+
+void TFrmGelir::applyMovementWidths()
+{
+    const bool widen = windowState() & Qt::WindowMaximized;
+    setWidths(DBGridUyeAltiAy, {60, 100, 190, 75, 65, 90}, 627, widen);
+    setWidths(DBGridDaireAltiAy, {55, 80, 120, 75, 65, 90, 100}, 627, widen);
+}
+
+void TFrmGelir::applyIncomeWidths()
+{
+    setWidths(DBSon3AyGelirler, {95, 190, 95, 525}, 986, windowState() & Qt::WindowMaximized);
+}
+
+void TFrmGelir::searchColumn(int column)
+{
+    runHandler(m_ctx.ui, [&] {
+        const QString title = DBGridTumUye->model()->headerData(column, Qt::Horizontal).toString();
+        const auto wanted = m_ctx.ui.inputBox(QStringLiteral("Değer Arama"), QStringLiteral("Arancak %1 değeri").arg(title));
+        if (!wanted)
+            return;
+        const QAbstractItemModel *model = DBGridTumUye->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex index = model->index(r, column);
+            if (index.data().toString().startsWith(*wanted, Qt::CaseInsensitive)) {
+                DBGridTumUye->setCurrentIndex(index);
+                DBGridTumUye->scrollTo(index);
+                return;
+            }
+        }
+    });
+}
+
+void TFrmGelir::BtnOdemeKaydetClick()
+{
+    runHandler(m_ctx.ui, [this] { recordPayment(); });
+}
+
+void TFrmGelir::recordPayment()
+{
+    if (E_DaireNo->text().isEmpty() || E_DaireNo->text() == QLatin1String("0") || !m_selected) {
+        m_ctx.ui.message(QStringLiteral("Kayıt Seçilmemiş..."), QStringLiteral(" Sol listeden Kayıt Seçiniz."));
+        return;
+    }
+    const Money amount = StrToNum(E_OdemeTutari->text());
+    if (amount == Money()) {
+        m_ctx.ui.message(QStringLiteral("Tutar Zorunludur..."), QStringLiteral(" Tutar Boş Bırakılamaz."));
+        E_OdemeTutari->setFocus();
+        return;
+    }
+    // The balance itself, not its text: a credit balance reads negative.
+    const Money total = m_selected->balance;
+    if (amount > total
+        && !m_ctx.ui.question(QStringLiteral("Üye alacağa geçecek..."),
+                              QStringLiteral(" Fazla ödeme giriyorsunuz. Üyenin Borcu: ") + LblToplamBorcu->text()
+                                  + QStringLiteral(" TL. Devam etmek istiyormusunuz?"))) {
+        E_OdemeTutari->setFocus();
+        return;
+    }
+
+    IncomeStore::Payment p;
+    p.apartId = m_ctx.session.pelkoranBilgi.APART_ID;
+    p.memberId = m_selected->memberId;
+    p.flatId = m_selected->flatId;
+    p.amount = amount;
+    p.description = E_Aciklama->text();
+    p.date = DateUyeOdeme->date();
+    p.period = donem;
+    p.userId = m_ctx.session.girisBilgileri.USERID;
+    IncomeStore::recordPayment(m_ctx.db.handle(), p);
+
+    m_ctx.ui.notify(QStringLiteral("Ödeme Başarılı "), QString(), formatDate(p.date) + QStringLiteral(" Tarihli "),
+                    E_UyeAdi->text() + QStringLiteral(" Üyeye ") + E_OdemeTutari->text() + QStringLiteral(" TL Tutarında"),
+                    QStringLiteral("Ödemesi Eklendi"));
+    BtnUyeListeClick();
+    if (refreshDashboard)
+        refreshDashboard();
+}
+
+void TFrmGelir::BtnGelirKaydetClick()
+{
+    runHandler(m_ctx.ui, [this] { recordIncome(); });
+}
+
+void TFrmGelir::recordIncome()
+{
+    if (ComboApartGelir->currentText().isEmpty()) {
+        m_ctx.ui.message(QStringLiteral("Hata: 36"), QStringLiteral("Gelir Türü Seçiniz. "));
+        ComboApartGelir->setFocus();
+        return;
+    }
+    const Money amount = StrToNum(EApartOdemeTutar->text());
+    if (amount == Money()) {
+        m_ctx.ui.message(QStringLiteral("Hata: 37"), QStringLiteral("Gelir tutarını giriniz. "));
+        EApartOdemeTutar->setFocus();
+        return;
+    }
+    IncomeStore::Income in;
+    in.apartId = m_ctx.session.pelkoranBilgi.APART_ID;
+    in.category = ComboApartGelir->currentText();
+    in.amount = amount;
+    in.description = EApartAciklama->text();
+    in.date = DateApartOdeme->date();
+    in.userId = m_ctx.session.girisBilgileri.USERID;
+    if (!IncomeStore::recordIncome(m_ctx.db.handle(), in)) {
+        m_ctx.ui.message(QStringLiteral("Hata: 39"), QStringLiteral("Hatalı Gelir Türü Yada Gelir Türü Bulunamadı."));
+        return;
+    }
+    m_ctx.ui.notify(QStringLiteral("Gelir Başarılı "), EApartOdemeTutar->text() + QStringLiteral("TL tutarında"), in.category,
+                    QStringLiteral("Gelir Olarak Eklendi."), QString());
+    ComboApartGelir->setCurrentIndex(-1);
+    EApartOdemeTutar->clear();
+    EApartAciklama->clear();
+    BtnSon6ayClick();
+    if (refreshDashboard)
+        refreshDashboard();
+}
+
+void TFrmGelir::BTNCOMBOGUNCELLEClick()
+{
+    runHandler(m_ctx.ui, [this] {
+        ComboApartGelir->clear();
+        ComboApartGelir->addItems(IncomeStore::incomeCategories(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID));
+    });
+}
+
+void TFrmGelir::BtnSon6ayClick()
+{
+    runHandler(m_ctx.ui, [this] {
+        m_incomeModel->removeRows(0, m_incomeModel->rowCount());
+        for (const IncomeStore::RecentIncome &r :
+             IncomeStore::recentIncome(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID))
+            m_incomeModel->appendRow(
+                {cell(r.date), cell(r.category), cell(r.amount.toDecimalText()), cell(r.description)});
+        applyIncomeWidths();
+    });
+}
+
+void TFrmGelir::Label17Click()
+{
+    runHandler(m_ctx.ui, [this] {
+        std::unique_ptr<TFrmGelirGiderTanimlama> items(new TFrmGelirGiderTanimlama(m_ctx, ItemKind::Income, this));
+        m_ctx.showModal(items.get());
+    });
+    BTNCOMBOGUNCELLEClick();
+    ComboApartGelir->setCurrentIndex(-1);
+}

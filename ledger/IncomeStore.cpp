@@ -1,0 +1,204 @@
+#include "ledger/IncomeStore.h"
+
+#include "db/Counters.h"
+#include "db/SqlQuery.h"
+#include "db/Transaction.h"
+#include "definitions/ItemKind.h"
+
+namespace IncomeStore {
+
+namespace {
+
+const QString kApart = QStringLiteral("APARTID");
+
+const QString kMovementColumns = QStringLiteral(
+    "SELECT CASE WHEN H.T_TUR = 0 THEN 'Borç' WHEN H.T_TUR = 1 THEN 'Ödeme' END AS DURUM,"
+    "       CASE WHEN H.T_TUR_DETAY = 1 THEN 'Aidat(Extra)' WHEN H.T_TUR_DETAY = 2 THEN 'Taksit'"
+    "            WHEN H.T_TUR_DETAY = 4 THEN 'Ödeme Yapıldı' WHEN H.T_TUR_DETAY = 3 THEN 'Doğalgaz' END AS TUR,"
+    "       H.T_ACIKLAMA AS ACIKLAMA, H.T_TARIH AS TARIH, H.T_TUTAR AS TUTAR, H.T_DONEM AS DONEM");
+
+QList<Movement> readMovements(SqlQuery &q, bool withMember)
+{
+    q.exec();
+    QList<Movement> rows;
+    while (q.next()) {
+        Movement m;
+        m.state = q.text(QStringLiteral("DURUM"));
+        m.kind = q.text(QStringLiteral("TUR"));
+        m.description = q.text(QStringLiteral("ACIKLAMA"));
+        m.date = q.date(QStringLiteral("TARIH"));
+        m.amount = q.money(QStringLiteral("TUTAR"));
+        m.period = q.text(QStringLiteral("DONEM"));
+        if (withMember)
+            m.memberName = q.text(QStringLiteral("UYE_ADI_SOYADI"));
+        rows << m;
+    }
+    return rows;
+}
+
+} // namespace
+
+QString accountsStatement(bool allCurrentMembers, bool withSearch)
+{
+    QString sql = QStringLiteral(
+        "SELECT B.T_APARTID, B.T_BLOKID, B.T_BLOKADI, B.T_DAIREID, B.T_KAPINO, B.T_UYEID, B.ADISOYADI,"
+        "       B.UYEAKTIF, B.BORC, B.ODEME, B.KALAN"
+        "  FROM UYE_BORCODEME B"
+        " WHERE B.T_APARTID = :APARTID");
+    sql += allCurrentMembers ? QStringLiteral(" AND B.UYEAKTIF = 1") : QStringLiteral(" AND B.KALAN > 0");
+    sql += QStringLiteral(
+        " AND NOT EXISTS (SELECT 1 FROM A_UYE_HAREKET_TEMP T"
+        "                  WHERE T.T_APARTID = B.T_APARTID AND T.T_UYEID = B.T_UYEID)");
+    // A balance is matched as the server writes it, with a decimal point.
+    if (withSearch)
+        sql += QStringLiteral(
+            " AND (B.ADISOYADI LIKE CONCAT('%', :ARA, '%') OR B.T_BLOKADI LIKE CONCAT('%', :ARA, '%')"
+            "      OR B.T_KAPINO LIKE CONCAT('%', :ARA, '%') OR B.KALAN LIKE CONCAT('%', :ARA, '%')"
+            "      OR B.T_UYEID LIKE CONCAT('%', :ARA, '%'))");
+    sql += QStringLiteral(" ORDER BY B.T_BLOKADI, B.T_KAPINO");
+    return sql;
+}
+
+QList<Account> accounts(const QSqlDatabase &db, int apartId, bool allCurrentMembers, const QString &search)
+{
+    // An amount typed with a decimal comma matches the balance's decimal point.
+    QString s = search;
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    SqlQuery q(db, accountsStatement(allCurrentMembers, !s.isEmpty()));
+    q.bind(kApart, apartId);
+    if (!s.isEmpty())
+        q.bind(QStringLiteral("ARA"), s);
+    q.exec();
+    const int blockId = q.column(QStringLiteral("T_BLOKID")), blockName = q.column(QStringLiteral("T_BLOKADI")),
+              flatId = q.column(QStringLiteral("T_DAIREID")), door = q.column(QStringLiteral("T_KAPINO")),
+              memberId = q.column(QStringLiteral("T_UYEID")), name = q.column(QStringLiteral("ADISOYADI")),
+              active = q.column(QStringLiteral("UYEAKTIF")), debt = q.column(QStringLiteral("BORC")),
+              paid = q.column(QStringLiteral("ODEME")), balance = q.column(QStringLiteral("KALAN"));
+    QList<Account> rows;
+    while (q.next()) {
+        Account a;
+        a.blockId = q.value(blockId).toInt();
+        a.blockName = q.value(blockName).toString();
+        a.flatId = q.value(flatId).toInt();
+        a.door = q.value(door).toString();
+        a.memberId = q.value(memberId).toInt();
+        a.name = q.value(name).toString();
+        a.active = q.value(active).toInt() != 0;
+        a.debt = Money::fromVariant(q.value(debt));
+        a.paid = Money::fromVariant(q.value(paid));
+        a.balance = Money::fromVariant(q.value(balance));
+        rows << a;
+    }
+    return rows;
+}
+
+void emptyBasket(const QSqlDatabase &db, int apartId)
+{
+    SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET_TEMP WHERE T_APARTID = :APARTID")).bind(kApart, apartId).exec();
+}
+
+QList<Movement> memberMovements(const QSqlDatabase &db, int apartId, int memberId, const QDate &since)
+{
+    SqlQuery q(db, kMovementColumns + QStringLiteral(
+        "  FROM A_UYE_HAREKET H"
+        " WHERE H.T_APARTID = :APARTID AND H.T_UYEID = :UYEID AND H.T_TARIH >= :SINCE"
+        " ORDER BY H.T_HAREKETID DESC"));
+    q.bind(kApart, apartId).bind(QStringLiteral("UYEID"), memberId).bind(QStringLiteral("SINCE"), since);
+    return readMovements(q, false);
+}
+
+QList<Movement> flatMovements(const QSqlDatabase &db, int apartId, int flatId, const QDate &since)
+{
+    SqlQuery q(db, kMovementColumns + QStringLiteral(
+        ", CASE WHEN U.T_ADISOYADI IS NULL THEN 'Mülkiyet Sahibi' ELSE U.T_ADISOYADI END AS UYE_ADI_SOYADI"
+        "  FROM A_UYE_HAREKET H"
+        "  LEFT JOIN A_UYE U ON H.T_UYEID = U.T_SIRA AND U.T_APARTID = H.T_APARTID"
+        " WHERE H.T_APARTID = :APARTID AND H.T_DAIREID = :DAIREID AND H.T_TARIH >= :SINCE"
+        " ORDER BY H.T_HAREKETID DESC"));
+    q.bind(kApart, apartId).bind(QStringLiteral("DAIREID"), flatId).bind(QStringLiteral("SINCE"), since);
+    return readMovements(q, true);
+}
+
+QStringList incomeCategories(const QSqlDatabase &db, int apartId)
+{
+    SqlQuery q(db, QStringLiteral("SELECT T_KODADI FROM A_GENELKOD"
+                                  " WHERE T_APARTID = :APARTID AND T_AKTIF = 1 AND T_EKRAN = :EKRAN"
+                                  " ORDER BY T_KODADI"));
+    q.bind(kApart, apartId).bind(QStringLiteral("EKRAN"), ItemKinds::screenText(ItemKind::Income)).exec();
+    QStringList names;
+    while (q.next())
+        names << q.text(QStringLiteral("T_KODADI"));
+    return names;
+}
+
+int recordPayment(const QSqlDatabase &db, const Payment &p)
+{
+    Transaction tx(db);
+    const int id = Counters::takeMovementIds(tx, p.apartId);
+    SqlQuery(db, QStringLiteral(
+        "INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_ACIKLAMA,"
+        " T_TUTAR, T_TARIH, T_DONEM, T_CREATEUSER)"
+        " VALUES (:HAREKETID, :APARTID, :UYEID, :DAIREID, 1, 4, :ACIKLAMA, :TUTAR, :TARIH, :DONEM, :CREATEUSER)"))
+        .bind(QStringLiteral("HAREKETID"), id)
+        .bind(kApart, p.apartId)
+        .bind(QStringLiteral("UYEID"), p.memberId)
+        .bind(QStringLiteral("DAIREID"), p.flatId)
+        .bind(QStringLiteral("ACIKLAMA"), p.description)
+        .bind(QStringLiteral("TUTAR"), p.amount)
+        .bind(QStringLiteral("TARIH"), p.date)
+        .bind(QStringLiteral("DONEM"), p.period)
+        .bind(QStringLiteral("CREATEUSER"), p.userId)
+        .exec();
+    tx.commit();
+    return id;
+}
+
+std::optional<int> recordIncome(const QSqlDatabase &db, const Income &in)
+{
+    Transaction tx(db);
+    // Read under a shared lock: an item switched off meanwhile is refused, not booked.
+    SqlQuery code(db, QStringLiteral("SELECT T_KOD FROM A_GENELKOD"
+                                     " WHERE T_APARTID = :APARTID AND T_KODADI = :ADI AND T_EKRAN = :EKRAN AND T_AKTIF = 1"
+                                     " LOCK IN SHARE MODE"));
+    code.bind(kApart, in.apartId)
+        .bind(QStringLiteral("ADI"), in.category)
+        .bind(QStringLiteral("EKRAN"), ItemKinds::screenText(ItemKind::Income))
+        .exec();
+    if (!code.next())
+        return std::nullopt;
+    const int detail = code.toInt(QStringLiteral("T_KOD"));
+    const int id = Counters::takeMovementIds(tx, in.apartId);
+    SqlQuery(db, QStringLiteral(
+        "INSERT INTO A_APART_HAREKET (T_HAREKETID, T_APARTID, T_TUR, T_TUR_DETAY, T_TUTAR, T_ACIKLAMA, T_ODEMETAR, T_CREATEUSER)"
+        " VALUES (:HAREKETID, :APARTID, 0, :TURDETAY, :TUTAR, :ACIKLAMA, :TARIH, :USER)"))
+        .bind(QStringLiteral("HAREKETID"), id)
+        .bind(kApart, in.apartId)
+        .bind(QStringLiteral("TURDETAY"), detail)
+        .bind(QStringLiteral("TUTAR"), in.amount)
+        .bind(QStringLiteral("ACIKLAMA"), in.description)
+        .bind(QStringLiteral("TARIH"), in.date)
+        .bind(QStringLiteral("USER"), in.userId)
+        .exec();
+    tx.commit();
+    return id;
+}
+
+QList<RecentIncome> recentIncome(const QSqlDatabase &db, int apartId)
+{
+    SqlQuery q(db, QStringLiteral(
+        "SELECT A.T_ODEMETAR AS TARIH, K.T_KODADI AS GELIR_ADI, A.T_TUTAR AS TUTAR, A.T_ACIKLAMA AS ACIKLAMA"
+        "  FROM A_APART_HAREKET A"
+        "  JOIN A_GENELKOD K ON K.T_APARTID = A.T_APARTID AND K.T_KOD = A.T_TUR_DETAY"
+        "                   AND K.T_EKRAN = :EKRAN AND K.T_TUR = 0"
+        " WHERE A.T_APARTID = :APARTID AND A.T_TUR = 0"
+        "   AND A.T_ODEMETAR >= DATE_SUB(CURDATE(), INTERVAL 90 DAY)"
+        " ORDER BY A.T_ODEMETAR DESC"));
+    q.bind(kApart, apartId).bind(QStringLiteral("EKRAN"), ItemKinds::screenText(ItemKind::Income)).exec();
+    QList<RecentIncome> rows;
+    while (q.next())
+        rows << RecentIncome{q.date(QStringLiteral("TARIH")), q.text(QStringLiteral("GELIR_ADI")),
+                             q.money(QStringLiteral("TUTAR")), q.text(QStringLiteral("ACIKLAMA"))};
+    return rows;
+}
+
+} // namespace IncomeStore
