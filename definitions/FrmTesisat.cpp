@@ -67,8 +67,7 @@ void TFrmTesisat::buildLayout()
     kinds->setObjectName(QStringLiteral("RadioTesisat"));
     auto *kindLayout = new QGridLayout(kinds);
     RadioTesisat = new QButtonGroup(kinds);
-    const QStringList kindCaptions = {QStringLiteral("Elektirik"), QStringLiteral("Su"), QStringLiteral("Telefon"),
-                                      QStringLiteral("Doğalgaz")};
+    const QStringList kindCaptions = InstallationKind::texts();
     for (int i = 0; i < kindCaptions.size(); ++i) {
         auto *radio = new QRadioButton(kindCaptions[i], kinds);
         radio->setObjectName(QStringLiteral("RadioTesisat_%1").arg(i));
