@@ -16,6 +16,7 @@
 #include "definitions/FrmAyarlar.h"
 #include "definitions/FrmBlokDaire.h"
 #include "definitions/FrmUyeGirisi.h"
+#include "invoices/FrmFatura.h"
 #include "ledger/FrmGelir.h"
 #include "ledger/FrmGider.h"
 #include "ledger/FrmAidatFatura.h"
@@ -693,6 +694,12 @@ void TFrmAnaform::tileClicked(const QString &screen)
         };
     else if (screen == QLatin1String("TFrmAidatFatura"))
         create = [this, refreshing](QWidget *owner) { return refreshing(new TFrmAidatFatura(m_ctx, owner)); };
+    else if (screen == QLatin1String("TFrmFatura"))
+        create = [this, refreshing](QWidget *owner) {
+            auto *s = refreshing(new TFrmFatura(m_ctx, owner));
+            s->refreshUpcomingPayments = [this] { BtnYaklasanOdenemeClick(); };
+            return s;
+        };
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
     if (create)
         openScreen(create, WindowStateRule::Copied);

@@ -4,6 +4,7 @@
 #include "app/Ui.h"
 #include "app/conventions/GridColumns.h"
 #include "app/conventions/KeyConventions.h"
+#include "app/conventions/ListGrid.h"
 #include "app/conventions/PhoneField.h"
 #include "db/Database.h"
 #include "definitions/BlockStore.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -35,15 +35,6 @@ enum UnitColumn { U_BLOK, U_KTURU, U_KAT, U_SIRA, U_KAPINO, U_ODA, U_M2, U_SAHIB
 constexpr int HeatCostAllocators = 1;
 constexpr int M2Digits = 9; // the column is an INT
 
-QLineEdit *digitsField(QWidget *parent, const char *name, int maxLength)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 QComboBox *listField(QWidget *parent, const char *name, const QStringList &entries)
 {
     auto *combo = new QComboBox(parent);
@@ -53,18 +44,6 @@ QComboBox *listField(QWidget *parent, const char *name, const QStringList &entri
     combo->setMaxVisibleItems(entries.size());
     pickOnlyCombo(combo, true);
     return combo;
-}
-
-QTableView *listGrid(QWidget *parent, const char *name)
-{
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(QLatin1String(name));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    return grid;
 }
 
 QStandardItem *cell(const QVariant &value)
@@ -88,15 +67,6 @@ public:
 private:
     std::function<void()> m_onResize;
 };
-
-// The row under the mouse becomes the current one before its context menu opens.
-void popupOver(QTableView *grid, QMenu *menu, const QPoint &at)
-{
-    const QModelIndex index = grid->indexAt(at);
-    if (index.isValid())
-        grid->setCurrentIndex(index);
-    menu->popup(grid->viewport()->mapToGlobal(at));
-}
 
 } // namespace
 

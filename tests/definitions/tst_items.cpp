@@ -49,14 +49,7 @@ struct Screen {
     // The fill of a row as painted; unless keepCurrent, with no row selected.
     QColor fillOf(const char *gridName, int row, bool keepCurrent = false)
     {
-        QTableView *g = grid(gridName);
-        if (!keepCurrent) {
-            g->clearSelection();
-            g->setCurrentIndex(QModelIndex());
-        }
-        const QRect cell = g->visualRect(g->model()->index(row, 0));
-        const QImage image = g->viewport()->grab().toImage();
-        return QColor(image.pixel(cell.right() - 4, cell.center().y()));
+        return paintedFill(grid(gridName), row, keepCurrent);
     }
     TFrmGelirGiderTanimlama w;
 };

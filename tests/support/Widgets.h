@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QColor>
+#include <QImage>
 #include <QLatin1String>
 #include <QObject>
 #include <QStringList>
@@ -30,4 +32,17 @@ inline QStringList gridRows(const QTableView *grid)
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+// The fill of a grid row as painted, read beside the right edge of its first cell; unless
+// keepCurrent, with no row selected or current.
+inline QColor paintedFill(QTableView *grid, int row, bool keepCurrent = false)
+{
+    if (!keepCurrent) {
+        grid->clearSelection();
+        grid->setCurrentIndex(QModelIndex());
+    }
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    const QImage image = grid->viewport()->grab().toImage();
+    return QColor(image.pixel(cell.right() - 4, cell.center().y()));
 }
