@@ -12,6 +12,7 @@
 #include "db/SqlQuery.h"
 #include "definitions/FrmUyeGirisi.h"
 #include "definitions/ResidentStore.h"
+#include "bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -120,13 +121,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const auto env = QProcessEnvironment::systemEnvironment();
 
-    QString error;
-    const AppConfig config = AppConfig::load(&error);
-    if (!error.isEmpty())
-        die(error);
     Database database(QStringLiteral("bench"));
-    if (!database.open(config.db))
-        die(QStringLiteral("Veritabanına bağlanılamadı (%1): %2").arg(config.describe(), database.lastError()));
+    bench::open(database, "bench_residents");
     const QSqlDatabase db = database.handle();
     const int rounds = std::max(1, envInt(env, "PELKORAN_BENCH_ROUNDS", 30));
     const int targetMs = envInt(env, "PELKORAN_BENCH_RESIDENTS_TARGET_MS", 200);

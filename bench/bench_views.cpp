@@ -12,6 +12,7 @@
 #include "app/dashboard/DashboardStore.h"
 #include "app/history/HistoryStore.h"
 #include "db/SqlQuery.h"
+#include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -339,19 +340,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
 
     const auto env = QProcessEnvironment::systemEnvironment();
-    QString error;
-    const AppConfig config = AppConfig::load(&error);
-    if (!error.isEmpty())
-        die(error);
     Database database(QStringLiteral("bench"));
-    if (!database.open(config.db))
-        die(QStringLiteral("Veritabanına bağlanılamadı (%1): %2").arg(config.describe(), database.lastError()));
+    bench::open(database, "bench_views");
     const int targetMs = envInt(env, "PELKORAN_BENCH_TARGET_MS", 20);
 
     std::vector<Building> buildings;
     try {
         const QSqlDatabase db = database.handle();
-        std::printf("veritabanı: %s, üye hareketi: %s\n", qUtf8Printable(config.db.database),
+        std::printf("veritabanı: %s, üye hareketi: %s\n", qUtf8Printable(database.handle().databaseName()),
                     qUtf8Printable(sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM A_UYE_HAREKET")).toString()));
         buildings = chooseBuildings(db, env);
         for (const Building &b : buildings)
