@@ -551,7 +551,7 @@ private Q_SLOTS:
     {
         const Scene s = makeScene(*f);
         Harness h(*t, s.building, s.user);
-        FailingTrigger trigger(t->adminHandle(), QStringLiteral("BEFORE UPDATE"), QStringLiteral("A_TANIM_DAIRE")); // the program may not make triggers
+        FailingTrigger trigger(*t, QStringLiteral("BEFORE UPDATE"), QStringLiteral("A_TANIM_DAIRE"));
         const int before = members(s.building);
 
         h.clickUnit(QStringLiteral("A"), QStringLiteral("3"));

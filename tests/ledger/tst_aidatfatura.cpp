@@ -559,7 +559,7 @@ private Q_SLOTS:
         s.prepare();
         h.ui.answerYes();
         {
-            FailingTrigger fail(t->adminHandle(), timing, table); // the program may not make triggers
+            FailingTrigger fail(*t, timing, table);
             s.postResidents();
         }
         QCOMPARE(h.ui.messages().size(), 1);

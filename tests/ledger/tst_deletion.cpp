@@ -853,7 +853,7 @@ private Q_SLOTS:
         QFETCH(QString, timing);
         QFETCH(QString, table);
         const Scene s = prepare(*t, builderNamed(kase));
-        FailingTrigger trigger(t->adminHandle(), timing, table); // the program may not make triggers
+        FailingTrigger trigger(*t, timing, table);
         const auto sumsBefore = checksums(t->handle());
         Harness h(*t, s);
         auto w = h.open(s);
