@@ -50,7 +50,9 @@ mariadb_start() {
     mariadb_secure_admin "$datadir" "$port"
     return 0
   fi
-  local user_opt=(--user="$(id -un)")
+  # mariadbd takes the first --user it is given, so a caller that needs the server to
+  # run as another system user says so here (MARIADB_SERVER_USER).
+  local user_opt=(--user="${MARIADB_SERVER_USER:-$(id -un)}")
   if [[ ! -d "$datadir/mysql" ]]; then
     mariadb-install-db --no-defaults --datadir="$datadir" "${user_opt[@]}" \
       --auth-root-authentication-method=socket --skip-test-db --skip-name-resolve \
