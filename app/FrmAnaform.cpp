@@ -20,6 +20,8 @@
 #include "ledger/FrmGelir.h"
 #include "ledger/FrmGider.h"
 #include "ledger/FrmAidatFatura.h"
+#include "profile/FrmProfil.h"
+#include "profile/FrmYardim.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -621,6 +623,8 @@ void TFrmAnaform::signIn()
     m_history->hideList();
     m_ctx.ui.welcome(QStringLiteral("Sistem Açılışı"), QString(), QStringLiteral("Hoşgeldin"), s.girisBilgileri.KULLANICIADI);
     BtnBilgiClick();
+    if (s.pelkoranBilgi.APART_YARDIM == 0)
+        tileClicked(QStringLiteral("TFrmYardim"));
     IniFile::writeValue(systemIniPath(), QStringLiteral("Login"), QStringLiteral("KullanıcıKodu"), email);
 }
 
@@ -678,6 +682,7 @@ void TFrmAnaform::tileClicked(const QString &screen)
         return s;
     };
     std::function<QDialog *(QWidget *)> create;
+    WindowStateRule rule = WindowStateRule::Copied;
     if (screen == QLatin1String("TFrmAyarlar"))
         create = [this](QWidget *owner) { return new TFrmAyarlar(m_ctx, owner); };
     else if (screen == QLatin1String("TFrmBlokDaire"))
@@ -700,7 +705,19 @@ void TFrmAnaform::tileClicked(const QString &screen)
             s->refreshUpcomingPayments = [this] { BtnYaklasanOdenemeClick(); };
             return s;
         };
+    else if (screen == QLatin1String("TFrmProfil")) {
+        create = [this](QWidget *owner) { return new TFrmProfil(m_ctx, owner); };
+        rule = WindowStateRule::AlwaysNormal;
+    } else if (screen == QLatin1String("TFrmYardim")) {
+        // Its tiles open their screens through here, by name, over the help screen.
+        create = [this](QWidget *owner) {
+            auto *s = new TFrmYardim(m_ctx, owner);
+            s->openScreen = [this](const QString &name) { tileClicked(name); };
+            return s;
+        };
+        rule = WindowStateRule::AlwaysNormal;
+    }
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
     if (create)
-        openScreen(create, WindowStateRule::Copied);
+        openScreen(create, rule);
 }
