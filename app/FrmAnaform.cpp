@@ -590,6 +590,15 @@ void TFrmAnaform::signIn()
 
     const PublishedVersion published = SignInStore::publishedVersion(m_ctx.db.handle());
     if (published.version != appVersionText()) {
+        if (m_ctx.packageInstall) {
+            // The program files belong to the package manager: the update is a new package.
+            m_ctx.ui.message(QStringLiteral("Hata: 6."),
+                             QStringLiteral(" Veriyon Farkı Vardır. Bu program paketle kurulmuştur; yeni sürümün "
+                                            "paketini kurunuz (%1), ardından programı yeniden açınız. ")
+                                 .arg(published.version.isEmpty() ? QStringLiteral("yayımlanan sürüm yok")
+                                                                  : published.version));
+            return;
+        }
         if (m_ctx.ui.question(QStringLiteral("Hata: 6."), QStringLiteral(" Veriyon Farkı Vardır. Yeni veriyon indirilsin mi? ")))
             startUpdate(published);
         return;
