@@ -21,7 +21,7 @@ private Q_SLOTS:
     void init()
     {
         gateway.clearRequests();
-        gateway.setReply(QStringLiteral("1 OK"));
+        gateway.resetReplies();
     }
 
     void formEncoding_data()

@@ -79,6 +79,12 @@ void SmsGatewayStandIn::setReplyFor(const QString &phone, const QString &reply)
     writeControl();
 }
 
+void SmsGatewayStandIn::resetReplies()
+{
+    m_byPhone.clear();
+    setReply(QStringLiteral("1 OK"));
+}
+
 void SmsGatewayStandIn::writeControl()
 {
     QJsonObject byPhone;

@@ -40,6 +40,8 @@ public:
     // The reply for every number without one of its own; `status` is the HTTP status.
     void setReply(const QString &reply, int status = 200);
     void setReplyFor(const QString &phone, const QString &reply);
+    // Back to "1 OK" for every number.
+    void resetReplies();
 
     QList<Request> requests() const;
     // Forgets the requests recorded so far.
