@@ -208,9 +208,12 @@ void SmsPage::build()
     handle(m_owners, &SmsPage::BtnSMSGonderMulkiyetSahibiClick);
     handle(m_selected, &SmsPage::BtnSMSGonderSeciliUyelereClick);
 
+    // The kind box keeps its height whether or not the list below it is shown.
+    m_kindBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *leftSide = new QVBoxLayout;
     leftSide->addWidget(m_kindBox);
     leftSide->addWidget(m_listBox, 1);
+    leftSide->addStretch(0);
     auto *rightSide = new QVBoxLayout;
     rightSide->addWidget(m_debtBox);
     rightSide->addWidget(m_meetingBox);
@@ -313,10 +316,10 @@ void SmsPage::openDebtList()
         m_model->appendRow({cell(r.block), cell(r.door), cell(r.name), cell(r.balance.toDecimalText()),
                             cell(r.memberPhone), cell(r.ownerPhone), cell(r.phone), cell(r.optedOut)});
     applyColumns(m_grid, m_model,
-                 {centred(QStringLiteral("Blok"), 35), centred(QStringLiteral("K.No"), 45),
-                  left(QStringLiteral("Adı Soyadı"), 150),
-                  {QStringLiteral("Kalan"), 70, Qt::AlignRight | Qt::AlignVCenter, false, DisplayFormat::Amount},
-                  hidden(), hidden(), left(QStringLiteral("Tel"), 95), hidden()});
+                 {centred(QStringLiteral("Blok"), 40), centred(QStringLiteral("K.No"), 45),
+                  left(QStringLiteral("Adı Soyadı"), 220),
+                  {QStringLiteral("Kalan"), 90, Qt::AlignRight | Qt::AlignVCenter, false, DisplayFormat::Amount},
+                  hidden(), hidden(), left(QStringLiteral("Tel"), 125), hidden()});
     m_selected->setText(QStringLiteral("Seçili 0 Üyeye Mesaj At"));
 }
 
@@ -330,9 +333,9 @@ void SmsPage::openMeetingList()
         m_model->appendRow({cell(r.block), cell(r.door), cell(r.owner), cell(r.phone), cell(r.tenant),
                             cell(r.optedOut)});
     applyColumns(m_grid, m_model,
-                 {centred(QStringLiteral("Blok"), 35), centred(QStringLiteral("K.No"), 45),
-                  left(QStringLiteral("Mülkiyet Sahibi"), 130), left(QStringLiteral("Tel"), 95),
-                  left(QStringLiteral("Kiracısı"), 100), hidden()});
+                 {centred(QStringLiteral("Blok"), 40), centred(QStringLiteral("K.No"), 45),
+                  left(QStringLiteral("Mülkiyet Sahibi"), 170), left(QStringLiteral("Tel"), 125),
+                  left(QStringLiteral("Kiracısı"), 170), hidden()});
 }
 
 void SmsPage::DBGridSmsUyeListesiCellClick()
@@ -498,6 +501,12 @@ void SmsPage::sendAll(const QList<Outgoing> &messages, const QString &screen, bo
         m_progressLabel->setText(text);
         progress->setValue(sent); // a modal progress window lets the cancel click through here
     };
+    // Numbers that refused messages are looked up once, when the run starts.
+    QStringList phones;
+    for (const Outgoing &m : messages)
+        phones << m.phone;
+    const QSet<QString> refused = SmsStore::optedOut(db, phones);
+
     report(0);
     for (qsizetype i = 0; i < messages.size(); ++i) {
         if (m_cancel) {
@@ -508,7 +517,7 @@ void SmsPage::sendAll(const QList<Outgoing> &messages, const QString &screen, bo
         try {
             if (m.text.isEmpty())
                 throw GatewayError(QStringLiteral("liste satırı yok"));
-            if (SmsStore::optedOut(db, m.phone)) {
+            if (refused.contains(m.phone)) {
                 ++m_counts.skipped;
             } else {
                 row.message = m.text;

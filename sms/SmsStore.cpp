@@ -89,11 +89,21 @@ QList<MeetingRecipient> SmsStore::meetingRecipients(const QSqlDatabase &db, int 
     return rows;
 }
 
-bool SmsStore::optedOut(const QSqlDatabase &db, const QString &phone)
+QSet<QString> SmsStore::optedOut(const QSqlDatabase &db, const QStringList &phones)
 {
-    return sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM SMS_ENGEL WHERE T_TEL = :TEL"), QStringLiteral(":TEL"),
-                     phone)
-               .toInt() > 0;
+    QSet<QString> found;
+    if (phones.isEmpty())
+        return found;
+    QStringList names;
+    for (qsizetype i = 0; i < phones.size(); ++i)
+        names << QStringLiteral(":T%1").arg(i);
+    SqlQuery q(db, QStringLiteral("SELECT T_TEL FROM SMS_ENGEL WHERE T_TEL IN (%1)").arg(names.join(QLatin1Char(','))));
+    for (qsizetype i = 0; i < phones.size(); ++i)
+        q.bind(names.at(i), phones.at(i));
+    q.exec();
+    while (q.next())
+        found.insert(q.text(QStringLiteral("T_TEL")));
+    return found;
 }
 
 QList<SentMessage> SmsStore::sentMessages(const QSqlDatabase &db, int apartId, const QDate &from, const QDate &to)

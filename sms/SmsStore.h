@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
+#include <QStringList>
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
@@ -73,8 +75,8 @@ SendResult sendAndLog(GatewayClient &client, const QSqlDatabase &db, SmsLogRow r
 QList<DebtRecipient> debtRecipients(const QSqlDatabase &db, int apartId);
 // Every flat of the building with its owner, by block and door number.
 QList<MeetingRecipient> meetingRecipients(const QSqlDatabase &db, int apartId);
-// Whether the number asked not to receive messages.
-bool optedOut(const QSqlDatabase &db, const QString &phone);
+// Those of the numbers that asked not to receive messages, in one statement.
+QSet<QString> optedOut(const QSqlDatabase &db, const QStringList &phones);
 
 // This building's messages of this application sent between the two days (inclusive),
 // newest first.
