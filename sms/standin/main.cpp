@@ -13,7 +13,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
-#include <QUrlQuery>
+#include <QSocketNotifier>
+
+#include <unistd.h>
 
 namespace {
 
@@ -157,7 +159,9 @@ int main(int argc, char **argv)
                                      QStringLiteral("path"));
     const QCommandLineOption record(QStringLiteral("record"), QStringLiteral("File the requests are appended to."),
                                     QStringLiteral("path"));
-    parser.addOptions({port, reply, control, record});
+    const QCommandLineOption watchInput(QStringLiteral("exit-on-eof"),
+                                        QStringLiteral("Quit when standard input closes (the starting program ended)."));
+    parser.addOptions({port, reply, control, record, watchInput});
     parser.process(app);
 
     Options options;
@@ -169,6 +173,16 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "cannot listen\n";
         return 1;
     }
+    // A test that crashes leaves no stand-in behind: its end closes our standard input.
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    input.setEnabled(parser.isSet(watchInput));
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::quit();
+        }
+    });
     QTextStream out(stdout);
     out << "listening on 127.0.0.1:" << standIn.port() << Qt::endl;
     return app.exec();

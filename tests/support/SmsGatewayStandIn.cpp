@@ -36,7 +36,7 @@ bool SmsGatewayStandIn::start(QString *error)
     m_process.setProgram(program());
     m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control"),
                             m_dir.filePath(QStringLiteral("control.json")), QStringLiteral("--record"),
-                            m_dir.filePath(QStringLiteral("requests.jsonl"))});
+                            m_dir.filePath(QStringLiteral("requests.jsonl")), QStringLiteral("--exit-on-eof")});
     m_process.start();
     static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
     QByteArray out;
