@@ -156,6 +156,11 @@ INSERT INTO A_APART_HAREKET (T_HAREKETID, T_APARTID, T_TUR, T_TUR_DETAY, T_TUTAR
   DATE_ADD(DATE_SUB(@month0, INTERVAL 1 MONTH), INTERVAL 18 DAY), @u);
 SET @h := @h + 1;
 
+-- A-7's tenant answered "HAYIR" to an earlier reminder: SMS runs skip the number.
+INSERT IGNORE INTO SMS_ENGEL (T_TEL, T_CREATETAR)
+SELECT U.T_TEL, DATE_SUB(NOW(), INTERVAL 20 DAY) FROM A_UYE U
+ WHERE U.T_APARTID = @b AND U.T_DAIREID = 7 AND U.T_AKTIF = 1;
+
 -- The counters hold the last movement id and the next posting group.
 UPDATE A_PELKORAN_TANIM
    SET T_HAREKETID = @h,
