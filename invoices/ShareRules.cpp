@@ -2,6 +2,8 @@
 
 #include "definitions/InstallationKind.h"
 
+#include <QHash>
+
 ShareRules::Offer ShareRules::offerFor(int kind, const QString &location, const QString &locationLabel,
                                        const Building &building)
 {
@@ -103,6 +105,24 @@ std::optional<Money> ShareRules::areaShare(Money amount, const AreaFlat &flat, b
     if (!flat.doormanPaysGas && flat.doorman)
         return Money();
     return proportion(amount, flat.m2, flat.buildingM2 - flat.excludedM2);
+}
+
+void ShareRules::addTotals(QList<AreaFlat> &flats)
+{
+    std::int64_t building = 0;
+    std::int64_t excluded = 0;
+    QHash<int, std::int64_t> blocks;
+    for (const AreaFlat &f : flats) {
+        building += f.m2;
+        blocks[f.block] += f.m2;
+        if ((!f.managerPaysGas && f.manager) || (!f.doormanPaysGas && f.doorman))
+            excluded += f.m2;
+    }
+    for (AreaFlat &f : flats) {
+        f.buildingM2 = building;
+        f.blockM2 = blocks.value(f.block);
+        f.excludedM2 = excluded;
+    }
 }
 
 std::optional<std::int64_t> ShareRules::unitPriceMicros(Money amount, std::int64_t totalConsumption)

@@ -2,6 +2,7 @@
 
 #include "db/Money.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -57,7 +58,12 @@ struct AreaFlat {
     bool doorman = false;
     bool managerPaysGas = true;
     bool doormanPaysGas = true;
+    int block = 0;
 };
+// Fills each flat's block area, building area and excluded area from the flats themselves
+// (the building's or one block's), so the area view's per-row sums need not be read: on a
+// building of 2,000 flats those cost seconds.
+void addTotals(QList<AreaFlat> &flats);
 // A building installation: the manager's flat pays 0 when the manager pays no gas, then the
 // doorman's likewise; the rest share over the building's area less the excluded area. A block
 // installation: the block's flats share over the block's area, nobody exempt.

@@ -45,7 +45,7 @@ QString decimalOrNull(const std::optional<Money> &m) { return m ? QLatin1Char('"
 QList<ShareStore::AreaRow> ShareStore::areaRows(const QSqlDatabase &db, int apartId, int block)
 {
     SqlQuery q(db, QStringLiteral("SELECT ") + kMemberColumns
-                       + QStringLiteral(", A.T_UYEID, A.DAIRE_ID AS T_DAIREID, A.DAIRE_M2, A.BLOK_M2, A.TOPLAM_M2, A.EKSI_M2,"
+                       + QStringLiteral(", A.T_UYEID, A.DAIRE_ID AS T_DAIREID, A.T_BLOKID, A.DAIRE_M2,"
                                         " A.YONETICI_MI, A.KAPICI_MI, A.T_YON_DOGALGAZ, A.T_KAPICI_DOGALGAZ"
                                         " FROM A_M2 A WHERE A.T_ID = :APARTID AND (:BLOK = 0 OR A.T_BLOKID = :BLOK)")
                        + kMemberOrder + QStringLiteral(", A.DAIRE_ID"));
@@ -55,15 +55,19 @@ QList<ShareStore::AreaRow> ShareStore::areaRows(const QSqlDatabase &db, int apar
         AreaRow r;
         r.member = memberOf(q);
         r.flat.m2 = q.value(QStringLiteral("DAIRE_M2")).toLongLong();
-        r.flat.blockM2 = q.value(QStringLiteral("BLOK_M2")).toLongLong();
-        r.flat.buildingM2 = q.value(QStringLiteral("TOPLAM_M2")).toLongLong();
-        r.flat.excludedM2 = q.value(QStringLiteral("EKSI_M2")).toLongLong();
+        r.flat.block = q.toInt(QStringLiteral("T_BLOKID"));
         r.flat.manager = q.toInt(QStringLiteral("YONETICI_MI")) == 1;
         r.flat.doorman = q.toInt(QStringLiteral("KAPICI_MI")) == 1;
         r.flat.managerPaysGas = q.toInt(QStringLiteral("T_YON_DOGALGAZ")) != 0;
         r.flat.doormanPaysGas = q.toInt(QStringLiteral("T_KAPICI_DOGALGAZ")) != 0;
         rows.append(r);
     }
+    QList<ShareRules::AreaFlat> flats;
+    for (const AreaRow &r : rows)
+        flats.append(r.flat);
+    ShareRules::addTotals(flats);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i].flat = flats[i];
     return rows;
 }
 

@@ -138,6 +138,23 @@ private Q_SLOTS:
         QTEST(shown(ShareRules::areaShare(Money::fromKurus(amount), flat, block)), "share");
     }
 
+    // The sums the area view would give: per block, the building, and the area of the flats
+    // whose manager or doorman pays no gas.
+    void totals()
+    {
+        QList<ShareRules::AreaFlat> flats{{100, 0, 0, 0, false, false, false, true, 1},
+                                          {120, 0, 0, 0, true, false, false, true, 1},
+                                          {80, 0, 0, 0, false, true, false, true, 2},
+                                          {50, 0, 0, 0, true, true, false, false, 2}};
+        ShareRules::addTotals(flats);
+        QStringList got;
+        for (const ShareRules::AreaFlat &f : flats)
+            got << QStringLiteral("%1/%2/%3").arg(f.blockM2).arg(f.buildingM2).arg(f.excludedM2);
+        // The manager's 120 and the one who is both (counted once); the paying doorman not.
+        QCOMPARE(got, (QStringList{QStringLiteral("220/350/170"), QStringLiteral("220/350/170"), QStringLiteral("130/350/170"),
+                                   QStringLiteral("130/350/170")}));
+    }
+
     void equalAndIndex()
     {
         // 100,00 over three flats: 33.33 each, the cent not corrected.
