@@ -80,6 +80,8 @@ QLineEdit *meterField(QWidget *parent, const char *name, const QString &hint)
 {
     QLineEdit *edit = digitsField(parent, name, 20);
     edit->setAlignment(Qt::AlignCenter);
+    // The sharing group's long captions must not squeeze the readings out of sight.
+    edit->setMinimumWidth(80);
     edit->setToolTip(hint);
     return edit;
 }
@@ -967,6 +969,8 @@ void TFrmFatura::tickEqual()
 
 void TFrmFatura::showPreview(int amountColumnWidth)
 {
+    // The page is shown first: the widths follow the grid's shown width.
+    showOptionPage(TabSimulasyon);
     m_simulation->removeRows(0, m_simulation->rowCount());
     for (const PreviewRow &r : m_preview)
         m_simulation->appendRow({cell(r.member.block), cell(r.member.door), cell(r.member.name), cell(amountCell(r.share))});
@@ -976,7 +980,6 @@ void TFrmFatura::showPreview(int amountColumnWidth)
                   {QStringLiteral("K.No"), s + 45, Qt::AlignCenter, false, QString()},
                   {QStringLiteral("Adı Soyadı"), s + 163, Qt::AlignLeft | Qt::AlignVCenter, false, QString()},
                   {QStringLiteral("Tutar"), s + amountColumnWidth, Qt::AlignRight | Qt::AlignVCenter, false, DisplayFormat::Amount}});
-    showOptionPage(TabSimulasyon);
 }
 
 // -- Readings --
@@ -1010,13 +1013,13 @@ void TFrmFatura::tickIndex()
     const Session &s = m_ctx.session;
     ShareStore::prepareReadings(m_ctx.db.handle(), s.pelkoranBilgi.APART_ID, ESTTuruID->text().toInt(), locationBlock(),
                                 s.girisBilgileri.USERID);
+    showOptionPage(TabIskan);
     loadReadings();
     if (!m_readings.isEmpty()) {
         DBGridIskan->setCurrentIndex(m_readingModel->index(0, 2));
         loadReadingIntoEditor();
     }
     BtnIskanHesapla->setEnabled(false);
-    showOptionPage(TabIskan);
     I_SonEndeks->setFocus();
 }
 
@@ -1159,12 +1162,12 @@ void TFrmFatura::tickManual()
     M_Uyari->show();
     BtnYeniFaturaKaydet->hide();
     ShareStore::prepareTypedAmounts(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, locationBlock());
+    showOptionPage(TabPayOlcer);
     loadTypedAmounts();
     if (!m_typed.isEmpty()) {
         DBOrnek->setCurrentIndex(m_typedModel->index(0, 2));
         loadTypedIntoEditor(false);
     }
-    showOptionPage(TabPayOlcer);
     M_Tutar->setFocus();
 }
 
