@@ -9,6 +9,7 @@
 #include "app/conventions/KeyConventions.h"
 #include "app/dashboard/Dashboard.h"
 #include "app/history/History.h"
+#include "app/signup/SignUpPanel.h"
 #include "app/update/UpdateFiles.h"
 #include "app/Ui.h"
 #include "db/Database.h"
@@ -119,7 +120,11 @@ TFrmAnaform::TFrmAnaform(AppContext &ctx, QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     layout->addWidget(PGenelUst);
     layout->addWidget(Plogin, 1);
-    layout->addWidget(PYeniKullanici, 1);
+    // The sign-up panel keeps its size, a little off the window's top-left corner.
+    auto *signUpArea = new QHBoxLayout;
+    signUpArea->setContentsMargins(35, 34, 0, 0);
+    signUpArea->addWidget(PYeniKullanici, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addLayout(signUpArea, 1);
     layout->addWidget(Panel6, 1);
     layout->addWidget(PanelVersiyon);
 
@@ -204,21 +209,24 @@ void TFrmAnaform::buildLoginPanel()
     form->addWidget(BtnDevam);
 
     connect(BtnDevam, &QPushButton::clicked, this, &TFrmAnaform::BtnDevamClick);
-    // The e-mail is a sign-in code, not a Turkish word: lower-cased by the invariant rule
-    // ("I" becomes "i").
-    connect(EKullaniciKodu, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString lower = text.toLower();
-        if (lower != text) {
-            const int caret = EKullaniciKodu->cursorPosition();
-            EKullaniciKodu->setText(lower);
-            EKullaniciKodu->setCursorPosition(qMin(caret, int(lower.size())));
-        }
-    });
+    lowerCaseOnly(EKullaniciKodu);
     connect(EKullaniciKodu, &QLineEdit::returnPressed, this, [this] { ESifre->setFocus(); });
     connect(ESifre, &QLineEdit::returnPressed, this, &TFrmAnaform::BtnDevamClick);
 
-    PYeniKullanici = new QFrame(this);
-    PYeniKullanici->setObjectName(QStringLiteral("PYeniKullanici"));
+    connect(BtnYeniKullanici, &QPushButton::clicked, this, &TFrmAnaform::BtnYeniKullaniciClick);
+
+    PYeniKullanici = new SignUpPanel(m_ctx, this);
+    PYeniKullanici->connectDb = [this] { return ConnectDB(); };
+    PYeniKullanici->disconnectDb = [this] { DisconnectDB(); };
+    PYeniKullanici->showSignIn = [this](const QString &email) {
+        if (!email.isEmpty()) {
+            EKullaniciKodu->setText(email);
+            ESifre->clear();
+        }
+        PYeniKullanici->hide();
+        Plogin->show();
+        FormActivate();
+    };
 }
 
 QWidget *TFrmAnaform::makeTile(const QString &imageName, const QString &labelName, const QString &caption,
@@ -439,6 +447,12 @@ bool TFrmAnaform::ensureConnection(ConnectionCheck check)
     return false;
 }
 
+void TFrmAnaform::DisconnectDB()
+{
+    m_connectionWanted = false;
+    m_ctx.db.close();
+}
+
 QString TFrmAnaform::systemIniPath() const
 {
     return QDir(m_ctx.programDir).filePath(QStringLiteral("system.ini"));
@@ -565,6 +579,17 @@ void TFrmAnaform::openScreen(const std::function<QDialog *(QWidget *owner)> &cre
 void TFrmAnaform::BtnDevamClick()
 {
     runHandler(m_ctx.ui, [this] { signIn(); });
+}
+
+void TFrmAnaform::BtnYeniKullaniciClick()
+{
+    if (!m_ctx.online()) {
+        m_ctx.ui.message(QString(),
+                         QStringLiteral("Programı Kullanabilmeniz için Bilgisayarınızın İnternete Bağlı olması Gerekmektedir."));
+        return;
+    }
+    Plogin->hide();
+    PYeniKullanici->open();
 }
 
 void TFrmAnaform::signIn()
