@@ -10,6 +10,7 @@
 #include "app/dashboard/Dashboard.h"
 #include "app/history/History.h"
 #include "app/signup/SignUpPanel.h"
+#include "sms/GatewayClient.h"
 #include "app/update/UpdateFiles.h"
 #include "app/Ui.h"
 #include "db/Database.h"
@@ -216,6 +217,10 @@ void TFrmAnaform::buildLoginPanel()
     connect(BtnYeniKullanici, &QPushButton::clicked, this, &TFrmAnaform::BtnYeniKullaniciClick);
 
     PYeniKullanici = new SignUpPanel(m_ctx, this);
+    PYeniKullanici->sendSms = [this](const QString &number, const QString &text) {
+        GatewayClient gateway(m_ctx.config.sms);
+        return gateway.send(number, text);
+    };
     PYeniKullanici->connectDb = [this] { return ConnectDB(); };
     PYeniKullanici->disconnectDb = [this] { DisconnectDB(); };
     PYeniKullanici->showSignIn = [this](const QString &email) {

@@ -10,6 +10,7 @@
 #include "app/signup/SignUpCode.h"
 #include "app/signup/SignUpStore.h"
 #include "db/Database.h"
+#include "sms/SmsStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -316,7 +317,7 @@ bool SignUpPanel::sendCode(const QString &screen)
     // The number goes as the field shows it, parentheses and dashes included.
     const QString phone = phoneFieldText(E_YonTel);
     const QString text = SignUpCode::smsText(code, m_ctx.config.vendor.web);
-    const SmsReply reply = sendSms ? sendSms(phone, text) : SmsReply{};
+    const SendResult reply = sendSms ? sendSms(phone, text) : SendResult{};
     if (!reply.accepted) {
         m_ctx.ui.message(QStringLiteral("Mesaj Gönderilemiyor"),
                          QStringLiteral("Bir sebepten dolayı mesajınız atılamadı. Bir hata olduğunu düşüyorsanız lütfen "
@@ -327,9 +328,17 @@ bool SignUpPanel::sendCode(const QString &screen)
     // Only the last code sent is accepted.
     RastgeleSMSOnayKodu = code;
     showCodePending();
-    if (connectDb && connectDb())
-        SignUpStore::logCode(m_ctx.db.handle(), screen, text, phone, reply.reply, m_ctx.session.girisBilgileri.PC_NAME,
-                             m_ctx.session.girisBilgileri.PC_IP);
+    if (connectDb && connectDb()) {
+        // A sign-up code belongs to no building yet.
+        SmsLogRow row;
+        row.screen = screen;
+        row.message = text;
+        row.phone = phone;
+        row.reply = reply.reply;
+        row.pc = m_ctx.session.girisBilgileri.PC_NAME;
+        row.ip = m_ctx.session.girisBilgileri.PC_IP;
+        SmsStore::log(m_ctx.db.handle(), row);
+    }
     return true;
 }
 

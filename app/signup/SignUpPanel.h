@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppContext.h"
+#include "sms/GatewayClient.h"
 
 #include <QFrame>
 #include <functional>
@@ -21,13 +22,9 @@ class SignUpPanel : public QFrame {
 public:
     SignUpPanel(AppContext &ctx, QWidget *parent);
 
-    // What the gateway made of one message: accepted or not, and its whole reply.
-    struct SmsReply {
-        bool accepted = false;
-        QString reply;
-    };
-    // Sends one SMS; a network failure throws. Without one every message is refused.
-    std::function<SmsReply(const QString &number, const QString &text)> sendSms;
+    // Sends one SMS through the gateway; a network failure throws GatewayError. Without a
+    // sender every message counts as refused.
+    std::function<SendResult(const QString &number, const QString &text)> sendSms;
     // The next sign-up code.
     std::function<int()> drawCode;
     // The main window's connection routines.

@@ -78,20 +78,3 @@ std::optional<SignUpStore::Registered> SignUpStore::registerAccount(const QSqlDa
     tx.commit();
     return r;
 }
-
-void SignUpStore::logCode(const QSqlDatabase &db, const QString &screen, const QString &text, const QString &phone,
-                          const QString &reply, const QString &machineName, const QString &machineIp)
-{
-    SqlQuery(db, QStringLiteral(
-        "INSERT INTO SMS_LOG (T_MODUL, T_EKRAN, T_MESAJ, T_TEL, T_SONUC, T_CREATEUSER, T_PC, T_IP)"
-        " VALUES (:MODUL, :EKRAN, :MESAJ, :TEL, :SONUC, :CREATEUSER, :PC, :IP)"))
-        .bind(QStringLiteral("MODUL"), 1)
-        .bind(QStringLiteral("EKRAN"), screen)
-        .bind(QStringLiteral("MESAJ"), text)
-        .bind(QStringLiteral("TEL"), phone)
-        .bind(QStringLiteral("SONUC"), reply)
-        .bind(QStringLiteral("CREATEUSER"), QVariant(0))
-        .bind(QStringLiteral("PC"), machineName)
-        .bind(QStringLiteral("IP"), machineIp)
-        .exec();
-}

@@ -4,8 +4,8 @@
 #include <QString>
 #include <optional>
 
-// The statements of the sign-up: the registered e-mail check, the new building with its
-// first user and its copy of the template items, and the log of the codes texted.
+// The statements of the sign-up: the registered e-mail check and the new building with its
+// first user and its copy of the template items.
 namespace SignUpStore {
 
 // Whether a user already signs in with this e-mail (letter case ignored).
@@ -36,9 +36,5 @@ std::optional<Registered> registerAccount(const QSqlDatabase &db, const NewAccou
 
 // The building every new building's items are copied from.
 inline constexpr int TemplateBuilding = -7;
-
-// One row of SMS_LOG for a sign-up code accepted by the gateway (no building yet, user 0).
-void logCode(const QSqlDatabase &db, const QString &screen, const QString &text, const QString &phone,
-             const QString &reply, const QString &machineName, const QString &machineIp);
 
 } // namespace SignUpStore

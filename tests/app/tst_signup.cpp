@@ -8,7 +8,9 @@
 #include "db/SqlQuery.h"
 #include "support/Fixture.h"
 #include "support/MainWindowHarness.h"
+#include "support/Ports.h"
 #include "support/RecordingUi.h"
+#include "support/SmsGatewayStandIn.h"
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
 
@@ -58,9 +60,18 @@ class TestSignUp : public QObject {
     std::unique_ptr<MainWindowHarness> h;
     std::unique_ptr<TFrmAnaform> w;
     SignUpPanel *panel = nullptr;
-    QList<SentSms> sent;
-    bool gatewayAccepts = true;
+    SmsGatewayStandIn gateway;
     QList<int> codes;
+
+    // What reached the gateway, one message a request.
+    QList<SentSms> sent() const
+    {
+        QList<SentSms> out;
+        const auto requests = gateway.requests();
+        for (const auto &r : requests)
+            out.append({r.element(QStringLiteral("numaralar")), r.element(QStringLiteral("mesaj"))});
+        return out;
+    }
 
     template <typename T>
     T *get(const char *name) const
@@ -117,6 +128,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         t = std::make_unique<TestDatabase>();
+        QString error;
+        QVERIFY2(gateway.start(&error), qPrintable(error));
         MainWindowHarness::publishThisVersion(*t);
         Fixture f(t->handle());
         f.user(f.building(), QStringLiteral("kayitli@ornek.com"), QStringLiteral("sifre"));
@@ -125,19 +138,16 @@ private Q_SLOTS:
 
     void init()
     {
-        sent.clear();
-        gatewayAccepts = true;
+        gateway.clearRequests();
+        gateway.resetReplies();
         codes = {4721, 1000, 9998};
         h = std::make_unique<MainWindowHarness>(*t);
+        h->ctx.config.sms = gateway.settings();
         h->ctx.config.vendor.email = QStringLiteral("destek@pelkoran.local");
         h->ctx.config.vendor.web = QStringLiteral("http://pelkoran.local");
         w = h->start();
         panel = w->findChild<SignUpPanel *>(QStringLiteral("PYeniKullanici"));
         QVERIFY(panel);
-        panel->sendSms = [this](const QString &number, const QString &text) {
-            sent.append({number, text});
-            return SignUpPanel::SmsReply{gatewayAccepts, gatewayAccepts ? QStringLiteral("1:ID 7781") : QStringLiteral("0:HATA")};
-        };
         panel->drawCode = [this] { return codes.takeFirst(); };
         w->BtnYeniKullaniciClick();
         QVERIFY(panel->isVisible());
@@ -245,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(h->ui.lastMessage().text, text);
         QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
         QVERIFY(h->ui.questions().isEmpty());
-        QVERIFY(sent.isEmpty());
+        QVERIFY(sent().isEmpty());
         QVERIFY(!countdown()->isActive());
     }
 
@@ -259,9 +269,9 @@ private Q_SLOTS:
         QCOMPARE(h->ui.questions().first().caption, QStringLiteral("Son Aşama."));
         QCOMPARE(h->ui.questions().first().text,
                  QStringLiteral("0(532)111-22-33 Telefon numarasına SMS onay kodu gönderilecektir.Devam Etmek İstiyor musunuz? "));
-        QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent.first().number, QStringLiteral("(532)111-22-33"));
-        QCOMPARE(sent.first().text, QStringLiteral("Site-Pelkoran programına üyelik için tek seferlik onay kodunuz : 4721"
+        QCOMPARE(sent().size(), 1);
+        QCOMPARE(sent().first().number, QStringLiteral("(532)111-22-33"));
+        QCOMPARE(sent().first().text, QStringLiteral("Site-Pelkoran programına üyelik için tek seferlik onay kodunuz : 4721"
                                                    "\r http://pelkoran.local \r İşlerinizi Kolaylaştırın."));
         QVERIFY(h->ui.messages().isEmpty());
 
@@ -286,9 +296,10 @@ private Q_SLOTS:
         QCOMPARE(log.toInt(QStringLiteral("T_MODUL")), 1);
         QVERIFY(log.value(QStringLiteral("T_ORTAKID")).isNull());
         QCOMPARE(log.text(QStringLiteral("T_EKRAN")), QStringLiteral("YeniKayıt"));
-        QCOMPARE(log.text(QStringLiteral("T_MESAJ")), sent.first().text);
+        QCOMPARE(log.text(QStringLiteral("T_MESAJ")), sent().first().text);
         QCOMPARE(log.text(QStringLiteral("T_TEL")), QStringLiteral("(532)111-22-33"));
-        QCOMPARE(log.text(QStringLiteral("T_SONUC")), QStringLiteral("1:ID 7781"));
+        QCOMPARE(log.text(QStringLiteral("T_SONUC")), gateway.requests().first().reply);
+        QVERIFY(gateway.requests().first().reply.startsWith(QLatin1Char('1')));
         QCOMPARE(log.toInt(QStringLiteral("T_CREATEUSER")), 0);
         QCOMPARE(log.text(QStringLiteral("T_PC")), h->session.girisBilgileri.PC_NAME);
 
@@ -426,8 +437,8 @@ private Q_SLOTS:
             panel->TimSmsOnayTimer();
         QVERIFY(!countdown()->isActive());
         panel->LTekrarSmsGonderClick();
-        QCOMPARE(sent.size(), 2);
-        QVERIFY(sent.last().text.contains(QStringLiteral(": 1000\r")));
+        QCOMPARE(sent().size(), 2);
+        QVERIFY(sent().last().text.contains(QStringLiteral(": 1000\r")));
         QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT T_EKRAN FROM SMS_LOG ORDER BY T_SIRA DESC LIMIT 1")).toString(),
                  QStringLiteral("YeniKayıtTekrar"));
         QVERIFY(countdown()->isActive());
@@ -457,7 +468,7 @@ private Q_SLOTS:
         QCOMPARE(h->ui.lastMessage().text,
                  QStringLiteral("Bu Email Adresi ile daha önceden kayıt yapılmış. Lütfen Şifre Sıfırlamayı deneyin. "));
         QVERIFY(h->ui.questions().isEmpty());
-        QVERIFY(sent.isEmpty());
+        QVERIFY(sent().isEmpty());
         QVERIFY(!countdown()->isActive());
     }
 
@@ -467,16 +478,16 @@ private Q_SLOTS:
         h->ui.answerNo();
         panel->BtnYeniKullaniciKaydetClick();
         QCOMPARE(h->ui.questions().size(), 1);
-        QVERIFY(sent.isEmpty());
+        QVERIFY(sent().isEmpty());
         QVERIFY(!get<QWidget>("G_SmsOnay")->isVisible());
     }
 
     void gatewayRefusalStartsNoCountdown()
     {
         const int logsBefore = count(*t, QStringLiteral("SELECT COUNT(*) FROM SMS_LOG"));
-        gatewayAccepts = false;
+        gateway.setReply(QStringLiteral("2 Kredi yetersiz"));
         requestCode();
-        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent().size(), 1);
         QCOMPARE(h->ui.messages().size(), 1);
         QCOMPARE(h->ui.lastMessage().caption, QStringLiteral("Mesaj Gönderilemiyor"));
         QCOMPARE(h->ui.lastMessage().text,
@@ -489,6 +500,18 @@ private Q_SLOTS:
         QCOMPARE(count(*t, QStringLiteral("SELECT COUNT(*) FROM SMS_LOG")), logsBefore);
     }
 
+    // The gateway out of reach: the error is shown and no code counts as sent.
+    void unreachableGatewayStartsNoCountdown()
+    {
+        h->ctx.config.sms.url = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+        requestCode();
+        QCOMPARE(h->ui.messages().size(), 1);
+        QCOMPARE(h->ui.lastMessage().icon, Ui::Icon::Error);
+        QVERIFY(!countdown()->isActive());
+        QVERIFY(!get<QWidget>("G_SmsOnay")->isVisible());
+        QVERIFY(get<QWidget>("BtnYeniKullaniciKaydet")->isVisible());
+    }
+
     void unreachableDatabaseSendsNoCode()
     {
         h->ctx.config.db.port = 1;
@@ -496,7 +519,7 @@ private Q_SLOTS:
         h->ctx.config.db.socket.clear();
         requestCode();
         QCOMPARE(h->ui.lastMessage().text, QStringLiteral("İnternetinizi Kontrol Ediniz. "));
-        QVERIFY(sent.isEmpty());
+        QVERIFY(sent().isEmpty());
     }
 
     void codesCoverTheirRange()
