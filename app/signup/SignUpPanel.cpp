@@ -38,6 +38,15 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &hint, int maxL
     return e;
 }
 
+QGroupBox *group(QWidget *parent, const char *name, const QString &title, int width = 0)
+{
+    auto *g = new QGroupBox(title, parent);
+    g->setObjectName(QLatin1String(name));
+    if (width > 0)
+        g->setFixedWidth(width);
+    return g;
+}
+
 QLabel *caption(QWidget *parent, const QString &text)
 {
     return new QLabel(text, parent);
@@ -93,9 +102,7 @@ SignUpPanel::SignUpPanel(AppContext &ctx, QWidget *parent)
 
 void SignUpPanel::buildBuildingGroup()
 {
-    G_PelkoranBilgi = new QGroupBox(QStringLiteral("Site - Pelkoranın "), this);
-    G_PelkoranBilgi->setObjectName(QStringLiteral("G_PelkoranBilgi"));
-    G_PelkoranBilgi->setFixedWidth(370);
+    G_PelkoranBilgi = group(this, "G_PelkoranBilgi", QStringLiteral("Site - Pelkoranın "), 370);
     auto *form = new QFormLayout(G_PelkoranBilgi);
     // The columns' sizes: the name and the address as the building table holds them.
     E_ApartAdi = edit(G_PelkoranBilgi, "E_ApartAdi", QStringLiteral("Site - Pelkoran adı"), 150);
@@ -118,9 +125,7 @@ void SignUpPanel::buildBuildingGroup()
 
 void SignUpPanel::buildManagerGroup()
 {
-    G_YoneticiBilgi = new QGroupBox(QStringLiteral("Yöneticinin "), this);
-    G_YoneticiBilgi->setObjectName(QStringLiteral("G_YoneticiBilgi"));
-    G_YoneticiBilgi->setFixedWidth(370);
+    G_YoneticiBilgi = group(this, "G_YoneticiBilgi", QStringLiteral("Yöneticinin "), 370);
     auto *form = new QFormLayout(G_YoneticiBilgi);
     E_YonAdi = edit(G_YoneticiBilgi, "E_YonAdi", QStringLiteral("Yöneticinin Adı Soyadı"), 150);
     // The e-mail becomes the sign-in code, which the sign-in field and the users' table hold
@@ -150,8 +155,7 @@ void SignUpPanel::buildManagerGroup()
 
 void SignUpPanel::buildTermsGroup()
 {
-    G_HizmetSozlesmesi = new QGroupBox(QStringLiteral("Hizmet Sözleşmesi"), this);
-    G_HizmetSozlesmesi->setObjectName(QStringLiteral("G_HizmetSozlesmesi"));
+    G_HizmetSozlesmesi = group(this, "G_HizmetSozlesmesi", QStringLiteral("Hizmet Sözleşmesi"));
     auto *v = new QVBoxLayout(G_HizmetSozlesmesi);
     v->setSpacing(3);
     const QString vendorEmail = m_ctx.config.vendor.email;
@@ -185,8 +189,7 @@ void SignUpPanel::buildTermsGroup()
 
 void SignUpPanel::buildCodeGroup()
 {
-    G_SmsOnay = new QGroupBox(QStringLiteral("SMS Onay"), this);
-    G_SmsOnay->setObjectName(QStringLiteral("G_SmsOnay"));
+    G_SmsOnay = group(this, "G_SmsOnay", QStringLiteral("SMS Onay"));
     auto *grid = new QGridLayout(G_SmsOnay);
     auto *Label49 = new QLabel(QStringLiteral("Telefonunuza gelen kodu giriniz."), G_SmsOnay);
     Label49->setObjectName(QStringLiteral("Label49"));
@@ -217,18 +220,17 @@ void SignUpPanel::buildCodeGroup()
 
 void SignUpPanel::open()
 {
-    // A finished or abandoned sign-up leaves nothing behind for the next one.
-    TimSmsOnay->stop();
-    RastgeleSMSOnayKodu = 0;
-    gerisayim = 0;
-    for (QWidget *group : {G_PelkoranBilgi, G_YoneticiBilgi, G_HizmetSozlesmesi})
-        group->setEnabled(true);
-    G_SmsOnay->hide();
-    LTekrarSmsGonder->hide();
-    BtnYeniKullaniciKaydet->show();
-    BtnGeri->show();
+    // A finished sign-up leaves nothing behind for the next one.
+    backToFilling();
     show();
     E_ApartAdi->setFocus();
+}
+
+void SignUpPanel::setInputsEnabled(bool enabled)
+{
+    for (QWidget *g : {static_cast<QWidget *>(G_PelkoranBilgi), static_cast<QWidget *>(G_YoneticiBilgi),
+                       static_cast<QWidget *>(G_HizmetSozlesmesi)})
+        g->setEnabled(enabled);
 }
 
 void SignUpPanel::BtnGeriClick()
@@ -345,8 +347,7 @@ bool SignUpPanel::sendCode(const QString &screen)
 void SignUpPanel::showCodePending()
 {
     LGeriSayim->clear();
-    for (QWidget *group : {G_PelkoranBilgi, G_YoneticiBilgi, G_HizmetSozlesmesi})
-        group->setEnabled(false);
+    setInputsEnabled(false);
     G_SmsOnay->show();
     gerisayim = SignUpCode::ValidSeconds;
     TimSmsOnay->start();
@@ -441,8 +442,7 @@ void SignUpPanel::backToFilling()
     gerisayim = 0;
     E_SmsOnayGir->clear();
     LGeriSayim->clear();
-    for (QWidget *group : {G_PelkoranBilgi, G_YoneticiBilgi, G_HizmetSozlesmesi})
-        group->setEnabled(true);
+    setInputsEnabled(true);
     G_SmsOnay->hide();
     LTekrarSmsGonder->hide();
     BtnYeniKullaniciKaydet->show();

@@ -57,7 +57,9 @@ private:
     // Texts a new code; false (after the message) when the gateway refused it.
     bool sendCode(const QString &screen);
     void showCodePending();
+    void setInputsEnabled(bool enabled);
     void complete();
+    // The details open for change again, no code pending.
     void backToFilling();
     void clearFields();
     void refuse(const QString &caption, const QString &text, QWidget *focus = nullptr);
