@@ -121,11 +121,8 @@ TFrmAnaform::TFrmAnaform(AppContext &ctx, QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     layout->addWidget(PGenelUst);
     layout->addWidget(Plogin, 1);
-    // The sign-up panel keeps its size, a little off the window's top-left corner.
-    auto *signUpArea = new QHBoxLayout;
-    signUpArea->setContentsMargins(35, 34, 0, 0);
-    signUpArea->addWidget(PYeniKullanici, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->addLayout(signUpArea, 1);
+    // Holds the status bar down while only the sign-up panel, which places itself, is shown.
+    layout->addStretch(0);
     layout->addWidget(Panel6, 1);
     layout->addWidget(PanelVersiyon);
 
@@ -216,7 +213,7 @@ void TFrmAnaform::buildLoginPanel()
 
     connect(BtnYeniKullanici, &QPushButton::clicked, this, &TFrmAnaform::BtnYeniKullaniciClick);
 
-    PYeniKullanici = new SignUpPanel(m_ctx, this);
+    PYeniKullanici = new SignUpPanel(m_ctx, centralWidget());
     PYeniKullanici->sendSms = [this](const QString &number, const QString &text) {
         GatewayClient gateway(m_ctx.config.sms);
         return gateway.send(number, text);

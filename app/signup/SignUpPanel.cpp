@@ -222,6 +222,8 @@ void SignUpPanel::open()
 {
     // A finished sign-up leaves nothing behind for the next one.
     backToFilling();
+    setGeometry(35, 34, 900, 443);
+    raise();
     show();
     E_ApartAdi->setFocus();
 }

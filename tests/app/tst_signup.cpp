@@ -162,6 +162,10 @@ private Q_SLOTS:
     void panelOpensAtItsPlace()
     {
         QTRY_COMPARE(panel->geometry(), QRect(35, 34, 900, 443));
+        // The status bar stays at the bottom, narrow, with the sign-in group gone.
+        auto *status = get<QWidget>("PanelVersiyon");
+        QTRY_COMPARE(status->geometry().bottom(), w->centralWidget()->height() - 1);
+        QVERIFY(status->height() < 60);
         QVERIFY(!get<QWidget>("G_SmsOnay")->isVisible());
         QVERIFY(get<QWidget>("BtnYeniKullaniciKaydet")->isVisible());
         QVERIFY(get<QWidget>("BtnGeri")->isVisible());
@@ -177,6 +181,9 @@ private Q_SLOTS:
         get<QPushButton>("BtnGeri")->click();
         QVERIFY(!panel->isVisible());
         QVERIFY(get<QWidget>("Plogin")->isVisible());
+        // Back, the sign-in group fills everything above the status bar.
+        QTRY_COMPARE(get<QWidget>("Plogin")->geometry().bottom() + 1, status->y());
+        QCOMPARE(get<QWidget>("Plogin")->y(), 0);
     }
 
     void offlineKeepsTheSignInGroup()
