@@ -9,6 +9,8 @@
 #include "app/conventions/KeyConventions.h"
 #include "app/dashboard/Dashboard.h"
 #include "app/history/History.h"
+#include "app/signup/SignUpPanel.h"
+#include "sms/GatewayClient.h"
 #include "app/update/UpdateFiles.h"
 #include "app/Ui.h"
 #include "db/Database.h"
@@ -121,7 +123,8 @@ TFrmAnaform::TFrmAnaform(AppContext &ctx, QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     layout->addWidget(PGenelUst);
     layout->addWidget(Plogin, 1);
-    layout->addWidget(PYeniKullanici, 1);
+    // Holds the status bar down while only the sign-up panel, which places itself, is shown.
+    layout->addStretch(0);
     layout->addWidget(Panel6, 1);
     layout->addWidget(PanelVersiyon);
 
@@ -206,21 +209,28 @@ void TFrmAnaform::buildLoginPanel()
     form->addWidget(BtnDevam);
 
     connect(BtnDevam, &QPushButton::clicked, this, &TFrmAnaform::BtnDevamClick);
-    // The e-mail is a sign-in code, not a Turkish word: lower-cased by the invariant rule
-    // ("I" becomes "i").
-    connect(EKullaniciKodu, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString lower = text.toLower();
-        if (lower != text) {
-            const int caret = EKullaniciKodu->cursorPosition();
-            EKullaniciKodu->setText(lower);
-            EKullaniciKodu->setCursorPosition(qMin(caret, int(lower.size())));
-        }
-    });
+    lowerCaseOnly(EKullaniciKodu);
     connect(EKullaniciKodu, &QLineEdit::returnPressed, this, [this] { ESifre->setFocus(); });
     connect(ESifre, &QLineEdit::returnPressed, this, &TFrmAnaform::BtnDevamClick);
 
-    PYeniKullanici = new QFrame(this);
-    PYeniKullanici->setObjectName(QStringLiteral("PYeniKullanici"));
+    connect(BtnYeniKullanici, &QPushButton::clicked, this, &TFrmAnaform::BtnYeniKullaniciClick);
+
+    PYeniKullanici = new SignUpPanel(m_ctx, centralWidget());
+    PYeniKullanici->sendSms = [this](const QString &number, const QString &text) {
+        GatewayClient gateway(m_ctx.config.sms);
+        return gateway.send(number, text);
+    };
+    PYeniKullanici->connectDb = [this] { return ConnectDB(); };
+    PYeniKullanici->disconnectDb = [this] { DisconnectDB(); };
+    PYeniKullanici->showSignIn = [this](const QString &email) {
+        if (!email.isEmpty()) {
+            EKullaniciKodu->setText(email);
+            ESifre->clear();
+        }
+        PYeniKullanici->hide();
+        Plogin->show();
+        FormActivate();
+    };
 }
 
 QWidget *TFrmAnaform::makeTile(const QString &imageName, const QString &labelName, const QString &caption,
@@ -441,6 +451,12 @@ bool TFrmAnaform::ensureConnection(ConnectionCheck check)
     return false;
 }
 
+void TFrmAnaform::DisconnectDB()
+{
+    m_connectionWanted = false;
+    m_ctx.db.close();
+}
+
 QString TFrmAnaform::systemIniPath() const
 {
     return QDir(m_ctx.programDir).filePath(QStringLiteral("system.ini"));
@@ -567,6 +583,17 @@ void TFrmAnaform::openScreen(const std::function<QDialog *(QWidget *owner)> &cre
 void TFrmAnaform::BtnDevamClick()
 {
     runHandler(m_ctx.ui, [this] { signIn(); });
+}
+
+void TFrmAnaform::BtnYeniKullaniciClick()
+{
+    if (!m_ctx.online()) {
+        m_ctx.ui.message(QString(),
+                         QStringLiteral("Programı Kullanabilmeniz için Bilgisayarınızın İnternete Bağlı olması Gerekmektedir."));
+        return;
+    }
+    Plogin->hide();
+    PYeniKullanici->open();
 }
 
 void TFrmAnaform::signIn()
