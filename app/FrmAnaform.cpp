@@ -20,6 +20,7 @@
 #include "ledger/FrmGelir.h"
 #include "ledger/FrmGider.h"
 #include "ledger/FrmAidatFatura.h"
+#include "reports/FrmRaporlama.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -698,6 +699,12 @@ void TFrmAnaform::tileClicked(const QString &screen)
         create = [this, refreshing](QWidget *owner) {
             auto *s = refreshing(new TFrmFatura(m_ctx, owner));
             s->refreshUpcomingPayments = [this] { BtnYaklasanOdenemeClick(); };
+            return s;
+        };
+    else if (screen == QLatin1String("TFrmRaporlama"))
+        create = [this](QWidget *owner) {
+            auto *s = new TFrmRaporlama(m_ctx, owner);
+            s->page()->setCurrentIndex(0);
             return s;
         };
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
