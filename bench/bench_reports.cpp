@@ -23,26 +23,8 @@ namespace {
 
 const QString kApart = QStringLiteral("APARTID");
 
-struct Series {
-    const char *name;
-    std::vector<double> ms;
-    double median() const
-    {
-        std::vector<double> v = ms;
-        std::sort(v.begin(), v.end());
-        return v.empty() ? -1 : v[v.size() / 2];
-    }
-    double min() const { return ms.empty() ? -1 : *std::min_element(ms.begin(), ms.end()); }
-};
-
-template <typename F>
-double timed(F &&f)
-{
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+using bench::Series;
+using bench::timed;
 
 int envInt(const QProcessEnvironment &env, const char *name, int fallback)
 {

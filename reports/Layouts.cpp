@@ -491,17 +491,28 @@ std::function<ReportBands(int, int)> statementHeader(const ResultSet &rs)
                       true);
 }
 
+const Columns kStatement{220, 450, 680, 300, 300};
+
+// Both statements: the member in the page header, the column titles once before the rows.
+ReportDocument statementDocument(const QString &name, const ResultSet &rs, const QDateTime &printed,
+                                 const QString &amountTitle, const QString &lastTitle)
+{
+    ReportDocument doc(name);
+    doc.pageHeader = statementHeader(rs);
+    doc.pageFooter = pageFooter(printed);
+    doc.add(titles(kStatement, {QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Açıklama"), amountTitle,
+                                lastTitle},
+                   {kCentre, kLeft, kLeft, kRight, kRight}, false, true));
+    return doc;
+}
+
 } // namespace
 
 ReportDocument R_Bireysel(const ResultSet &rs, const QDateTime &printed)
 {
-    ReportDocument doc(QStringLiteral("R_Bireysel"));
-    doc.pageHeader = statementHeader(rs);
-    doc.pageFooter = pageFooter(printed);
-    const Columns c{220, 450, 680, 300, 300};
-    doc.add(titles(c, {QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Açıklama"), QStringLiteral("Borç"),
-                       QStringLiteral("Ödeme")},
-                   {kCentre, kLeft, kLeft, kRight, kRight}, false, true));
+    ReportDocument doc = statementDocument(QStringLiteral("R_Bireysel"), rs, printed, QStringLiteral("Borç"),
+                                           QStringLiteral("Ödeme"));
+    const Columns &c = kStatement;
     for (int i = 0; i < rs.size(); ++i) {
         ReportBand b;
         b.height = kRow;
@@ -538,13 +549,9 @@ ReportDocument R_Bireysel(const ResultSet &rs, const QDateTime &printed)
 
 ReportDocument R_Bireysel2(const ResultSet &rs, const QDateTime &printed)
 {
-    ReportDocument doc(QStringLiteral("R_Bireysel2"));
-    doc.pageHeader = statementHeader(rs);
-    doc.pageFooter = pageFooter(printed);
-    const Columns c{220, 450, 680, 300, 300};
-    doc.add(titles(c, {QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Açıklama"), QStringLiteral("Tutar"),
-                       QStringLiteral("Devreden")},
-                   {kCentre, kLeft, kLeft, kRight, kRight}, false, true));
+    ReportDocument doc = statementDocument(QStringLiteral("R_Bireysel2"), rs, printed, QStringLiteral("Tutar"),
+                                           QStringLiteral("Devreden"));
+    const Columns &c = kStatement;
     for (int i = 0; i < rs.size(); ++i) {
         const bool payment = rs.toInt(i, QStringLiteral("TURID")) == 1;
         ReportBand b;
