@@ -139,7 +139,9 @@ void ReportPreview::render()
     BtnOnceki->setEnabled(m_page > 0);
     BtnSonraki->setEnabled(m_page < pages - 1);
     BtnSon->setEnabled(m_page < pages - 1);
-    const int fitWidth = qMax(200, m_area->viewport()->width() - 24);
+    // Fitting follows the window: before the first layout the scroll area's own width is
+    // not yet known.
+    const int fitWidth = qMax(200, width() - 2 * m_area->verticalScrollBar()->sizeHint().width() - 24);
     const int width = m_zoom == 0 ? fitWidth : qRound(m_doc.pageSize.width() * screenScale(this) * m_zoom);
     const qreal ratio = devicePixelRatioF();
     QImage image = m_doc.renderPage(m_page, qRound(width * ratio));
