@@ -156,7 +156,7 @@ ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const 
     doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
                                 stamp(printed) + QStringLiteral(" Tarihli Mülkiyet - Üye Listesi"));
     doc.pageFooter = pageFooter(printed);
-    const Columns c{100, 90, 150, 80, 90, 320, 270, 310, 270, 270};
+    const Columns c{140, 90, 140, 70, 80, 310, 270, 310, 270, 270};
     const QString manager = rs.firstText(QStringLiteral("T_KULLANICIADI"));
     const auto groups = groupsOf(rs, QStringLiteral("BLOK"));
     for (const auto &[first, end] : groups) {
