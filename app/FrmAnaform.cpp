@@ -24,6 +24,7 @@
 #include "ledger/FrmAidatFatura.h"
 #include "profile/FrmProfil.h"
 #include "profile/FrmYardim.h"
+#include "reports/FrmRaporlama.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -753,6 +754,12 @@ void TFrmAnaform::tileClicked(const QString &screen)
         };
         rule = WindowStateRule::AlwaysNormal;
     }
+    else if (screen == QLatin1String("TFrmRaporlama"))
+        create = [this](QWidget *owner) {
+            auto *s = new TFrmRaporlama(m_ctx, owner);
+            s->page()->setCurrentIndex(0);
+            return s;
+        };
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
     if (create)
         openScreen(create, rule);
