@@ -753,13 +753,13 @@ void TFrmAnaform::tileClicked(const QString &screen)
             return s;
         };
         rule = WindowStateRule::AlwaysNormal;
-    }
-    else if (screen == QLatin1String("TFrmRaporlama"))
+    } else if (screen == QLatin1String("TFrmRaporlama")) {
         create = [this](QWidget *owner) {
             auto *s = new TFrmRaporlama(m_ctx, owner);
             s->page()->setCurrentIndex(0);
             return s;
         };
+    }
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
     if (create)
         openScreen(create, rule);
