@@ -18,8 +18,12 @@ struct AppContext {
     Ui &ui;
     Session &session;
     AppConfig config;
-    // The folder beside the program where "system.ini", "update.ini" and the updater live.
+    // Where "system.ini", "update.ini" and the fetched updater live: beside the program for a
+    // copy in the user's own folder, the user's data folder for a package install.
     QString programDir;
+    // Installed from the package: its files belong to the package manager, so a new version
+    // comes as a new package, never through the FTP update.
+    bool packageInstall = false;
     // Where the one-copy-per-user lock lives; empty means instanceLockDirectory().
     QString instanceLockDir;
     std::function<bool()> online;

@@ -9,6 +9,8 @@
 #include "app/conventions/KeyConventions.h"
 #include "app/dashboard/Dashboard.h"
 #include "app/history/History.h"
+#include "app/signup/SignUpPanel.h"
+#include "sms/GatewayClient.h"
 #include "app/update/UpdateFiles.h"
 #include "app/Ui.h"
 #include "db/Database.h"
@@ -20,6 +22,9 @@
 #include "ledger/FrmGelir.h"
 #include "ledger/FrmGider.h"
 #include "ledger/FrmAidatFatura.h"
+#include "profile/FrmProfil.h"
+#include "profile/FrmYardim.h"
+#include "reports/FrmRaporlama.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -119,7 +124,8 @@ TFrmAnaform::TFrmAnaform(AppContext &ctx, QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     layout->addWidget(PGenelUst);
     layout->addWidget(Plogin, 1);
-    layout->addWidget(PYeniKullanici, 1);
+    // Holds the status bar down while only the sign-up panel, which places itself, is shown.
+    layout->addStretch(0);
     layout->addWidget(Panel6, 1);
     layout->addWidget(PanelVersiyon);
 
@@ -204,21 +210,28 @@ void TFrmAnaform::buildLoginPanel()
     form->addWidget(BtnDevam);
 
     connect(BtnDevam, &QPushButton::clicked, this, &TFrmAnaform::BtnDevamClick);
-    // The e-mail is a sign-in code, not a Turkish word: lower-cased by the invariant rule
-    // ("I" becomes "i").
-    connect(EKullaniciKodu, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString lower = text.toLower();
-        if (lower != text) {
-            const int caret = EKullaniciKodu->cursorPosition();
-            EKullaniciKodu->setText(lower);
-            EKullaniciKodu->setCursorPosition(qMin(caret, int(lower.size())));
-        }
-    });
+    lowerCaseOnly(EKullaniciKodu);
     connect(EKullaniciKodu, &QLineEdit::returnPressed, this, [this] { ESifre->setFocus(); });
     connect(ESifre, &QLineEdit::returnPressed, this, &TFrmAnaform::BtnDevamClick);
 
-    PYeniKullanici = new QFrame(this);
-    PYeniKullanici->setObjectName(QStringLiteral("PYeniKullanici"));
+    connect(BtnYeniKullanici, &QPushButton::clicked, this, &TFrmAnaform::BtnYeniKullaniciClick);
+
+    PYeniKullanici = new SignUpPanel(m_ctx, centralWidget());
+    PYeniKullanici->sendSms = [this](const QString &number, const QString &text) {
+        GatewayClient gateway(m_ctx.config.sms);
+        return gateway.send(number, text);
+    };
+    PYeniKullanici->connectDb = [this] { return ConnectDB(); };
+    PYeniKullanici->disconnectDb = [this] { DisconnectDB(); };
+    PYeniKullanici->showSignIn = [this](const QString &email) {
+        if (!email.isEmpty()) {
+            EKullaniciKodu->setText(email);
+            ESifre->clear();
+        }
+        PYeniKullanici->hide();
+        Plogin->show();
+        FormActivate();
+    };
 }
 
 QWidget *TFrmAnaform::makeTile(const QString &imageName, const QString &labelName, const QString &caption,
@@ -439,6 +452,12 @@ bool TFrmAnaform::ensureConnection(ConnectionCheck check)
     return false;
 }
 
+void TFrmAnaform::DisconnectDB()
+{
+    m_connectionWanted = false;
+    m_ctx.db.close();
+}
+
 QString TFrmAnaform::systemIniPath() const
 {
     return QDir(m_ctx.programDir).filePath(QStringLiteral("system.ini"));
@@ -567,6 +586,17 @@ void TFrmAnaform::BtnDevamClick()
     runHandler(m_ctx.ui, [this] { signIn(); });
 }
 
+void TFrmAnaform::BtnYeniKullaniciClick()
+{
+    if (!m_ctx.online()) {
+        m_ctx.ui.message(QString(),
+                         QStringLiteral("Programı Kullanabilmeniz için Bilgisayarınızın İnternete Bağlı olması Gerekmektedir."));
+        return;
+    }
+    Plogin->hide();
+    PYeniKullanici->open();
+}
+
 void TFrmAnaform::signIn()
 {
     const QString email = EKullaniciKodu->text();
@@ -588,6 +618,15 @@ void TFrmAnaform::signIn()
 
     const PublishedVersion published = SignInStore::publishedVersion(m_ctx.db.handle());
     if (published.version != appVersionText()) {
+        if (m_ctx.packageInstall) {
+            // The program files belong to the package manager: the update is a new package.
+            m_ctx.ui.message(QStringLiteral("Hata: 6."),
+                             QStringLiteral(" Veriyon Farkı Vardır. Bu program paketle kurulmuştur; yeni sürümün "
+                                            "paketini kurunuz (%1), ardından programı yeniden açınız. ")
+                                 .arg(published.version.isEmpty() ? QStringLiteral("yayımlanan sürüm yok")
+                                                                  : published.version));
+            return;
+        }
         if (m_ctx.ui.question(QStringLiteral("Hata: 6."), QStringLiteral(" Veriyon Farkı Vardır. Yeni veriyon indirilsin mi? ")))
             startUpdate(published);
         return;
@@ -621,6 +660,8 @@ void TFrmAnaform::signIn()
     m_history->hideList();
     m_ctx.ui.welcome(QStringLiteral("Sistem Açılışı"), QString(), QStringLiteral("Hoşgeldin"), s.girisBilgileri.KULLANICIADI);
     BtnBilgiClick();
+    if (s.pelkoranBilgi.APART_YARDIM == 0)
+        tileClicked(QStringLiteral("TFrmYardim"));
     IniFile::writeValue(systemIniPath(), QStringLiteral("Login"), QStringLiteral("KullanıcıKodu"), email);
 }
 
@@ -678,6 +719,7 @@ void TFrmAnaform::tileClicked(const QString &screen)
         return s;
     };
     std::function<QDialog *(QWidget *)> create;
+    WindowStateRule rule = WindowStateRule::Copied;
     if (screen == QLatin1String("TFrmAyarlar"))
         create = [this](QWidget *owner) { return new TFrmAyarlar(m_ctx, owner); };
     else if (screen == QLatin1String("TFrmBlokDaire"))
@@ -700,7 +742,25 @@ void TFrmAnaform::tileClicked(const QString &screen)
             s->refreshUpcomingPayments = [this] { BtnYaklasanOdenemeClick(); };
             return s;
         };
+    else if (screen == QLatin1String("TFrmProfil")) {
+        create = [this](QWidget *owner) { return new TFrmProfil(m_ctx, owner); };
+        rule = WindowStateRule::AlwaysNormal;
+    } else if (screen == QLatin1String("TFrmYardim")) {
+        // Its tiles open their screens through here, by name, over the help screen.
+        create = [this](QWidget *owner) {
+            auto *s = new TFrmYardim(m_ctx, owner);
+            s->openScreen = [this](const QString &name) { tileClicked(name); };
+            return s;
+        };
+        rule = WindowStateRule::AlwaysNormal;
+    } else if (screen == QLatin1String("TFrmRaporlama")) {
+        create = [this](QWidget *owner) {
+            auto *s = new TFrmRaporlama(m_ctx, owner);
+            s->page()->setCurrentIndex(0);
+            return s;
+        };
+    }
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
     if (create)
-        openScreen(create, WindowStateRule::Copied);
+        openScreen(create, rule);
 }

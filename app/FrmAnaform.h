@@ -18,6 +18,7 @@ class QTabWidget;
 class QTimer;
 class Dashboard;
 class History;
+class SignUpPanel;
 class SingleInstanceGuard;
 
 // The main window: the sign-in group, the sign-up panel, the dashboard strip, the menu
@@ -43,6 +44,8 @@ public:
     // Opens the central database with the configured settings. Never throws: any failure
     // gives false, and each caller shows its own message.
     bool ConnectDB() noexcept;
+    // Closes it again; the keep-alive leaves it closed until the next sign-in.
+    void DisconnectDB();
 
     // Where the remembered sign-in e-mail lives.
     QString systemIniPath() const;
@@ -58,6 +61,8 @@ public Q_SLOTS:
     // The sign-in: checks the fields, connects, compares versions (offering the update),
     // finds the user, fills the session records, logs the login and shows the dashboard.
     void BtnDevamClick();
+    // Opens the sign-up panel in place of the sign-in group.
+    void BtnYeniKullaniciClick();
     // Refreshes the dashboard figures (and then the upcoming payments).
     void BtnBilgiClick();
     void BtnYaklasanOdenemeClick();
@@ -100,9 +105,6 @@ private:
     bool m_lostReported = false;
     bool m_checkingConnection = false;
     QElapsedTimer m_lastCheck;
-    // Sign-up code count-down and the code last sent.
-    int gerisayim = 0;
-    int RastgeleSMSOnayKodu = 0;
 
     QWidget *Plogin = nullptr;
     QLabel *img_login = nullptr;
@@ -110,7 +112,7 @@ private:
     QLineEdit *EKullaniciKodu = nullptr;
     QLineEdit *ESifre = nullptr;
     QPushButton *BtnDevam = nullptr;
-    QFrame *PYeniKullanici = nullptr;
+    SignUpPanel *PYeniKullanici = nullptr;
     QFrame *PGenelUst = nullptr;
     QWidget *Panel6 = nullptr;
     QFrame *PMenu = nullptr;

@@ -1,17 +1,81 @@
 #include "app/AppContext.h"
+#include "app/AppVersion.h"
 #include "app/FrmAnaform.h"
+#include "app/SignInStore.h"
 #include "app/notify/QtUi.h"
+#include "app/update/UpdateFiles.h"
 #include "db/Config.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFont>
+#include <QIcon>
+#include <QTextStream>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// A package install cannot write beside the program (it belongs to root): the user's own
+// files go to the user's data folder instead.
+QString userDataDir()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty())
+        base = QDir::home().filePath(QStringLiteral(".local/share"));
+    const QString dir = QDir(base).filePath(QStringLiteral("q4t-pelkoran"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// --self-check, for operators after an install and for the package check: the main window
+// comes up and the configured database answers. The result goes to stdout; 0 is success.
+int selfCheck(const TFrmAnaform &window, Database &db, const AppConfig &config)
+{
+    QTextStream out(stdout);
+    const auto exposed = [&] { return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed(); };
+    // The window system shows the window a little after show().
+    const QDeadlineTimer deadline(10000);
+    while (!exposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!exposed()) {
+        out << QStringLiteral("Ana pencere açılamadı.") << Qt::endl;
+        return 1;
+    }
+    out << QStringLiteral("Ana pencere açıldı: %1").arg(window.windowTitle()) << Qt::endl;
+    if (!db.open(config.db)) {
+        out << QStringLiteral("Veritabanına bağlanılamadı: %1").arg(db.lastError()) << Qt::endl;
+        return 3;
+    }
+    try {
+        const PublishedVersion published = SignInStore::publishedVersion(db.handle());
+        out << QStringLiteral("Veritabanı bağlantısı kuruldu; yayımlanan sürüm: \"%1\", bu program: \"%2\"")
+                   .arg(published.version, appVersionText())
+            << Qt::endl;
+    } catch (const DbError &e) {
+        out << QStringLiteral("Veritabanı okunamadı: %1").arg(e.text()) << Qt::endl;
+        return 3;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Q4T-Pelkoran"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // The desktop entry and the icon theme know the program by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tr.com.q4t.Pelkoran"));
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    const bool checkOnly = QCoreApplication::arguments().contains(QStringLiteral("--self-check"));
     // Full hinting keeps the dots of capital Ö and Ü at small sizes.
     QFont font = QApplication::font();
     font.setHintingPreference(QFont::PreferFullHinting);
@@ -20,6 +84,10 @@ int main(int argc, char *argv[])
     QtUi ui;
     QString configError;
     const AppConfig config = AppConfig::load(&configError);
+    if (!configError.isEmpty() && checkOnly) {
+        QTextStream(stderr) << configError << Qt::endl;
+        return 2;
+    }
     if (!configError.isEmpty())
         ui.message(QStringLiteral("Yapılandırma"), configError, Ui::Icon::Error);
 
@@ -27,7 +95,8 @@ int main(int argc, char *argv[])
     Session session;
     AppContext ctx(db, ui, session);
     ctx.config = config;
-    ctx.programDir = QCoreApplication::applicationDirPath();
+    ctx.packageInstall = isPackageInstall(QCoreApplication::applicationDirPath());
+    ctx.programDir = ctx.packageInstall ? userDataDir() : QCoreApplication::applicationDirPath();
     ctx.terminate = [] { QCoreApplication::exit(0); };
 
     TFrmAnaform window(ctx);
@@ -35,5 +104,7 @@ int main(int argc, char *argv[])
         return 0;
     ui.setParentWidget(&window);
     window.show();
+    if (checkOnly)
+        QTimer::singleShot(0, &app, [&] { QCoreApplication::exit(selfCheck(window, db, config)); });
     return app.exec();
 }

@@ -90,27 +90,8 @@ void check(const QSqlDatabase &db, int apartId, const ResidentStore::Overview &o
     std::printf("bina %d: %d birim, %d etkin üye, %d boş\n", apartId, units, active, units - active);
 }
 
-struct Series {
-    const char *name;
-    std::vector<double> ms;
-    double median() const
-    {
-        std::vector<double> v = ms;
-        std::sort(v.begin(), v.end());
-        return v.empty() ? -1 : v[v.size() / 2];
-    }
-    double min() const { return ms.empty() ? -1 : *std::min_element(ms.begin(), ms.end()); }
-    double mean() const { return ms.empty() ? -1 : std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()); }
-};
-
-template <typename F>
-double timed(F &&f)
-{
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+using bench::Series;
+using bench::timed;
 
 } // namespace
 

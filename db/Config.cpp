@@ -103,12 +103,28 @@ QString AppConfig::defaultPath(const QProcessEnvironment &env)
     return QDir(base).filePath(QStringLiteral("q4t-pelkoran/pelkoran.ini"));
 }
 
+QString AppConfig::systemPath(const QProcessEnvironment &env)
+{
+    const QString fromEnv = env.value(QStringLiteral("PELKORAN_SYSTEM_CONFIG"));
+    return fromEnv.isEmpty() ? QStringLiteral("/etc/q4t-pelkoran/pelkoran.ini") : fromEnv;
+}
+
 AppConfig AppConfig::load(const QString &path, const QProcessEnvironment &env, QString *error)
+{
+    return load(QStringList{path}, env, error);
+}
+
+AppConfig AppConfig::load(const QStringList &paths, const QProcessEnvironment &env, QString *error)
 {
     AppConfig config;
     ConfigFile::Sections sections;
-    if (QFileInfo::exists(path) && !ConfigFile::read(path, sections, error))
-        return config;
+    for (const QString &path : paths) {
+        ConfigFile::Sections file;
+        if (QFileInfo::exists(path) && !ConfigFile::read(path, file, error))
+            return config;
+        for (auto s = file.cbegin(); s != file.cend(); ++s)
+            sections[s.key()].insert(s.value());
+    }
 
     forEachText(config, [&](const char *sec, const char *key, const char *envName, QString &target) {
         const auto s = sections.constFind(QLatin1String(sec));
@@ -135,7 +151,7 @@ AppConfig AppConfig::load(const QString &path, const QProcessEnvironment &env, Q
 AppConfig AppConfig::load(QString *error)
 {
     const auto env = QProcessEnvironment::systemEnvironment();
-    return load(defaultPath(env), env, error);
+    return load(QStringList{systemPath(env), defaultPath(env)}, env, error);
 }
 
 bool AppConfig::save(const QString &path, QString *error) const

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 // Deployment values: where the central database, the update server and the SMS gateway
 // are, and the accounts for them. They come from a configuration file and the
@@ -53,12 +54,18 @@ struct AppConfig {
     VendorSettings vendor;
     UpdateSettings update;
 
-    // $PELKORAN_CONFIG, else pelkoran.ini in the user's configuration folder.
+    // The user's own file: $PELKORAN_CONFIG, else pelkoran.ini in the user's configuration folder.
     static QString defaultPath(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+    // The machine-wide file an installed package reads first: $PELKORAN_SYSTEM_CONFIG, else
+    // /etc/q4t-pelkoran/pelkoran.ini.
+    static QString systemPath(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
 
-    // Reads the file (a missing file gives the defaults), then applies the PELKORAN_*
-    // environment overrides. A file that exists but cannot be read is an error.
+    // Reads the files in order, each key of a later file replacing the same key of an earlier
+    // one (a missing file gives nothing), then applies the PELKORAN_* environment overrides.
+    // A file that exists but cannot be read is an error.
+    static AppConfig load(const QStringList &paths, const QProcessEnvironment &env, QString *error = nullptr);
     static AppConfig load(const QString &path, const QProcessEnvironment &env, QString *error = nullptr);
+    // The machine-wide file, then the user's file, then the environment.
     static AppConfig load(QString *error = nullptr);
 
     // Writes the file readable by its owner only (0600), atomically.

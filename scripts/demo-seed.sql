@@ -156,6 +156,19 @@ INSERT INTO A_APART_HAREKET (T_HAREKETID, T_APARTID, T_TUR, T_TUR_DETAY, T_TUTAR
   DATE_ADD(DATE_SUB(@month0, INTERVAL 1 MONTH), INTERVAL 18 DAY), @u);
 SET @h := @h + 1;
 
+-- A-7's tenant answered "HAYIR" to an earlier reminder: SMS runs skip the number.
+INSERT IGNORE INTO SMS_ENGEL (T_TEL, T_CREATETAR)
+SELECT U.T_TEL, DATE_SUB(NOW(), INTERVAL 20 DAY) FROM A_UYE U
+ WHERE U.T_APARTID = @b AND U.T_DAIREID = 7 AND U.T_AKTIF = 1;
+-- No electricity occupancy permit: electricity can be shared by each flat's meter reading.
+-- Last month's electricity invoice carries the readings this month's start from.
+UPDATE A_PELKORAN_TANIM SET T_ISKAN_ELEKTRIK = 0 WHERE T_ID = @b;
+INSERT INTO A_FATURA_ISKAN (T_ID, T_APARTID, T_UYEID, T_DAIREID, T_ILK_ENDEKS, T_SON_ENDEKS,
+  T_HESAPLANAN_ENDEKS, T_HESAPLANAN_BIRIMF, T_HESAPLANAN_GTOPLAM, T_CREATE_USERID)
+SELECT @f + 1, D.T_APARTID, NVL(D.T_OTURAN_UYEID, 0), D.T_SIRA, 2000 + D.T_SIRA * 37, 2060 + D.T_SIRA * 41,
+       60 + D.T_SIRA * 4, 0, 0, @u
+  FROM A_TANIM_DAIRE D WHERE D.T_APARTID = @b;
+
 -- The counters hold the last movement id and the next posting group.
 UPDATE A_PELKORAN_TANIM
    SET T_HAREKETID = @h,

@@ -90,3 +90,15 @@ void pickOnlyField(QWidget *field, bool letEnterThrough)
 {
     field->installEventFilter(new PickOnlyFilter(field, letEnterThrough));
 }
+
+void lowerCaseOnly(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString lower = text.toLower();
+        if (lower != text) {
+            const int caret = edit->cursorPosition();
+            edit->setText(lower);
+            edit->setCursorPosition(qMin(caret, int(lower.size())));
+        }
+    });
+}

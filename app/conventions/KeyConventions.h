@@ -1,6 +1,7 @@
 #pragma once
 
 class QComboBox;
+class QLineEdit;
 class QWidget;
 
 // Moves the focus from `from` to the next control in its window's tab order that can take it
@@ -18,3 +19,7 @@ void pickOnlyCombo(QComboBox *combo, bool letEnterThrough = false);
 // The same for other controls changed only with the mouse and the caret keys (a date picker
 // whose dates are chosen from its calendar or stepped with the arrows).
 void pickOnlyField(QWidget *field, bool letEnterThrough = false);
+
+// Fields holding an e-mail address, which is a sign-in code and not a Turkish word: every
+// capital typed or pasted becomes lower case by the invariant rule ("I" becomes "i").
+void lowerCaseOnly(QLineEdit *edit);

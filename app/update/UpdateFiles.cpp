@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -35,6 +36,11 @@ QString sha256File(const QString &path)
     if (!hash.addData(&file))
         return QString();
     return QString::fromLatin1(hash.result().toHex());
+}
+
+bool isPackageInstall(const QString &programDir)
+{
+    return QFileInfo::exists(QDir(programDir).filePath(packageMarkerFileName()));
 }
 
 bool isSha256Hex(const QString &text)

@@ -10,6 +10,10 @@ inline QString updaterFileName() { return QStringLiteral("Kyupdate.exe"); }
 inline QString clientFileName() { return QStringLiteral("Q4T-Pelkoran"); }
 inline QString updateIniFileName() { return QStringLiteral("update.ini"); }
 inline QString updateIniSection() { return QStringLiteral("updateversiyon"); }
+// Shipped beside the client by the Debian package: the program files then belong to the
+// package manager, so updates come as a new package and the updater replaces nothing.
+inline QString packageMarkerFileName() { return QStringLiteral("package-managed"); }
+bool isPackageInstall(const QString &programDir);
 
 // SHA-256 of a file's bytes as 64 lower-case hexadecimal digits; empty when it cannot be read.
 QString sha256File(const QString &path);

@@ -9,12 +9,17 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +58,22 @@ bool waitForClientToEnd(const UpdateOptions &options)
     }
 }
 
+// Why the client cannot be replaced here; empty when it can. Asked before anything is
+// fetched, so a refusal leaves every file as it was.
+QString whyNotReplaceable(const QDir &dir, const QString &target)
+{
+    if (isPackageInstall(dir.path()))
+        return QStringLiteral("Bu program paketle kurulmuştur; dosyalarını paket yöneticisi yönetir. Yeni sürümün "
+                              "paketini kurunuz.");
+    // Replacing needs the file itself and its folder (the new file is renamed into it).
+    for (const QString &path : {target, dir.path()}) {
+        if (QFileInfo::exists(path) && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+            return QStringLiteral("%1 bu kullanıcı tarafından yazılamıyor (%2).")
+                .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return QString();
+}
+
 } // namespace
 
 UpdateResult runUpdate(const QString &programDir, const FtpSettings &ftp, const UpdateSettings &update,
@@ -70,6 +91,12 @@ UpdateResult runUpdate(const QString &programDir, const FtpSettings &ftp, const 
     if (!isPlainFileName(application))
         return fail(UpdateStatus::BadUpdateFile,
                     QStringLiteral("Güncelleme bilgisindeki uygulama adı geçersiz: \"%1\"").arg(application));
+    const QString target = dir.filePath(application);
+    const QString why = whyNotReplaceable(dir, target);
+    if (!why.isEmpty())
+        return fail(UpdateStatus::NotReplaceable,
+                    QStringLiteral("Güncelleme yapılamadı: %1 Hiçbir dosya değiştirilmedi, mevcut program korunuyor.")
+                        .arg(why));
     const QString expected = ini.value(section, QStringLiteral("uygulamasha256")).trimmed().toLower();
     if (!isSha256Hex(expected))
         return fail(UpdateStatus::NoChecksum,
@@ -89,7 +116,6 @@ UpdateResult runUpdate(const QString &programDir, const FtpSettings &ftp, const 
         << Qt::endl;
 
     removeLeftovers(dir, application);
-    const QString target = dir.filePath(application);
     const QString temp = dir.filePath(tempPrefix(application) + QString::number(QCoreApplication::applicationPid()));
     const QString tempSignature = signatureFileName(temp);
 

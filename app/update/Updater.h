@@ -21,6 +21,7 @@ enum class UpdateStatus : int {
     StartFailed = 7,      // installed, but the new client could not be started
     ConfigUnreadable = 8, // the configuration file exists but cannot be read
     SignatureInvalid = 9, // no usable public key, or the new client's signature is missing or wrong
+    NotReplaceable = 10,  // the client belongs to a package, or this user may not write it or its folder
 };
 
 struct UpdateResult {

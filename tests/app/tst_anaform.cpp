@@ -85,7 +85,7 @@ private Q_SLOTS:
         QTest::newRow("income") << "ImgGelir" << "LGelir" << "Gelir" << "Gelir Ekranı";
         QTest::newRow("expense") << "ImgGider" << "LGider" << "Gider" << "Gider Ekranı";
         QTest::newRow("invoice") << "ImFatura" << "LFatura" << "Fatura Giriş" << "Fatura Giriş Ekranı";
-        QTest::newRow("reports") << "ImgRaporlama" << "LRaporlama" << "Raporlama SMS" << "";
+        QTest::newRow("reports") << "ImgRaporlama" << "LRaporlama" << "Raporlama SMS" << "Raporlama Ekranı";
         QTest::newRow("charges") << "ImgAidatExtra" << "LAidatExtra" << "Üye   Borçlandırma" << "Üyelere Aidat veya Ek Ücret Gir";
         QTest::newRow("residents") << "ImgUyeTanimlama" << "LUyeTanimlama" << "Üye İşlemleri" << "Tanımlama Ekranı (Blok/Daire/Üye Girişi-Çıkışı)";
         QTest::newRow("blocks") << "ImgBlokDaireTanimlama" << "LBlokDaireTanimlama" << "Blok Daire İşlemleri" << "Blok ve Daire Tanımlama";

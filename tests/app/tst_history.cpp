@@ -5,6 +5,7 @@
 #include "app/history/HistoryStore.h"
 #include "db/SqlQuery.h"
 #include "ledger/FrmSil.h"
+#include "profile/FrmYardim.h"
 #include "support/Fixture.h"
 #include "support/MainWindowHarness.h"
 #include "support/RecordingUi.h"
@@ -41,6 +42,9 @@ struct Harness : MainWindowHarness {
     explicit Harness(TestDatabase &t) : MainWindowHarness(t)
     {
         ctx.showModal = [this](QDialog *d) {
+            // The welcome help a sign-in may open is not this test's business.
+            if (qobject_cast<TFrmYardim *>(d))
+                return;
             ++deletionsShown;
             silShown = session.sil;
             auto *screen = qobject_cast<TFrmSil *>(d);

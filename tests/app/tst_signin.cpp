@@ -237,6 +237,33 @@ private Q_SLOTS:
         QCOMPARE(h.terminated, 0);
     }
 
+    // Installed from the package: no FTP update is offered; the user is told to install the
+    // new package and stays signed out.
+    void packageInstallAsksForTheNewPackage()
+    {
+        setPublishedVersion(*t, QStringLiteral("Versiyon: Q4T-22.09"));
+        const int rowsBefore = loginRows(*t);
+        Harness h(*t);
+        h.ctx.packageInstall = true;
+        auto w = h.start();
+        h.type(w.get(), QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"));
+        w->BtnDevamClick();
+        QVERIFY(h.ui.questions().isEmpty());
+        QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Hata: 6."));
+        QVERIFY(h.ui.lastMessage().text.contains(QStringLiteral("paketini kurunuz")));
+        QVERIFY(h.ui.lastMessage().text.contains(QStringLiteral("Versiyon: Q4T-22.09")));
+        QVERIFY(!h.session.signedIn());
+        QCOMPARE(loginRows(*t), rowsBefore);
+        QVERIFY(w->findChild<QWidget *>(QStringLiteral("Plogin"))->isVisible());
+        QCOMPARE(QDir(h.ctx.programDir).entryList(QDir::Files), QStringList());
+        QCOMPARE(h.terminated, 0);
+
+        // The same version signs in as usual.
+        setPublishedVersion(*t, appVersionText());
+        w->BtnDevamClick();
+        QVERIFY(h.session.signedIn());
+    }
+
     // Yes to the update: "update.ini" for the updater, the updater fetched from the FTP
     // folder, checked against the published checksum and started in the client's place.
     void updateFetchesVerifiesAndStartsTheUpdater_data()

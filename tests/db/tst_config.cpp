@@ -79,6 +79,71 @@ private Q_SLOTS:
         QCOMPARE(AppConfig::defaultPath(env), QStringLiteral("/etc/pelkoran/ozel.ini"));
     }
 
+    // The machine-wide file, then the user's own file key by key, then the environment.
+    void systemFileThenUserFileThenEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("systemFile"); // empty: no such file
+        QTest::addColumn<QByteArray>("userFile");
+        QTest::addColumn<QString>("envHost");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("port");
+        const QByteArray machine = "[database]\nhost = merkez.ornek.local\nport = 3307\nuser = pelkoran\n";
+        QTest::newRow("machine file only") << machine << QByteArray() << QString() << "merkez.ornek.local" << "pelkoran" << 3307;
+        QTest::newRow("user file only") << QByteArray() << QByteArray("[database]\nhost = ev.local\n") << QString()
+                                        << "ev.local" << "" << 3306;
+        QTest::newRow("user's key wins, the others stay")
+            << machine << QByteArray("[database]\nhost = ev.local\n") << QString() << "ev.local" << "pelkoran" << 3307;
+        QTest::newRow("an empty user value still wins")
+            << machine << QByteArray("[database]\nuser =\n") << QString() << "merkez.ornek.local" << "" << 3307;
+        QTest::newRow("environment over both") << machine << QByteArray("[database]\nhost = ev.local\n")
+                                               << "10.1.1.1" << "10.1.1.1" << "pelkoran" << 3307;
+    }
+    void systemFileThenUserFileThenEnvironment()
+    {
+        QFETCH(QByteArray, systemFile);
+        QFETCH(QByteArray, userFile);
+        QFETCH(QString, envHost);
+        QTemporaryDir dir;
+        const QString systemPath = dir.filePath(QStringLiteral("etc.ini"));
+        const QString userPath = dir.filePath(QStringLiteral("kullanici.ini"));
+        for (const auto &[path, text] : {std::pair{systemPath, systemFile}, std::pair{userPath, userFile}}) {
+            if (text.isEmpty())
+                continue;
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        }
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PELKORAN_SYSTEM_CONFIG"), systemPath);
+        env.insert(QStringLiteral("PELKORAN_CONFIG"), userPath);
+        if (!envHost.isEmpty())
+            env.insert(QStringLiteral("PELKORAN_DB_HOST"), envHost);
+        QString error;
+        const AppConfig c = AppConfig::load({AppConfig::systemPath(env), AppConfig::defaultPath(env)}, env, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QTEST(c.db.host, "host");
+        QTEST(c.db.user, "user");
+        QTEST(c.db.port, "port");
+    }
+
+    void systemPathDefaultsToEtc()
+    {
+        QProcessEnvironment env;
+        QCOMPARE(AppConfig::systemPath(env), QStringLiteral("/etc/q4t-pelkoran/pelkoran.ini"));
+        env.insert(QStringLiteral("PELKORAN_SYSTEM_CONFIG"), QStringLiteral("/tmp/makine.ini"));
+        QCOMPARE(AppConfig::systemPath(env), QStringLiteral("/tmp/makine.ini"));
+    }
+
+    // A machine file the user may not read is reported, not silently skipped.
+    void unreadableSystemFileIsAnError()
+    {
+        QTemporaryDir dir;
+        QString error;
+        AppConfig::load({dir.path(), dir.filePath(QStringLiteral("kullanici.ini"))}, QProcessEnvironment(), &error);
+        QVERIFY(error.contains(dir.path()));
+    }
+
     void savedPrivatelyAndRoundTrips()
     {
         QTemporaryDir dir;

@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -23,6 +24,7 @@ MainWindowHarness::MainWindowHarness(TestDatabase &t) : own(nextConnectionName()
     ctx.instanceLockDir = locks.path();
     ctx.online = [this] { return online; };
     ctx.terminate = [this] { ++terminated; };
+    ctx.showModal = [this](QDialog *d) { shown << d->windowTitle(); };
     ctx.config.db = t.settings();
 }
 

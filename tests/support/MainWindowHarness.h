@@ -7,6 +7,7 @@
 #include "support/RecordingUi.h"
 #include "support/Widgets.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -15,7 +16,8 @@ class TestDatabase;
 
 // The main window as the program starts it, with a connection of its own (opened by the
 // sign-in), its own program and lock folders and recorded messages. The machine hooks
-// answer from the fields below: `online`, and `terminated` counts the program's ends.
+// answer from the fields below: `online`, `terminated` counts the program's ends and `shown`
+// lists the screens opened.
 struct MainWindowHarness {
     explicit MainWindowHarness(TestDatabase &t);
     MainWindowHarness(const MainWindowHarness &) = delete;
@@ -48,5 +50,8 @@ struct MainWindowHarness {
     AppContext ctx;
     bool online = true;
     int terminated = 0;
+    // The captions of the screens shown modally, in order. No modal loop runs: a test that
+    // works in a screen replaces ctx.showModal.
+    QStringList shown;
     std::unique_ptr<TFrmAnaform> window;
 };

@@ -13,6 +13,8 @@
 #include <QTextStream>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace updatetest;
 
 Q_DECLARE_METATYPE(UpdateStatus)
@@ -43,6 +45,8 @@ struct ProgramFolder {
             v.applicationSha256.clear();
         if (iniKind == QLatin1String("bad-name"))
             v.application = QStringLiteral("../") + clientFileName();
+        if (iniKind == QLatin1String("packaged") && !writeFile(path(packageMarkerFileName()), "deb\n"))
+            return false;
         return writeUpdateIni(path(updateIniFileName()), v);
     }
 
@@ -81,6 +85,9 @@ private Q_SLOTS:
         QTest::newRow("name leaves the folder") << "bad-name" << true << "good" << true << false
                                                 << UpdateStatus::BadUpdateFile;
         QTest::newRow("no update.ini") << "none" << true << "good" << true << false << UpdateStatus::NoUpdateFile;
+        // The package manager owns a packaged client: the updater leaves it alone.
+        QTest::newRow("installed from the package") << "packaged" << true << "good" << true << false
+                                                    << UpdateStatus::NotReplaceable;
         // Installed, but not started while the old client still holds its one-copy lock.
         QTest::newRow("old client still running") << "normal" << true << "good" << true << true
                                                   << UpdateStatus::StartFailed;
@@ -104,6 +111,7 @@ private Q_SLOTS:
         QVERIFY(putOnServer(newClient, onServer, signature));
         ProgramFolder folder;
         QVERIFY(folder.prepare(iniKind, newClient));
+        const QStringList filesBefore = QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden);
 
         QTemporaryDir lockDir;
         SingleInstanceGuard runningClient(clientInstanceKey(), lockDir.path());
@@ -126,6 +134,10 @@ private Q_SLOTS:
         QVERIFY(!result.message.contains(m_server.password()));
         QVERIFY(!logText.contains(m_server.password()));
         QCOMPARE(folder.temporaryFiles(), QStringList());
+        if (expected == UpdateStatus::NotReplaceable) {
+            QVERIFY2(result.message.contains(QStringLiteral("paketini kurunuz")), qPrintable(result.message));
+            QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+        }
 
         const QString client = folder.path(clientFileName());
         const bool installed = expected == UpdateStatus::Installed || expected == UpdateStatus::StartFailed;
@@ -146,20 +158,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("iniKind");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("installs and starts") << "normal" << 0;
-        QTest::newRow("refuses a wrong file") << "wrong-sum" << int(UpdateStatus::ChecksumMismatch);
-        QTest::newRow("refuses a right file without its signature") << "unsigned"
-                                                                    << int(UpdateStatus::SignatureInvalid);
+        QTest::addColumn<QString>("says");
+        QTest::newRow("installs and starts") << "normal" << 0 << "";
+        QTest::newRow("refuses a wrong file") << "wrong-sum" << int(UpdateStatus::ChecksumMismatch) << "doğrulanamadı";
+        QTest::newRow("refuses a right file without its signature") << "unsigned" << int(UpdateStatus::SignatureInvalid)
+                                                                    << "doğrulanamadı";
+        // A client this user may not write (as root: run as nobody) is left exactly as it was.
+        QTest::newRow("refuses a client it cannot write") << "read-only" << int(UpdateStatus::NotReplaceable)
+                                                          << "yazılamıyor";
     }
     void updaterProgramEndToEnd()
     {
         QFETCH(QString, iniKind);
         QFETCH(int, exitCode);
+        QFETCH(QString, says);
 
         const QByteArray newClient = markerProgram(kMarker, QTest::currentDataTag());
         const bool unsignedClient = iniKind == QLatin1String("unsigned");
         QVERIFY(putOnServer(newClient, true, unsignedClient ? QStringLiteral("missing") : QStringLiteral("good")));
-        if (unsignedClient)
+        const bool readOnly = iniKind == QLatin1String("read-only");
+        if (unsignedClient || readOnly)
             iniKind = QStringLiteral("normal");
         ProgramFolder folder;
         QVERIFY(folder.prepare(iniKind, newClient));
@@ -174,6 +192,23 @@ private Q_SLOTS:
         QVERIFY(m_key.writePublicKeyPem(config.update.publicKey));
         QVERIFY(config.save(configPath));
 
+        QStringList filesBefore;
+        QStringList command{updater};
+        if (readOnly) {
+            const auto readable = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+            const auto openFolder = readable | QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+            for (const QString &file : {configPath, config.update.publicKey, folder.path(updateIniFileName())})
+                QVERIFY(QFile::setPermissions(file, readable));
+            QVERIFY(QFile::setPermissions(folder.path(clientFileName()), openFolder));
+            QVERIFY(QFile::setPermissions(folder.dir.path(), openFolder));
+            QVERIFY(QFile::setPermissions(home.path(), openFolder | QFile::WriteOwner));
+            filesBefore = QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden);
+            // Root may write anything: the updater runs as an ordinary user instead.
+            if (::geteuid() == 0)
+                command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                                      QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"), updater};
+        }
+
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name :
@@ -184,7 +219,7 @@ private Q_SLOTS:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(home.path());
-        p.start(updater, {});
+        p.start(command.first(), command.mid(1));
         QVERIFY(p.waitForFinished(30000));
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         const QString err = QString::fromUtf8(p.readAllStandardError());
@@ -195,9 +230,14 @@ private Q_SLOTS:
             QCOMPARE(readFile(folder.path(clientFileName())), newClient);
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.path(kMarker)), 10000);
         } else {
-            QVERIFY2(err.contains(QStringLiteral("doğrulanamadı")), qPrintable(err));
+            QVERIFY2(err.contains(says), qPrintable(err));
             QCOMPARE(readFile(folder.path(clientFileName())), kOldClient);
             QCOMPARE(folder.temporaryFiles(), QStringList());
+            if (readOnly) {
+                QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+                // QTemporaryDir cleans up only what it may write.
+                QVERIFY(QFile::setPermissions(folder.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            }
         }
     }
 

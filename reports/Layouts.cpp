@@ -1,0 +1,598 @@
+#include "reports/Layouts.h"
+
+#include "app/conventions/AmountText.h"
+
+#include <functional>
+
+namespace layouts {
+namespace {
+
+constexpr int kText = 28;      // ordinary text, about 8 pt
+constexpr int kName = 50;      // the building's name in the page header (19 px)
+constexpr int kTitle = 38;
+constexpr qreal kRow = 44;
+const QColor kGroupGrey(0xC0, 0xC0, 0xC0);
+const QColor kOddRow(0xF0, 0xF0, 0xF0);
+const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
+constexpr int kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr int kCentre = Qt::AlignCenter;
+
+QFont plain() { return reportFont(kText); }
+QFont bold() { return reportFont(kText, true); }
+
+QString stamp(const QDateTime &t) { return formatDate(t.date()) + QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm:ss")); }
+
+// Column positions from their widths.
+struct Columns {
+    QList<qreal> x, w;
+    explicit Columns(std::initializer_list<qreal> widths)
+    {
+        qreal at = 0;
+        for (qreal width : widths) {
+            x << at;
+            w << width;
+            at += width;
+        }
+    }
+    qreal from(int i) const { return x.at(i); }
+    qreal span(int first, int last) const { return x.at(last) + w.at(last) - x.at(first); }
+};
+
+ReportBand titles(const Columns &c, const QStringList &texts, const QList<int> &aligns, bool framed, bool underline)
+{
+    ReportBand b;
+    b.height = kRow;
+    for (int i = 0; i < texts.size(); ++i) {
+        ReportCell &cell = b.cell(c.x.at(i), c.w.at(i), texts.at(i), aligns.value(i, kLeft),
+                                  reportFont(kText, true, false, underline));
+        cell.frame = framed;
+    }
+    return b;
+}
+
+ReportBand line(const QString &text, int align, const QFont &font, qreal height = kRow)
+{
+    ReportBand b;
+    b.height = height;
+    b.cell(0, 1950, text, align, font);
+    return b;
+}
+
+ReportBand groupCaption(const QString &text)
+{
+    ReportBand b = line(text, kCentre, bold());
+    b.fill = kGroupGrey;
+    return b;
+}
+
+// Building name centred, and the layout's title line under it.
+std::function<ReportBands(int, int)> pageHeader(const QString &name, const QString &title, bool italicTitle = false)
+{
+    return [name, title, italicTitle](int, int) {
+        ReportBands bands{line(name, kCentre, reportFont(kName, true), 75),
+                          line(title, kCentre, reportFont(kTitle, false, italicTitle), 60)};
+        bands.last().ruleBelow = true;
+        bands << line(QString(), kLeft, plain(), 20);
+        return bands;
+    };
+}
+
+// The sky-blue strip with the print time and "Sayfa : n / N"; `above`, when given, is
+// printed just over it.
+std::function<ReportBands(int, int)> pageFooter(const QDateTime &printed, const ReportBands &above = {})
+{
+    const QString when = QStringLiteral("Yazdırma Tarihi: ") + formatDate(printed.date()) + QStringLiteral(" - ")
+        + printed.toString(QStringLiteral("HH:mm:ss"));
+    return [when, above](int page, int pages) {
+        ReportBand strip;
+        strip.height = 50;
+        strip.fill = kSkyBlue;
+        strip.cell(0, 1000, when, kLeft, plain());
+        strip.cell(1000, 950, QStringLiteral("Sayfa : %1 / %2").arg(page).arg(pages), kRight, plain());
+        ReportBands bands = above;
+        bands << strip;
+        return bands;
+    };
+}
+
+// "Yönetici" and the manager's name, for the signature, at the right.
+ReportBands managerBlock(const QString &manager)
+{
+    ReportBand gap;
+    gap.height = 40;
+    ReportBand a;
+    a.height = kRow;
+    a.cell(1350, 600, QStringLiteral("Yönetici"), kCentre, bold());
+    ReportBand b;
+    b.height = kRow;
+    b.cell(1350, 600, manager, kCentre, plain());
+    return {gap, a, b};
+}
+
+// Consecutive rows [from, to) that share `field`, as [first, end) pairs.
+QList<std::pair<int, int>> runs(const ResultSet &rs, const QString &field, int from, int to)
+{
+    QList<std::pair<int, int>> r;
+    int start = from;
+    for (int i = from + 1; i <= to; ++i)
+        if (i == to || rs.value(i, field) != rs.value(start, field)) {
+            r.append({start, i});
+            start = i;
+        }
+    return r;
+}
+
+// Runs of the whole set; an empty set gives one empty run, so its group still prints its
+// headers and 0,00 totals.
+QList<std::pair<int, int>> groupsOf(const ResultSet &rs, const QString &field)
+{
+    if (rs.isEmpty())
+        return {{0, 0}};
+    return runs(rs, field, 0, rs.size());
+}
+
+Money sum(const ResultSet &rs, const QString &field, int from, int to)
+{
+    Money total;
+    for (int i = from; i < to; ++i)
+        total += rs.money(i, field);
+    return total;
+}
+
+QString amountOrBlank(Money m) { return m == Money() ? QString() : formatAmount(m); }
+
+// The value of a group's field for its header: its first row, or the constant.
+QString groupText(const ResultSet &rs, const QString &field, int first, int end)
+{
+    return first < end ? rs.text(first, field) : rs.firstText(field);
+}
+
+} // namespace
+
+ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const QDateTime &printed)
+{
+    ReportDocument doc(eachBlockOnNewPage ? QStringLiteral("R_UyeListesiA") : QStringLiteral("R_UyeListesi"));
+    doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
+                                stamp(printed) + QStringLiteral(" Tarihli Mülkiyet - Üye Listesi"));
+    doc.pageFooter = pageFooter(printed);
+    const Columns c{140, 90, 140, 70, 80, 310, 270, 310, 270, 270};
+    const QString manager = rs.firstText(QStringLiteral("T_KULLANICIADI"));
+    const auto groups = groupsOf(rs, QStringLiteral("BLOK"));
+    for (const auto &[first, end] : groups) {
+        if (eachBlockOnNewPage)
+            doc.newPage();
+        const QString block = groupText(rs, QStringLiteral("BLOK"), first, end);
+        doc.beginGroup({groupCaption(block + QStringLiteral(" Blok")),
+                        titles(c,
+                               {QStringLiteral("Kat"), QStringLiteral("K.No"), QStringLiteral("Tür"), QStringLiteral("M2"),
+                                QStringLiteral("Oda"), QStringLiteral("Mülkiyet Sahibi"), QStringLiteral("Telefon"),
+                                QStringLiteral("Kiracısı"), QStringLiteral("Telefon"), QStringLiteral("Oturduğu Tarih")},
+                               {kLeft, kLeft, kLeft, kLeft, kCentre}, false, false)},
+                       true);
+        for (int i = first; i < end; ++i) {
+            ReportBand b;
+            b.height = kRow;
+            if ((i - first) % 2 == 0)
+                b.fill = kOddRow;
+            const auto t = [&](const char *f) { return rs.text(i, QString::fromLatin1(f)); };
+            b.cell(c.from(0), c.w[0], t("KAT"), kLeft, plain());
+            b.cell(c.from(1), c.w[1], t("KAPINO"), kLeft, plain());
+            b.cell(c.from(2), c.w[2], t("MULKIYETDURUMU"), kLeft, plain());
+            b.cell(c.from(3), c.w[3], t("M2"), kLeft, plain());
+            b.cell(c.from(4), c.w[4], t("ODA"), kCentre, plain());
+            b.cell(c.from(5), c.w[5], t("MULKIYETSAHIBI_ADISOYADI"), kLeft, plain()).grows = true;
+            b.cell(c.from(6), c.w[6], t("MULKIYETSAHIBI_TEL"), kLeft, plain());
+            if (!rs.value(i, QStringLiteral("OTURDUGU_TARIH")).isNull()) {
+                b.cell(c.from(7), c.w[7], t("ADI"), kLeft, plain()).grows = true;
+                b.cell(c.from(8), c.w[8], t("TEL"), kLeft, plain());
+                b.cell(c.from(9), c.w[9], t("OTURDUGU_TARIH"), kLeft, plain());
+            } else {
+                b.cell(c.from(7), c.span(7, 9), t("ADI"), kCentre, reportFont(kText, true, false, true));
+            }
+            doc.add(b);
+        }
+        doc.endGroup();
+        if (eachBlockOnNewPage)
+            doc.add(managerBlock(manager));
+    }
+    if (!eachBlockOnNewPage)
+        doc.add(managerBlock(manager));
+    return doc;
+}
+
+ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, const QDateTime &printed)
+{
+    ReportDocument doc(eachBlockOnNewPage ? QStringLiteral("R_UyeBorcAlacakA") : QStringLiteral("R_UyeBorcAlacak"));
+    const QString manager = rs.firstText(QStringLiteral("T_KULLANICIADI"));
+    doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
+                                stamp(printed) + QStringLiteral(" Tarihli Borç / Alacak Listesi"));
+    doc.pageFooter = pageFooter(printed, eachBlockOnNewPage ? ReportBands{} : managerBlock(manager));
+    const Columns c{150, 150, 150, 700, 300, 200, 300};
+    const auto tl = [](Money m) { return formatAmount(m) + QStringLiteral(" TL"); };
+    const auto outer = groupsOf(rs, QStringLiteral("UYEAKTIF"));
+    for (int g = 0; g < outer.size(); ++g) {
+        const auto [oFirst, oEnd] = outer.at(g);
+        if (g > 0)
+            doc.newPage();
+        const auto inner = oFirst < oEnd ? runs(rs, QStringLiteral("T_BLOKADI"), oFirst, oEnd)
+                                         : QList<std::pair<int, int>>{{oFirst, oEnd}};
+        for (const auto &[first, end] : inner) {
+            if (eachBlockOnNewPage)
+                doc.newPage();
+            ReportBand t = titles(c,
+                                  {QStringLiteral("Blok"), QStringLiteral("Kat"), QStringLiteral("K.No"),
+                                   QStringLiteral("Adı Soyadı"), QStringLiteral("Borcu"), QString(),
+                                   QStringLiteral("Ayrıldığı Tarih")},
+                                  {kLeft, kLeft, kCentre, kLeft, kRight, kLeft, kCentre}, false, false);
+            // The move-out column shows only for a group whose first row has a date.
+            if (first >= end || rs.value(first, QStringLiteral("T_AYRILDIGI_TARIH")).isNull())
+                t.cells[6].text.clear();
+            doc.beginGroup({line(groupText(rs, QStringLiteral("DURUM"), first, end), kCentre, bold()), t}, true);
+            for (int i = first; i < end; ++i) {
+                ReportBand b;
+                b.height = kRow;
+                const auto s = [&](const char *f) { return rs.text(i, QString::fromLatin1(f)); };
+                b.cell(c.from(0), c.w[0], s("T_BLOKADI"), kLeft, plain());
+                b.cell(c.from(1), c.w[1], s("T_KAT"), kLeft, plain());
+                b.cell(c.from(2), c.w[2], s("T_KAPINO"), kCentre, plain());
+                b.cell(c.from(3), c.w[3], s("ADISOYADI"), kLeft, plain()).grows = true;
+                b.cell(c.from(4), c.w[4], tl(rs.money(i, QStringLiteral("KALAN"))), kRight, plain());
+                b.cell(c.from(5), c.w[5], s("ALACAKLI"), kCentre, plain()).colour = Qt::red;
+                b.cell(c.from(6), c.w[6], s("T_AYRILDIGI_TARIH"), kCentre, plain());
+                doc.add(b);
+            }
+            doc.endGroup();
+            ReportBand foot;
+            foot.height = kRow;
+            foot.cell(c.from(0), c.span(0, 3), QStringLiteral("Blok Toplam :"), kRight, bold());
+            foot.cell(c.from(4), c.w[4], tl(sum(rs, QStringLiteral("KALAN"), first, end)), kRight, bold());
+            if (eachBlockOnNewPage) {
+                foot.cell(c.from(5), c.span(5, 6), QStringLiteral("Yönetici"), kCentre, bold());
+                ReportBand name;
+                name.height = kRow;
+                name.cell(c.from(5), c.span(5, 6), manager, kCentre, plain());
+                doc.add(ReportBands{foot, name});
+            } else {
+                doc.add(foot);
+            }
+        }
+        ReportBand total;
+        total.height = kRow;
+        total.cell(c.from(0), c.span(0, 3), QStringLiteral("Genel Toplam :"), kRight, bold());
+        total.cell(c.from(4), c.w[4], tl(sum(rs, QStringLiteral("KALAN"), oFirst, oEnd)), kRight, bold());
+        doc.add(total);
+    }
+    return doc;
+}
+
+ReportDocument R_Toplanti(const ResultSet &rs, bool eachBlockOnNewPage, const QDateTime &printed)
+{
+    ReportDocument doc(eachBlockOnNewPage ? QStringLiteral("R_ToplantiA") : QStringLiteral("R_Toplanti"));
+    doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
+                                rs.firstText(QStringLiteral("TOPLANTITAR"))
+                                    + QStringLiteral(" Tarihinde Toplantıya Katılan Kat Maliklerin Hazirun Listesi"));
+    doc.pageFooter = pageFooter(printed);
+    const Columns c{200, 120, 530, 330, 450, 320};
+    const QString manager = rs.firstText(QStringLiteral("T_KULLANICIADI"));
+    for (const auto &[first, end] : groupsOf(rs, QStringLiteral("T_BLOKADI"))) {
+        if (eachBlockOnNewPage)
+            doc.newPage();
+        doc.beginGroup({groupCaption(groupText(rs, QStringLiteral("T_BLOKADI"), first, end) + QStringLiteral(" Blok")),
+                        titles(c,
+                               {QStringLiteral("Kat"), QStringLiteral("K.No"), QStringLiteral("Mülkiyet Sahibi"),
+                                QStringLiteral("İmza"), QStringLiteral("Vekaletcisi"), QStringLiteral("İmza")},
+                               {kCentre, kCentre, kLeft, kCentre, kLeft, kCentre}, !eachBlockOnNewPage,
+                               eachBlockOnNewPage)},
+                       true);
+        for (int i = first; i < end; ++i) {
+            ReportBand b;
+            b.height = 100;
+            b.cell(c.from(0), c.w[0], rs.text(i, QStringLiteral("T_KAT")), kCentre, plain()).frame = true;
+            b.cell(c.from(1), c.w[1], rs.text(i, QStringLiteral("T_KAPINO")), kCentre, plain()).frame = true;
+            b.cell(c.from(2), c.w[2], rs.text(i, QStringLiteral("T_M_ADI_SOYADI")), kLeft, plain()).frame = true;
+            for (int k = 3; k < 6; ++k)
+                b.cell(c.from(k), c.w[k], QString(), kLeft, plain()).frame = true;
+            doc.add(b);
+        }
+        doc.endGroup();
+        if (eachBlockOnNewPage)
+            doc.add(managerBlock(manager));
+    }
+    if (!eachBlockOnNewPage)
+        doc.add(managerBlock(manager));
+    return doc;
+}
+
+namespace {
+
+QString incomeExpenseTitle(const ResultSet &rs)
+{
+    if (rs.first(QStringLiteral("TARIHLI_SORGU")).toInt() == 1)
+        return rs.firstText(QStringLiteral("BASTAR")) + QStringLiteral(" - ") + rs.firstText(QStringLiteral("BITTAR"))
+            + QStringLiteral(" Tarihler arasındaki Pelkoran Gelir/Gider Listesi");
+    return QStringLiteral("Pelkoranın Tüm Gelir/Gider Listesi");
+}
+
+// "Toplam Gelir :" and "Toplam Gider :" over every row, beside the title line.
+ReportBands incomeExpenseTotals(const ResultSet &rs)
+{
+    const QString title = incomeExpenseTitle(rs);
+    ReportBand gap;
+    gap.height = 30;
+    ReportBand in;
+    in.height = kRow;
+    in.cell(0, 1100, title, kLeft, reportFont(kText, false, true)).grows = true;
+    in.cell(1100, 450, QStringLiteral("Toplam Gelir :"), kRight, bold());
+    in.cell(1550, 400, formatAmount(sum(rs, QStringLiteral("GELIRTUTAR"), 0, rs.size())) + QStringLiteral(" ₺"), kRight,
+            bold());
+    ReportBand out;
+    out.height = kRow;
+    out.cell(1100, 450, QStringLiteral("Toplam Gider :"), kRight, bold());
+    out.cell(1550, 400, formatAmount(sum(rs, QStringLiteral("GIDERTUTAR"), 0, rs.size())) + QStringLiteral(" ₺"), kRight,
+             bold());
+    in.ruleBelow = false;
+    gap.ruleBelow = true;
+    return {gap, in, out};
+}
+
+// Both period layouts: the period group with its titles, one band per row, the period's
+// sums, and the grand totals at the end.
+ReportDocument periodReport(const QString &name, const ResultSet &rs, const QDateTime &printed, const Columns &c,
+                            const QStringList &columnTitles, const std::function<ReportBand(int)> &row)
+{
+    ReportDocument doc(name);
+    doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("PELKORAN")), incomeExpenseTitle(rs));
+    doc.pageFooter = pageFooter(printed);
+    const int last = int(columnTitles.size()) - 1;
+    QList<int> aligns;
+    for (int i = 0; i < last - 1; ++i)
+        aligns << kLeft;
+    aligns << kRight << kRight;
+    for (const auto &[first, end] : groupsOf(rs, QStringLiteral("DONEM"))) {
+        const QString period = groupText(rs, QStringLiteral("DONEM"), first, end);
+        const ReportBands header{groupCaption(period), titles(c, columnTitles, aligns, false, false)};
+        ReportBand foot;
+        foot.height = kRow;
+        foot.cell(0, c.from(last - 1), period + QStringLiteral(" Dönem Toplam :"), kRight, bold());
+        foot.cell(c.from(last - 1), c.w[last - 1], formatAmount(sum(rs, QStringLiteral("GIDERTUTAR"), first, end)),
+                  kRight, bold());
+        foot.cell(c.from(last), c.w[last], formatAmount(sum(rs, QStringLiteral("GELIRTUTAR"), first, end)), kRight,
+                  bold());
+        foot.ruleBelow = true;
+        ReportBands rows;
+        qreal height = foot.measuredHeight();
+        for (const ReportBand &b : header)
+            height += b.measuredHeight();
+        for (int i = first; i < end; ++i) {
+            rows << row(i);
+            height += rows.last().measuredHeight();
+        }
+        doc.keepTogether(height);
+        doc.beginGroup(header, true);
+        doc.add(rows);
+        doc.endGroup();
+        doc.add(foot);
+    }
+    doc.add(incomeExpenseTotals(rs));
+    return doc;
+}
+
+// An income row shows only its income, an expense row only its expense.
+void amountCells(ReportBand &b, const ResultSet &rs, int i, qreal giderX, qreal gelirX, qreal w)
+{
+    const Money income = rs.money(i, QStringLiteral("GELIRTUTAR"));
+    const Money expense = rs.money(i, QStringLiteral("GIDERTUTAR"));
+    if (income == Money())
+        b.cell(giderX, w, formatAmount(expense), kRight, plain());
+    if (expense == Money())
+        b.cell(gelirX, w, formatAmount(income), kRight, plain());
+}
+
+} // namespace
+
+ReportDocument R_ApGelirGider(const ResultSet &rs, const QDateTime &printed)
+{
+    const Columns c{300, 950, 350, 350};
+    return periodReport(QStringLiteral("R_ApGelirGider"), rs, printed, c,
+                        {QStringLiteral("Tür"), QStringLiteral("Grup Tür Adı"), QStringLiteral("Gider"),
+                         QStringLiteral("Gelir")},
+                        [&rs, c](int i) {
+                            ReportBand b;
+                            b.height = kRow;
+                            b.cell(c.from(0), c.w[0], rs.text(i, QStringLiteral("TURADI")), kLeft, plain());
+                            b.cell(c.from(1), c.w[1], rs.text(i, QStringLiteral("TUR_DETAY")), kLeft, plain()).grows =
+                                true;
+                            amountCells(b, rs, i, c.from(2), c.from(3), c.w[2]);
+                            return b;
+                        });
+}
+
+ReportDocument R_ApGelirGiderDetay(const ResultSet &rs, const QDateTime &printed)
+{
+    const Columns c{200, 550, 600, 300, 300};
+    return periodReport(QStringLiteral("R_ApGelirGiderDetay"), rs, printed, c,
+                        {QStringLiteral("Tarih"), QStringLiteral("Grup Tür Adı"), QStringLiteral("Açıklama"),
+                         QStringLiteral("Gider"), QStringLiteral("Gelir")},
+                        [&rs, c](int i) {
+                            ReportBand b;
+                            b.height = kRow;
+                            b.cell(c.from(0), c.w[0], rs.text(i, QStringLiteral("TARIH")), kLeft, plain());
+                            b.cell(c.from(1), c.w[1], rs.text(i, QStringLiteral("TUR_DETAY")), kLeft, plain()).grows =
+                                true;
+                            b.cell(c.from(2), c.w[2], rs.text(i, QStringLiteral("T_ACIKLAMA")), kLeft, plain()).grows =
+                                true;
+                            amountCells(b, rs, i, c.from(3), c.from(4), c.w[3]);
+                            return b;
+                        });
+}
+
+ReportDocument R_ApGelirGiderDetayKasaDefteri(const ResultSet &rs)
+{
+    ReportDocument doc(QStringLiteral("R_ApGelirGiderDetayKasaDefteri"));
+    doc.margins = QMarginsF(75, 50, 75, 50);
+    const Columns c{100, 220, 500, 680, 450};
+    const auto periods = groupsOf(rs, QStringLiteral("DONEM"));
+    for (const auto &[pFirst, pEnd] : periods) {
+        doc.newPage();
+        const auto types = pFirst < pEnd ? runs(rs, QStringLiteral("TUR"), pFirst, pEnd)
+                                         : QList<std::pair<int, int>>{{pFirst, pEnd}};
+        for (const auto &[first, end] : types) {
+            doc.newPage();
+            const QString period = groupText(rs, QStringLiteral("DONEM"), first, end);
+            const QString kind = groupText(rs, QStringLiteral("TURADI"), first, end);
+            const bool income = (first < end ? rs.toInt(first, QStringLiteral("TUR")) : 0) == 0;
+            const QString amountField = income ? QStringLiteral("GELIRTUTAR") : QStringLiteral("GIDERTUTAR");
+            ReportBand head;
+            head.height = kRow;
+            head.cell(0, c.span(0, 3), period + QLatin1Char(' '), kRight, bold());
+            head.cell(c.from(4), c.w[4], kind, kRight, bold());
+            ReportBand t = titles(c, {QStringLiteral("Sn"), QStringLiteral("Tarih"), QStringLiteral("Grup Tür Adı"),
+                                      QStringLiteral("Açıklama"), kind},
+                                  {kLeft, kLeft, kLeft, kLeft, kRight}, false, false);
+            t.ruleBelow = true;
+            ReportBands rows;
+            for (int i = first; i < end; ++i) {
+                ReportBand b;
+                b.height = kRow;
+                b.cell(c.from(0), c.w[0], QString::number(i - first + 1), kLeft, plain());
+                b.cell(c.from(1), c.w[1], rs.text(i, QStringLiteral("TARIH")), kLeft, plain());
+                b.cell(c.from(2), c.w[2], rs.text(i, QStringLiteral("TUR_DETAY")), kLeft, plain()).grows = true;
+                b.cell(c.from(3), c.w[3], rs.text(i, QStringLiteral("T_ACIKLAMA")), kLeft, plain()).grows = true;
+                b.cell(c.from(4), c.w[4], formatAmount(rs.money(i, amountField)), kRight, plain());
+                rows << b;
+            }
+            ReportBand foot;
+            foot.height = kRow;
+            foot.cell(0, c.span(0, 3), period + QStringLiteral(" Dönem Toplam :"), kRight, bold());
+            foot.cell(c.from(4), c.w[4], formatAmount(sum(rs, amountField, first, end)), kRight, bold());
+            qreal height = head.measuredHeight() + t.measuredHeight() + foot.measuredHeight();
+            for (const ReportBand &b : rows)
+                height += b.measuredHeight();
+            doc.keepTogether(height);
+            doc.beginGroup({head, t}, true);
+            doc.add(rows);
+            doc.endGroup();
+            doc.add(foot);
+        }
+    }
+    doc.add(incomeExpenseTotals(rs));
+    return doc;
+}
+
+namespace {
+
+std::function<ReportBands(int, int)> statementHeader(const ResultSet &rs)
+{
+    return pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
+                      rs.firstText(QStringLiteral("blok")) + QStringLiteral(" Blok ") + rs.firstText(QStringLiteral("kapino"))
+                          + QStringLiteral(" Nolu Daire - ") + rs.firstText(QStringLiteral("ADI_SOYADI"))
+                          + QStringLiteral(" - Borç/Ödeme Bilgisi"),
+                      true);
+}
+
+const Columns kStatement{220, 450, 680, 300, 300};
+
+// Both statements: the member in the page header, the column titles once before the rows.
+ReportDocument statementDocument(const QString &name, const ResultSet &rs, const QDateTime &printed,
+                                 const QString &amountTitle, const QString &lastTitle)
+{
+    ReportDocument doc(name);
+    doc.pageHeader = statementHeader(rs);
+    doc.pageFooter = pageFooter(printed);
+    doc.add(titles(kStatement, {QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Açıklama"), amountTitle,
+                                lastTitle},
+                   {kCentre, kLeft, kLeft, kRight, kRight}, false, true));
+    return doc;
+}
+
+} // namespace
+
+ReportDocument R_Bireysel(const ResultSet &rs, const QDateTime &printed)
+{
+    ReportDocument doc = statementDocument(QStringLiteral("R_Bireysel"), rs, printed, QStringLiteral("Borç"),
+                                           QStringLiteral("Ödeme"));
+    const Columns &c = kStatement;
+    for (int i = 0; i < rs.size(); ++i) {
+        ReportBand b;
+        b.height = kRow;
+        const bool payment = rs.toInt(i, QStringLiteral("TURID")) == 1;
+        const QString kind = payment ? rs.text(i, QStringLiteral("TURADI"))
+                                     : rs.text(i, QStringLiteral("TURADI")) + QStringLiteral(" ( ")
+                + rs.text(i, QStringLiteral("TURDETAY")) + QStringLiteral(" )");
+        b.cell(c.from(0), c.w[0], rs.text(i, QStringLiteral("TARIH")), kCentre, plain());
+        b.cell(c.from(1), c.w[1], kind, kLeft, plain()).grows = true;
+        b.cell(c.from(2), c.w[2], rs.text(i, QStringLiteral("T_ACIKLAMA")), kLeft, reportFont(kText, false, true)).grows =
+            true;
+        b.cell(c.from(3), c.w[3], amountOrBlank(rs.money(i, QStringLiteral("BORC"))), kRight, plain());
+        b.cell(c.from(4), c.w[4], amountOrBlank(rs.money(i, QStringLiteral("ODEME"))), kRight, plain());
+        doc.add(b);
+    }
+    ReportBand gap;
+    gap.height = 30;
+    gap.ruleBelow = true;
+    const auto total = [&](const QString &label, const QString &value) {
+        ReportBand b;
+        b.height = kRow;
+        b.cell(900, 650, label, kRight, bold());
+        b.cell(1550, 400, value + QStringLiteral(" ₺"), kRight, bold());
+        return b;
+    };
+    // "Fark" is the balance delivered with the data, not the difference of the listed sums.
+    doc.add(ReportBands{gap,
+                        total(QStringLiteral("Toplam BORÇ : "), formatAmount(sum(rs, QStringLiteral("BORC"), 0, rs.size()))),
+                        total(QStringLiteral("Toplam ÖDEME : "),
+                              formatAmount(sum(rs, QStringLiteral("ODEME"), 0, rs.size()))),
+                        total(QStringLiteral("Fark : "), rs.firstText(QStringLiteral("KALANTL")))});
+    return doc;
+}
+
+ReportDocument R_Bireysel2(const ResultSet &rs, const QDateTime &printed)
+{
+    ReportDocument doc = statementDocument(QStringLiteral("R_Bireysel2"), rs, printed, QStringLiteral("Tutar"),
+                                           QStringLiteral("Devreden"));
+    const Columns &c = kStatement;
+    for (int i = 0; i < rs.size(); ++i) {
+        const bool payment = rs.toInt(i, QStringLiteral("TURID")) == 1;
+        ReportBand b;
+        b.height = kRow;
+        b.cell(c.from(0), c.w[0], rs.text(i, QStringLiteral("TARIH")), kCentre, reportFont(kText, payment));
+        b.cell(c.from(1), c.w[1],
+               rs.text(i, QStringLiteral("TURADI")) + QStringLiteral(" ( ") + rs.text(i, QStringLiteral("TURDETAY"))
+                   + QStringLiteral(" )"),
+               kLeft, reportFont(kText, payment))
+            .grows = true;
+        b.cell(c.from(2), c.w[2], rs.text(i, QStringLiteral("T_ACIKLAMA")), kLeft, reportFont(kText, payment, true))
+            .grows = true;
+        b.cell(c.from(3), c.w[3], formatAmount(rs.money(i, QStringLiteral("BORC"))), kRight, reportFont(kText, payment));
+        b.cell(c.from(4), c.w[4], formatAmount(rs.money(i, QStringLiteral("DSFSDF"))), kRight,
+               reportFont(kText, payment));
+        doc.add(b);
+    }
+    return doc;
+}
+
+ReportDocument R_SMS(const ResultSet &rs, const QDateTime &printed)
+{
+    ReportDocument doc(QStringLiteral("R_SMS"));
+    doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
+                                rs.firstText(QStringLiteral("BASTAR")) + QStringLiteral(" - ")
+                                    + rs.firstText(QStringLiteral("BITTAR"))
+                                    + QStringLiteral(" Tarihler Arası SMS Gönderim Raporu"));
+    doc.pageFooter = pageFooter(printed);
+    for (int i = 0; i < rs.size(); ++i) {
+        ReportBand b;
+        b.height = 2 * kRow;
+        b.ruleBelow = true;
+        ReportCell &tel = b.cell(0, 400, rs.text(i, QStringLiteral("T_TEL")), kCentre, plain());
+        tel.rect.setHeight(kRow);
+        ReportCell &at = b.cell(0, 400, rs.text(i, QStringLiteral("T_CREATETAR")), kCentre, plain());
+        at.rect = QRectF(0, kRow, 400, kRow);
+        b.cell(400, 1250, rs.text(i, QStringLiteral("T_MESAJ")), Qt::AlignLeft | Qt::AlignTop, plain()).grows = true;
+        b.cell(1650, 300, rs.text(i, QStringLiteral("ENGEL")), Qt::AlignRight | Qt::AlignTop, plain()).colour = Qt::red;
+        doc.add(b);
+    }
+    return doc;
+}
+
+} // namespace layouts

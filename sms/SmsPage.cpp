@@ -1,0 +1,554 @@
+#include "sms/SmsPage.h"
+
+#include "app/AppContext.h"
+#include "app/Handler.h"
+#include "app/conventions/GridColumns.h"
+#include "app/conventions/KeyConventions.h"
+#include "app/conventions/ListGrid.h"
+#include "db/Database.h"
+#include "sms/SmsTexts.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const int MeetingFieldLength = 20;
+
+QGroupBox *group(QWidget *parent, const char *name, const QString &title)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setWordWrap(true);
+    return l;
+}
+
+QPlainTextEdit *memo(QWidget *parent, const char *name)
+{
+    auto *m = new QPlainTextEdit(parent);
+    m->setObjectName(QLatin1String(name));
+    m->setReadOnly(true);
+    return m;
+}
+
+// Place and subject are typed in upper case by Turkish rules ("i" is "İ").
+QLineEdit *upperField(QWidget *parent, const char *name, const QString &hint)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(MeetingFieldLength);
+    edit->setToolTip(hint);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = QLocale(QLocale::Turkish).toUpper(text).left(MeetingFieldLength);
+        if (upper == text)
+            return;
+        const int caret = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(caret);
+    });
+    return edit;
+}
+
+GridColumn centred(const QString &title, int width)
+{
+    return {title, width, Qt::AlignCenter, false, QString()};
+}
+GridColumn left(const QString &title, int width)
+{
+    return {title, width, Qt::AlignLeft | Qt::AlignVCenter, false, QString()};
+}
+GridColumn hidden()
+{
+    return {QString(), -1, Qt::AlignLeft | Qt::AlignVCenter, true, QString()};
+}
+
+QStandardItem *cell(const QVariant &value)
+{
+    auto *item = new QStandardItem;
+    item->setData(value, Qt::DisplayRole);
+    item->setEditable(false);
+    return item;
+}
+
+} // namespace
+
+SmsPage::SmsPage(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("Tab2"));
+    build();
+    Tab2Show();
+}
+
+SmsPage::~SmsPage() = default;
+
+void SmsPage::build()
+{
+    m_kindBox = group(this, "RadioMesajTuru", QStringLiteral("Mesaj Türü"));
+    m_debtKind = new QRadioButton(QStringLiteral("Borç Mesajı"), m_kindBox);
+    m_debtKind->setObjectName(QStringLiteral("RadioMesajTuruBorc"));
+    m_meetingKind = new QRadioButton(QStringLiteral("Toplantı Mesajı"), m_kindBox);
+    m_meetingKind->setObjectName(QStringLiteral("RadioMesajTuruToplanti"));
+    auto *kinds = new QButtonGroup(m_kindBox);
+    kinds->addButton(m_debtKind, Debt);
+    kinds->addButton(m_meetingKind, Meeting);
+    auto *kindLayout = new QHBoxLayout(m_kindBox);
+    kindLayout->addWidget(m_debtKind);
+    kindLayout->addWidget(m_meetingKind);
+    kindLayout->addStretch();
+    connect(kinds, &QButtonGroup::idClicked, this, [this] { runHandler(m_ctx.ui, [this] { RadioMesajTuruClick(); }); });
+
+    m_listBox = group(this, "G_UyeListesi", QString());
+    m_grid = listGrid(m_listBox, "DBGridSmsUyeListesi");
+    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_model = new QStandardItemModel(this);
+    m_grid->setModel(m_model);
+    auto *listLayout = new QVBoxLayout(m_listBox);
+    listLayout->addWidget(m_grid);
+    connect(m_grid, &QTableView::clicked, this, [this] { DBGridSmsUyeListesiCellClick(); });
+
+    m_debtBox = group(this, "G_BORC", QStringLiteral("Örnek Borç SMS Bilgisi"));
+    m_debtSample = memo(m_debtBox, "MemoOrnekBorc");
+    (new QVBoxLayout(m_debtBox))->addWidget(m_debtSample);
+
+    m_meetingBox = group(this, "G_TOPLANTI", QStringLiteral("Örnek Toplantı SMS Bilgisi"));
+    m_meetingSample = memo(m_meetingBox, "MemoOrnekToplanti");
+    m_place = upperField(m_meetingBox, "E_ToplantiYeri", QStringLiteral("ToplantI Yeri(Eşanjör,Bodrum,ÇatIkat)"));
+    m_subject = upperField(m_meetingBox, "E_ToplantiKonusu", QStringLiteral("ToplantInIN Konusu"));
+    m_date = new QDateEdit(QDate::currentDate(), m_meetingBox);
+    m_date->setObjectName(QStringLiteral("E_ToplantiDate"));
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_time = new QLineEdit(m_meetingBox);
+    m_time->setObjectName(QStringLiteral("E_ToplantiTime"));
+    m_time->setInputMask(QStringLiteral("09:99"));
+    m_time->setMaxLength(5);
+    m_time->setAlignment(Qt::AlignCenter);
+    m_time->setMaximumWidth(60);
+    m_meetingRebuild = button(m_meetingBox, "BtnToplantiMesaj", QString());
+    m_meetingRebuild->hide();
+    auto *meetingLayout = new QGridLayout(m_meetingBox);
+    meetingLayout->addWidget(new QLabel(QStringLiteral("Toplantı Yeri"), m_meetingBox), 0, 0);
+    meetingLayout->addWidget(m_place, 0, 1);
+    meetingLayout->addWidget(new QLabel(QStringLiteral("Toplantı Konusu"), m_meetingBox), 1, 0);
+    meetingLayout->addWidget(m_subject, 1, 1);
+    meetingLayout->addWidget(new QLabel(QStringLiteral("Toplantı Tarihi"), m_meetingBox), 2, 0);
+    auto *when = new QHBoxLayout;
+    when->addWidget(m_date);
+    when->addWidget(m_time);
+    when->addStretch();
+    meetingLayout->addLayout(when, 2, 1);
+    meetingLayout->addWidget(m_meetingSample, 3, 0, 1, 2);
+    for (QWidget *field : {static_cast<QWidget *>(m_place), static_cast<QWidget *>(m_subject),
+                           static_cast<QWidget *>(m_date)})
+        enterMovesNext(field);
+    connect(m_meetingRebuild, &QPushButton::clicked, this, [this] { BtnToplantiMesajClick(); });
+    connect(m_place, &QLineEdit::textChanged, this, [this] { E_ToplantiYeriChange(); });
+    connect(m_subject, &QLineEdit::textChanged, this, [this] { E_ToplantiYeriChange(); });
+    connect(m_date, &QDateEdit::dateChanged, this, [this] { E_ToplantiYeriChange(); });
+    connect(m_time, &QLineEdit::textChanged, this, [this] { E_ToplantiYeriChange(); });
+
+    m_sendBox = group(this, "G_SMSGONDER", QStringLiteral("SMS Gönder"));
+    m_allDebtors = button(m_sendBox, "BtnSMSGonderYumUye", QStringLiteral("Borcu Olan Üyelere Mesaj At"));
+    m_label1 = label(m_sendBox, "Label1",
+                     QStringLiteral("Borcu olan üyelere mesaj atar. (Sol listede bulunanlara SMS gönderir)"));
+    m_owners = button(m_sendBox, "BtnSMSGonderMulkiyetSahibi", QStringLiteral("Mülkiyet Sahiplerine Mesaj At"));
+    m_label3 = label(m_sendBox, "Label3", QStringLiteral("Mülkiyet sahiplerine mesaj atar. "));
+    m_selected = button(m_sendBox, "BtnSMSGonderSeciliUyelere", QStringLiteral("Seçili __ Üyeye Mesaj At"));
+    m_label7 = label(m_sendBox, "Label7",
+                     QStringLiteral("Sol listede işaretlediğiniz üyelere mesaj atar.  Çoklu Seçim İçin Ctrl tuşuna "
+                                    "basmanız gerekmektedir."));
+    m_progressLabel = label(m_sendBox, "LblSmsIlerleme", QString());
+    auto *sendLayout = new QGridLayout(m_sendBox);
+    sendLayout->setColumnStretch(1, 1);
+    sendLayout->addWidget(m_allDebtors, 0, 0);
+    sendLayout->addWidget(m_label1, 0, 1);
+    sendLayout->addWidget(m_owners, 1, 0);
+    sendLayout->addWidget(m_label3, 1, 1);
+    sendLayout->addWidget(m_selected, 2, 0);
+    sendLayout->addWidget(m_label7, 2, 1);
+    sendLayout->addWidget(m_progressLabel, 3, 0, 1, 2);
+    auto handle = [this](QPushButton *b, void (SmsPage::*h)()) {
+        connect(b, &QPushButton::clicked, this, [this, h] { runHandler(m_ctx.ui, [this, h] { (this->*h)(); }); });
+    };
+    handle(m_allDebtors, &SmsPage::BtnSMSGonderYumUyeClick);
+    handle(m_owners, &SmsPage::BtnSMSGonderMulkiyetSahibiClick);
+    handle(m_selected, &SmsPage::BtnSMSGonderSeciliUyelereClick);
+
+    // The kind box keeps its height whether or not the list below it is shown.
+    m_kindBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto *leftSide = new QVBoxLayout;
+    leftSide->addWidget(m_kindBox);
+    leftSide->addWidget(m_listBox, 1);
+    leftSide->addStretch(0);
+    auto *rightSide = new QVBoxLayout;
+    rightSide->addWidget(m_debtBox);
+    rightSide->addWidget(m_meetingBox);
+    rightSide->addWidget(m_sendBox);
+    rightSide->addStretch();
+    auto *page = new QHBoxLayout(this);
+    page->addLayout(leftSide, 3);
+    page->addLayout(rightSide, 2);
+}
+
+void SmsPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_sending)
+        Tab2Show();
+}
+
+SmsPage::Kind SmsPage::kind() const
+{
+    if (m_debtKind->isChecked())
+        return Debt;
+    if (m_meetingKind->isChecked())
+        return Meeting;
+    return NoKind;
+}
+
+void SmsPage::Tab2Show()
+{
+    m_model->clear();
+    m_debts.clear();
+    m_ownerRows.clear();
+    m_listBox->hide();
+    m_meetingBox->hide();
+    m_sendBox->hide();
+    m_debtBox->hide();
+    m_place->clear();
+    m_subject->clear();
+    m_time->clear();
+    // An exclusive group keeps one button checked; lift that for a moment to clear it.
+    auto *kinds = m_debtKind->group();
+    kinds->setExclusive(false);
+    m_debtKind->setChecked(false);
+    m_meetingKind->setChecked(false);
+    kinds->setExclusive(true);
+}
+
+void SmsPage::RadioMesajTuruClick()
+{
+    chooseKind(kind());
+}
+
+void SmsPage::chooseKind(Kind k)
+{
+    const auto &building = m_ctx.session.pelkoranBilgi;
+    const QString manager = m_ctx.session.girisBilgileri.KULLANICIADI;
+    m_progressLabel->clear();
+    if (k == Debt) {
+        m_owners->setEnabled(false);
+        m_label3->setEnabled(false);
+        m_selected->setEnabled(true);
+        m_label7->setEnabled(true);
+        m_allDebtors->setEnabled(true);
+        m_label1->setEnabled(true);
+        m_listBox->show();
+        m_debtBox->show();
+        m_sendBox->show();
+        m_meetingBox->hide();
+        m_debtSample->setPlainText(SmsTexts::debtSample(QDate::currentDate(),
+                                                        {building.APART_IBAN_BANKA, building.APART_IBAN_NO}, manager));
+        openDebtList();
+        m_listBox->setTitle(QStringLiteral("Borcu Bulunan Üyeler"));
+    } else if (k == Meeting) {
+        openMeetingList();
+        m_selected->setText(QStringLiteral("Seçili __ Üyeye Mesaj At"));
+        m_owners->setEnabled(true);
+        m_label3->setEnabled(true);
+        m_selected->setEnabled(false);
+        m_label7->setEnabled(false);
+        m_allDebtors->setEnabled(false);
+        m_label1->setEnabled(false);
+        m_listBox->show();
+        m_meetingBox->show();
+        m_sendBox->show();
+        m_debtBox->hide();
+        m_subject->clear();
+        m_place->clear();
+        m_time->clear();
+        BtnToplantiMesajClick();
+        m_listBox->setTitle(QStringLiteral("Tüm Üye Listesi"));
+    }
+}
+
+void SmsPage::openDebtList()
+{
+    m_ownerRows.clear();
+    m_debts = SmsStore::debtRecipients(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
+    m_model->clear();
+    m_model->setColumnCount(8);
+    for (const DebtRecipient &r : std::as_const(m_debts))
+        m_model->appendRow({cell(r.block), cell(r.door), cell(r.name), cell(r.balance.toDecimalText()),
+                            cell(r.memberPhone), cell(r.ownerPhone), cell(r.phone), cell(r.optedOut)});
+    applyColumns(m_grid, m_model,
+                 {centred(QStringLiteral("Blok"), 40), centred(QStringLiteral("K.No"), 45),
+                  left(QStringLiteral("Adı Soyadı"), 220),
+                  {QStringLiteral("Kalan"), 90, Qt::AlignRight | Qt::AlignVCenter, false, DisplayFormat::Amount},
+                  hidden(), hidden(), left(QStringLiteral("Tel"), 125), hidden()});
+    m_selected->setText(QStringLiteral("Seçili 0 Üyeye Mesaj At"));
+}
+
+void SmsPage::openMeetingList()
+{
+    m_debts.clear();
+    m_ownerRows = SmsStore::meetingRecipients(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
+    m_model->clear();
+    m_model->setColumnCount(6);
+    for (const MeetingRecipient &r : std::as_const(m_ownerRows))
+        m_model->appendRow({cell(r.block), cell(r.door), cell(r.owner), cell(r.phone), cell(r.tenant),
+                            cell(r.optedOut)});
+    applyColumns(m_grid, m_model,
+                 {centred(QStringLiteral("Blok"), 40), centred(QStringLiteral("K.No"), 45),
+                  left(QStringLiteral("Mülkiyet Sahibi"), 170), left(QStringLiteral("Tel"), 125),
+                  left(QStringLiteral("Kiracısı"), 170), hidden()});
+}
+
+void SmsPage::DBGridSmsUyeListesiCellClick()
+{
+    if (kind() == Debt)
+        m_selected->setText(QStringLiteral("Seçili %1 Üyeye Mesaj At")
+                                .arg(m_grid->selectionModel()->selectedRows().size()));
+    else
+        m_selected->setText(QStringLiteral("Seçili __ Üyeye Mesaj At"));
+}
+
+void SmsPage::E_ToplantiYeriChange()
+{
+    BtnToplantiMesajClick();
+}
+
+void SmsPage::BtnToplantiMesajClick()
+{
+    m_meetingSample->setPlainText(SmsTexts::meetingSample(m_place->text(), m_subject->text(), m_date->date(),
+                                                          m_time->text(), m_ctx.session.girisBilgileri.KULLANICIADI));
+}
+
+bool SmsPage::bankMissing()
+{
+    const auto &building = m_ctx.session.pelkoranBilgi;
+    if (building.APART_IBAN_BANKA.trimmed().isEmpty() || building.APART_IBAN_NO.trimmed().isEmpty()) {
+        m_ctx.ui.message(QStringLiteral("Banka bilgisi eksik..."),
+                         QStringLiteral("Ayarlar Ekranından Banka Bilgisi kısmını doldurunuz"));
+        return true;
+    }
+    return false;
+}
+
+bool SmsPage::confirm(int count)
+{
+    return m_ctx.ui.question(QStringLiteral("Son SMS Onay"),
+                             QString::number(count) + QStringLiteral(" SMS atılacak.\nSMS Gönderilsin mi?"));
+}
+
+void SmsPage::BtnSMSGonderYumUyeClick()
+{
+    if (m_debts.isEmpty()) {
+        m_ctx.ui.message(QStringLiteral("Borclu üyeniz yok..."), QStringLiteral("Borcu olan üyeniz yoktur. SMS atılamaz"));
+        return;
+    }
+    if (bankMissing() || !confirm(int(m_debts.size())))
+        return;
+    const auto &building = m_ctx.session.pelkoranBilgi;
+    const QDate today = QDate::currentDate();
+    QList<Outgoing> messages;
+    for (const DebtRecipient &r : std::as_const(m_debts))
+        messages.append({r.phone, SmsTexts::debtReminder(r.name, r.block, r.door, today, r.balance,
+                                                         {building.APART_IBAN_BANKA, building.APART_IBAN_NO},
+                                                         m_ctx.session.girisBilgileri.KULLANICIADI)});
+    sendAll(messages, QStringLiteral("BORC"), false);
+    statistics(QString::number(messages.size()));
+}
+
+void SmsPage::BtnSMSGonderSeciliUyelereClick()
+{
+    QModelIndexList chosen = m_grid->selectionModel()->selectedRows();
+    if (chosen.isEmpty()) {
+        m_ctx.ui.message(QStringLiteral("Listeden Üye Seçiniz..."), QStringLiteral("Listeden Üye Seçmeniz Gerekmektedir."));
+        return;
+    }
+    if (bankMissing() || !confirm(int(chosen.size())))
+        return;
+    const auto &building = m_ctx.session.pelkoranBilgi;
+    const QDate today = QDate::currentDate();
+    QList<Outgoing> messages;
+    for (const QModelIndex &index : std::as_const(chosen)) {
+        // A row that is no longer in the list is sent nowhere; the run reports it in turn.
+        const int row = index.row();
+        if (row < 0 || row >= m_debts.size()) {
+            messages.append(Outgoing{});
+            continue;
+        }
+        const DebtRecipient &r = m_debts.at(row);
+        messages.append({r.phone, SmsTexts::debtReminder(r.name, r.block, r.door, today, r.balance,
+                                                         {building.APART_IBAN_BANKA, building.APART_IBAN_NO},
+                                                         m_ctx.session.girisBilgileri.KULLANICIADI)});
+    }
+    m_grid->setUpdatesEnabled(false);
+    struct Unfreeze {
+        QTableView *grid;
+        ~Unfreeze() { grid->setUpdatesEnabled(true); }
+    } unfreeze{m_grid};
+    sendAll(messages, QStringLiteral("BORCSECILI"), true);
+    statistics(QString());
+}
+
+void SmsPage::BtnSMSGonderMulkiyetSahibiClick()
+{
+    if (m_place->text().trimmed().isEmpty()) {
+        m_ctx.ui.message(QStringLiteral("Toplantı Yeri Boş Olamaz..."), QStringLiteral("Toplantı nerede yapılacak?"));
+        m_place->setFocus();
+        return;
+    }
+    if (m_subject->text().trimmed().isEmpty()) {
+        m_ctx.ui.message(QStringLiteral("Toplantı konusu boş Olamaz..."), QStringLiteral("Toplantı konusu ne olacak?"));
+        m_subject->setFocus();
+        return;
+    }
+    const QString time = m_time->text();
+    if (std::none_of(time.cbegin(), time.cend(), [](QChar c) { return c.isDigit(); })) {
+        m_ctx.ui.message(QStringLiteral("Toplantı saati boş Olamaz..."), QStringLiteral("Toplantı saati?"));
+        m_time->setFocus();
+        return;
+    }
+    if (!confirm(int(m_ownerRows.size())))
+        return;
+    QList<Outgoing> messages;
+    for (const MeetingRecipient &r : std::as_const(m_ownerRows))
+        messages.append({r.phone, SmsTexts::meetingNotice(r.owner, m_place->text(), m_subject->text(), m_date->date(),
+                                                          time, m_ctx.session.girisBilgileri.KULLANICIADI)});
+    sendAll(messages, QStringLiteral("TOPLANTI"), false);
+    statistics(QString::number(messages.size()));
+}
+
+void SmsPage::cancelSending()
+{
+    m_cancel = true;
+}
+
+void SmsPage::sendAll(const QList<Outgoing> &messages, const QString &screen, bool perRowErrors)
+{
+    m_counts = {};
+    m_cancel = false;
+    const QSqlDatabase db = m_ctx.db.handle();
+    GatewayClient client(m_ctx.config.sms);
+    SmsLogRow row;
+    row.buildingId = m_ctx.session.pelkoranBilgi.APART_ID;
+    row.screen = screen;
+    row.pc = m_ctx.session.girisBilgileri.PC_NAME;
+    row.ip = m_ctx.session.girisBilgileri.PC_IP;
+
+    // A modal progress window: the manager can stop the run between messages, and nothing
+    // else on the screen can be used meanwhile.
+    auto progress = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Gönderimi Durdur"), 0,
+                                                      int(messages.size()), this);
+    progress->setObjectName(QStringLiteral("SmsIlerleme"));
+    progress->setWindowTitle(QStringLiteral("SMS Gönderiliyor"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    connect(progress.get(), &QProgressDialog::canceled, this, &SmsPage::cancelSending);
+    m_progress = progress.get();
+    m_sending = true;
+    struct Done {
+        SmsPage *page;
+        ~Done() { page->m_sending = false; }
+    } done{this};
+
+    auto report = [&](int sent) {
+        const QString text = QStringLiteral("Gönderilen: %1 / %2   Başarılı: %3   Başarısız: %4   Engelli (atlandı): %5")
+                                 .arg(sent)
+                                 .arg(messages.size())
+                                 .arg(m_counts.accepted)
+                                 .arg(m_counts.refused)
+                                 .arg(m_counts.skipped);
+        progress->setLabelText(text);
+        m_progressLabel->setText(text);
+        progress->setValue(sent); // a modal progress window lets the cancel click through here
+    };
+    // Numbers that refused messages are looked up once, when the run starts.
+    QStringList phones;
+    for (const Outgoing &m : messages)
+        phones << m.phone;
+    const QSet<QString> refused = SmsStore::optedOut(db, phones);
+
+    report(0);
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        if (m_cancel) {
+            m_counts.pending = int(messages.size() - i);
+            break;
+        }
+        const Outgoing &m = messages.at(i);
+        try {
+            if (m.text.isEmpty())
+                throw GatewayError(QStringLiteral("liste satırı yok"));
+            if (refused.contains(m.phone)) {
+                ++m_counts.skipped;
+            } else {
+                row.message = m.text;
+                row.phone = m.phone;
+                if (SmsStore::sendAndLog(client, db, row).accepted)
+                    ++m_counts.accepted;
+                else
+                    ++m_counts.refused;
+            }
+        } catch (const GatewayError &e) {
+            if (!perRowErrors)
+                throw;
+            ++m_counts.failed;
+            m_ctx.ui.message(QStringLiteral("Hata"), QStringLiteral("Seçili kayıt bulunamadı: indeks no: %1, Hata: %2")
+                                                         .arg(i)
+                                                         .arg(e.text()));
+        }
+        report(int(i + 1));
+        if (afterEachRecipient)
+            afterEachRecipient();
+    }
+}
+
+void SmsPage::statistics(const QString &total)
+{
+    QStringList extra;
+    if (m_counts.skipped > 0)
+        extra << QStringLiteral(" Engelli (atlandı): %1").arg(m_counts.skipped);
+    if (m_counts.pending > 0)
+        extra << QStringLiteral(" Durduruldu, gönderilmedi: %1").arg(m_counts.pending);
+    m_ctx.ui.notify(QStringLiteral("SMS ISTATISTIK"), QStringLiteral(" Toplam Kişi  : ") + total,
+                    QStringLiteral(" Başarılı SMS : ") + QString::number(m_counts.accepted),
+                    QStringLiteral(" Başarısız SMS: ") + QString::number(m_counts.refused), extra.join(QLatin1Char(',')));
+}

@@ -1,0 +1,189 @@
+// A stand-in for the SMS gateway, for tests and for trying the SMS page without an account.
+// It listens on 127.0.0.1, answers every POST with a reply text, and appends each request
+// to a record file as one JSON line. Replies come from a control file (JSON) read afresh
+// for every request, so a test can change them between messages:
+//   {"reply": "1 OK", "byPhone": {"(532)111-22-33": "2 Kredi yetersiz"}, "status": 200}
+// The phone is taken from the request's <numaralar> element.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextStream>
+#include <QSocketNotifier>
+
+#include <unistd.h>
+
+namespace {
+
+struct Options {
+    QString reply = QStringLiteral("1 OK");
+    QString controlPath;
+    QString recordPath;
+};
+
+QString formValue(const QByteArray &body, const QByteArray &name)
+{
+    for (const QByteArray &pair : body.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq >= 0 && pair.left(eq) == name) {
+            QByteArray value = pair.mid(eq + 1);
+            value.replace('+', ' ');
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(value));
+        }
+    }
+    return QString();
+}
+
+QString element(const QString &xml, const QString &name)
+{
+    const QString open = QLatin1Char('<') + name + QLatin1Char('>');
+    const qsizetype from = xml.indexOf(open);
+    const qsizetype to = xml.indexOf(QStringLiteral("</") + name + QLatin1Char('>'), from);
+    return from < 0 || to < 0 ? QString() : xml.mid(from + open.size(), to - from - open.size());
+}
+
+class StandIn : public QObject {
+public:
+    explicit StandIn(Options options) : m_options(std::move(options))
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                    m_buffers.remove(socket);
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+
+    bool listen(quint16 port) { return m_server.listen(QHostAddress::LocalHost, port); }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+
+    void serve(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        // One connection may carry many requests one after the other (keep-alive).
+        for (;;) {
+            const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+            if (headEnd < 0)
+                return;
+            const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+            qsizetype length = 0;
+            QJsonObject headers;
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QByteArray line = lines[i].trimmed();
+                const qsizetype colon = line.indexOf(':');
+                if (colon <= 0)
+                    continue;
+                const QByteArray name = line.left(colon).trimmed().toLower();
+                const QByteArray value = line.mid(colon + 1).trimmed();
+                headers[QString::fromLatin1(name)] = QString::fromLatin1(value);
+                if (name == "content-length")
+                    length = value.toLongLong();
+            }
+            if (buffer.size() < headEnd + 4 + length)
+                return;
+            const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+            const QByteArray body = buffer.mid(headEnd + 4, length);
+            buffer.remove(0, headEnd + 4 + length);
+            answer(socket, QString::fromLatin1(requestLine.value(0)), QString::fromLatin1(requestLine.value(1)),
+                   headers, body);
+        }
+    }
+
+    void answer(QTcpSocket *socket, const QString &method, const QString &path, const QJsonObject &headers,
+                const QByteArray &body)
+    {
+        const QString xml = formValue(body, "data");
+        const QString phone = element(xml, QStringLiteral("numaralar"));
+
+        QString reply = m_options.reply;
+        int status = 200;
+        QFile control(m_options.controlPath);
+        if (!m_options.controlPath.isEmpty() && control.open(QIODevice::ReadOnly)) {
+            const QJsonObject c = QJsonDocument::fromJson(control.readAll()).object();
+            if (c.contains(QStringLiteral("reply")))
+                reply = c.value(QStringLiteral("reply")).toString();
+            const QJsonObject byPhone = c.value(QStringLiteral("byPhone")).toObject();
+            if (byPhone.contains(phone))
+                reply = byPhone.value(phone).toString();
+            status = c.value(QStringLiteral("status")).toInt(200);
+        }
+
+        if (!m_options.recordPath.isEmpty()) {
+            QFile record(m_options.recordPath);
+            if (record.open(QIODevice::Append)) {
+                QJsonObject r;
+                r[QStringLiteral("method")] = method;
+                r[QStringLiteral("path")] = path;
+                r[QStringLiteral("headers")] = headers;
+                r[QStringLiteral("body")] = QString::fromLatin1(body);
+                r[QStringLiteral("reply")] = reply;
+                record.write(QJsonDocument(r).toJson(QJsonDocument::Compact) + '\n');
+            }
+        }
+
+        const QByteArray payload = reply.toUtf8();
+        QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + (status < 400 ? " OK" : " Error") +
+                              "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
+                              QByteArray::number(payload.size()) + "\r\n\r\n" + payload;
+        socket->write(response);
+    }
+
+    Options m_options;
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("SMS gateway stand-in"));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port (0: any free one)."),
+                                  QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption reply(QStringLiteral("reply"), QStringLiteral("Default reply."), QStringLiteral("text"),
+                                   QStringLiteral("1 OK"));
+    const QCommandLineOption control(QStringLiteral("control"), QStringLiteral("JSON file with replies."),
+                                     QStringLiteral("path"));
+    const QCommandLineOption record(QStringLiteral("record"), QStringLiteral("File the requests are appended to."),
+                                    QStringLiteral("path"));
+    const QCommandLineOption watchInput(QStringLiteral("exit-on-eof"),
+                                        QStringLiteral("Quit when standard input closes (the starting program ended)."));
+    parser.addOptions({port, reply, control, record, watchInput});
+    parser.process(app);
+
+    Options options;
+    options.reply = parser.value(reply);
+    options.controlPath = parser.value(control);
+    options.recordPath = parser.value(record);
+    StandIn standIn(options);
+    if (!standIn.listen(quint16(parser.value(port).toUInt()))) {
+        QTextStream(stderr) << "cannot listen\n";
+        return 1;
+    }
+    // A test that crashes leaves no stand-in behind: its end closes our standard input.
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    input.setEnabled(parser.isSet(watchInput));
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::quit();
+        }
+    });
+    QTextStream out(stdout);
+    out << "listening on 127.0.0.1:" << standIn.port() << Qt::endl;
+    return app.exec();
+}

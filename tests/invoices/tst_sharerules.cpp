@@ -1,0 +1,195 @@
+// Which sharing options an installation offers, and the arithmetic of the shares.
+#include "invoices/ShareRules.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ShareRules::AreaFlat)
+
+namespace {
+
+QString shown(const std::optional<Money> &m) { return m ? m->toDecimalText() : QStringLiteral("empty"); }
+
+} // namespace
+
+class TestShareRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void offers_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("heating");
+        QTest::addColumn<bool>("permit");  // the kind's occupancy permit
+        QTest::addColumn<bool>("manager"); // manager pays gas
+        QTest::addColumn<bool>("doorman");
+        QTest::addColumn<QString>("offered"); // group, area, manual, index, equal as 0/1
+        QTest::addColumn<QString>("caption"); // of the offered option
+        QTest::addColumn<QString>("info");    // "-" when the panel is hidden
+        const QString electricityInfo = QStringLiteral(
+            "Elektrik iskanı alınmadığından fatura tutarını Endeks bilgilerini girerek üyeleri borçlandırabilirsiniz. Ayrıca "
+            "Ortak kullanımları kasadan değilde üyelere pay edebilirsiniz.");
+        const QString permitInfo = QStringLiteral("Ortak kullanım fatura tutarını kasadan değilde üyelere pay edebilirsiniz.");
+        QTest::newRow("electricity, no permit") << 1 << "0" << 0 << false << true << true << "10011"
+            << "Faturayı Üyelere Eşit Bölüştür.(Asansör,ortak kullanım, ışıklandırma vb.)" << electricityInfo;
+        QTest::newRow("electricity, permit, block") << 1 << "7" << 0 << true << true << true << "10001"
+            << "Faturayı B Blok Üyelerine Eşit Bölüştür.(Asansör,ortak kullanım, ışıklandırma vb.)" << permitInfo;
+        QTest::newRow("water, no permit") << 2 << "0" << 2 << false << true << true << "10011"
+            << "Faturayı Üyelere Eşit Bölüştür.(Bahçe sulaması,ortak kullanım, temizlik vb.)"
+            << QStringLiteral("Su iskanı alınmadığından fatura tutarını Endeks bilgilerini girerek üyeleri borçlandırabilirsiniz. "
+                              "Ayrıca Ortak kullanımları kasadan değilde üyelere pay edebilirsiniz.");
+        QTest::newRow("telephone") << 3 << "0" << 2 << false << false << false << "00000" << "" << "-";
+        QTest::newRow("gas, individual") << 4 << "0" << 0 << false << false << false << "10000" << "" << "-";
+        QTest::newRow("gas, allocators") << 4 << "0" << 1 << false << false << false << "10100"
+            << "Üyelere Manuel Borçlandırma Gir (Isı Pay Ölçer)" << "-";
+        QTest::newRow("gas, allocators, block") << 4 << "7" << 1 << false << false << false << "10100"
+            << "Faturayı B Blok Üyelerine Manuel Borçlandırma Gir (Isı Pay Ölçer)" << "-";
+        QTest::newRow("gas, central, both pay") << 4 << "0" << 2 << false << true << true << "11000"
+            << "Faturayı üyelere M2 olarak bölüştür. (Merkezi)" << "-";
+        QTest::newRow("gas, central, nobody pays") << 4 << "0" << 2 << false << false << false << "11000"
+            << "Faturayı üyelere M2 olarak bölüştür. (Merkezi)"
+            << "Yönetici ve Kapıcı Doğalgaz Ödemesi Yapmıyor. Paylarına düşen tutarı üyelere bölüştürülecektir.";
+        QTest::newRow("gas, central, manager pays") << 4 << "0" << 2 << false << true << false << "11000"
+            << "Faturayı üyelere M2 olarak bölüştür. (Merkezi)"
+            << "Kapıcı Doğalgaz Ödemesi Yapmıyor. Payına düşen tutarı üyelere bölüştürülecektir.";
+        QTest::newRow("gas, central, doorman pays") << 4 << "0" << 2 << false << false << true << "11000"
+            << "Faturayı üyelere M2 olarak bölüştür. (Merkezi)"
+            << "Yönetici Doğalgaz Ödemesi Yapmıyor. Payına düşen tutarı üyelere bölüştürülecektir.";
+        QTest::newRow("gas, central, block") << 4 << "7" << 2 << false << false << false << "11000"
+            << "Faturayı B Blok üyelerine M2 olarak bölüştür.  (Merkezi)" << "-";
+    }
+    void offers()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, location);
+        QFETCH(int, heating);
+        QFETCH(bool, permit);
+        QFETCH(bool, manager);
+        QFETCH(bool, doorman);
+        const ShareRules::Offer o =
+            ShareRules::offerFor(kind, location, QStringLiteral("B Blok"), {heating, permit, permit, manager, doorman});
+        auto bit = [](bool b) { return b ? QLatin1Char('1') : QLatin1Char('0'); };
+        QTEST(QString() + bit(o.group) + bit(o.area) + bit(o.manual) + bit(o.index) + bit(o.equal), "offered");
+        QTEST(o.area ? o.areaCaption : o.manual ? o.manualCaption : o.equalCaption, "caption");
+        QTEST(o.info ? o.infoText : QStringLiteral("-"), "info");
+        // Central heating disables the manual option of natural gas.
+        QCOMPARE(o.manualEnabled, !(kind == 4 && heating == 2));
+    }
+
+    void debtKinds()
+    {
+        QCOMPARE(ShareRules::debtKind(1), 6);
+        QCOMPARE(ShareRules::debtKind(2), 7);
+        QCOMPARE(ShareRules::debtKind(3), 0);
+        QCOMPARE(ShareRules::debtKind(4), 3);
+    }
+
+    void amountPresent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("0,00") << "0,00" << false;
+        QTest::newRow("0.00") << "0.00" << false;
+        QTest::newRow("amount") << "1.000,00" << true;
+        QTest::newRow("cents") << "0,01" << true;
+    }
+    void amountPresent()
+    {
+        QFETCH(QString, text);
+        QTEST(ShareRules::amountPresent(text), "present");
+    }
+
+    void area_data()
+    {
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<ShareRules::AreaFlat>("flat");
+        QTest::addColumn<bool>("block");
+        QTest::addColumn<QString>("share");
+        // Building of 100 + 120 + 80 m2; the manager lives in the 80 m2 flat.
+        const ShareRules::AreaFlat plain{100, 180, 300, 80, false, false, false, true};
+        ShareRules::AreaFlat managers = plain;
+        managers.m2 = 80;
+        managers.manager = true;
+        QTest::newRow("over the paying area") << qint64(100000) << plain << false << "454.55"; // 1000 × 100 / 220
+        QTest::newRow("manager exempt") << qint64(100000) << managers << false << "0.00";
+        ShareRules::AreaFlat paying = managers;
+        paying.managerPaysGas = true;
+        paying.excludedM2 = 0;
+        QTest::newRow("manager pays") << qint64(100000) << paying << false << "266.67"; // 1000 × 80 / 300
+        ShareRules::AreaFlat doorman = plain;
+        doorman.doorman = true;
+        doorman.excludedM2 = 0;
+        QTest::newRow("doorman pays") << qint64(100000) << doorman << false << "333.33";
+        doorman.doormanPaysGas = false;
+        QTest::newRow("doorman exempt") << qint64(100000) << doorman << false << "0.00";
+        QTest::newRow("block, nobody exempt") << qint64(100000) << managers << true << "444.44"; // 1000 × 80 / 180
+        ShareRules::AreaFlat noArea = plain;
+        noArea.buildingM2 = 80;
+        QTest::newRow("zero divisor") << qint64(100000) << noArea << false << "empty";
+        ShareRules::AreaFlat half{1, 0, 8, 0, false, false, true, true};
+        QTest::newRow("half a kuruş rounds up") << qint64(1004) << half << false << "1.26"; // 10.04 / 8 = 1.255
+    }
+    void area()
+    {
+        QFETCH(qint64, amount);
+        QFETCH(ShareRules::AreaFlat, flat);
+        QFETCH(bool, block);
+        QTEST(shown(ShareRules::areaShare(Money::fromKurus(amount), flat, block)), "share");
+    }
+
+    // The sums the area view would give: per block, the building, and the area of the flats
+    // whose manager or doorman pays no gas.
+    void totals()
+    {
+        QList<ShareRules::AreaFlat> flats{{100, 0, 0, 0, false, false, false, true, 1},
+                                          {120, 0, 0, 0, true, false, false, true, 1},
+                                          {80, 0, 0, 0, false, true, false, true, 2},
+                                          {50, 0, 0, 0, true, true, false, false, 2}};
+        ShareRules::addTotals(flats);
+        QStringList got;
+        for (const ShareRules::AreaFlat &f : flats)
+            got << QStringLiteral("%1/%2/%3").arg(f.blockM2).arg(f.buildingM2).arg(f.excludedM2);
+        // The manager's 120 and the one who is both (counted once); the paying doorman not.
+        QCOMPARE(got, (QStringList{QStringLiteral("220/350/170"), QStringLiteral("220/350/170"), QStringLiteral("130/350/170"),
+                                   QStringLiteral("130/350/170")}));
+    }
+
+    void equalAndIndex()
+    {
+        // 100,00 over three flats: 33.33 each, the cent not corrected.
+        QCOMPARE(shown(ShareRules::equalShare(Money::fromLira(100), 3)), QStringLiteral("33.33"));
+        QCOMPARE(shown(ShareRules::equalShare(Money::fromLira(100), 0)), QStringLiteral("empty"));
+        // Readings of 100 and 300 on a 200,00 invoice: unit price 0.5, shares 50 and 150.
+        const Money amount = Money::fromLira(200);
+        QCOMPARE(ShareRules::microsText(*ShareRules::unitPriceMicros(amount, 400)), QStringLiteral("0.500000"));
+        QCOMPARE(shown(ShareRules::proportion(amount, 100, 400)), QStringLiteral("50.00"));
+        QCOMPARE(shown(ShareRules::proportion(amount, 300, 400)), QStringLiteral("150.00"));
+        QVERIFY(!ShareRules::unitPriceMicros(amount, 0));
+        QCOMPARE(ShareRules::microsText(*ShareRules::unitPriceMicros(Money::fromLira(100), 3)), QStringLiteral("33.333333"));
+        // A large amount over a large area stays exact.
+        QCOMPARE(shown(ShareRules::proportion(Money::fromKurus(999999999999), 99999, 100000)), QStringLiteral("9999899999.99"));
+    }
+
+    void readings_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("result");
+        QTest::newRow("ok") << "100" << "250" << int(ShareRules::Reading::Ok);
+        QTest::newRow("equal") << "100" << "100" << int(ShareRules::Reading::Ok);
+        QTest::newRow("first empty") << "" << "100" << int(ShareRules::Reading::FirstEmpty);
+        QTest::newRow("last empty") << "100" << "" << int(ShareRules::Reading::LastEmpty);
+        QTest::newRow("last zero") << "0" << "0" << int(ShareRules::Reading::LastEmpty);
+        QTest::newRow("below") << "100" << "99" << int(ShareRules::Reading::LastBelowFirst);
+    }
+    void readings()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QTEST(int(ShareRules::checkReading(first, last)), "result");
+    }
+};
+
+QTEST_APPLESS_MAIN(TestShareRules)
+#include "tst_sharerules.moc"

@@ -1,0 +1,230 @@
+// The profile screen against a real database: what it shows (never the stored digest), the
+// refusals of the password change, and a saved password being the one the next sign-in asks.
+#include "profile/FrmProfil.h"
+#include "support/Fixture.h"
+#include "support/MainWindowHarness.h"
+#include "support/TestDatabase.h"
+#include "support/Typing.h"
+#include "support/Widgets.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString kOld = QStringLiteral("Eski Şifre1");
+
+struct Manager {
+    QString email;
+    int userId = 0;
+    int building = 0;
+};
+
+Manager manager(TestDatabase &t, const QString &tag, int building = 0)
+{
+    Fixture f(t.handle());
+    Manager m;
+    m.building = building ? building : f.building();
+    m.email = QStringLiteral("profil.%1@ornek.com").arg(tag);
+    m.userId = f.user(m.building, m.email, kOld, true, QStringLiteral("Ayşe Yılmaz"));
+    return m;
+}
+
+// Whether the user's stored digest is the one of this password, worked out by the server.
+bool storedDigestIsOf(TestDatabase &t, int userId, const QString &password)
+{
+    return Fixture(t.handle())
+        .value(QStringLiteral("SELECT T_SIFRE = MD5(:P) FROM A_KULLANICILAR WHERE T_USERID = :U"),
+               QStringLiteral("P"), password, QStringLiteral("U"), userId)
+        .toInt() == 1;
+}
+
+// The profile of a signed-in manager, shown with the password group open.
+struct Screen {
+    explicit Screen(MainWindowHarness &h) : w(h.ctx)
+    {
+        w.show();
+        click("Label3");
+    }
+    template <typename T>
+    T *get(const char *name) { return child<T>(&w, name); }
+    QLineEdit *edit(const char *name) { return get<QLineEdit>(name); }
+    void click(const char *name) { QTest::mouseClick(get<QWidget>(name), Qt::LeftButton); }
+    void type(const QString &first, const QString &second)
+    {
+        typeText(edit("E_YeniSifre"), first);
+        typeText(edit("E_YeniSifre2"), second);
+    }
+    TFrmProfil w;
+};
+
+} // namespace
+
+class TestProfil : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> t;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        t = std::make_unique<TestDatabase>();
+        MainWindowHarness::publishThisVersion(*t);
+    }
+    void cleanupTestCase() { t.reset(); }
+
+    void opensFromThePictureInNormalStateWithoutTheDigest()
+    {
+        const Manager m = manager(*t, QStringLiteral("acilis"));
+        MainWindowHarness h(*t);
+        QVERIFY2(h.signIn(m.email, kOld), qPrintable(h.ui.lastMessage().text));
+        h.window->setWindowState(Qt::WindowMaximized);
+        QString title, name, email, password;
+        Qt::WindowStates state;
+        bool groupHidden = false;
+        h.ctx.showModal = [&](QDialog *d) {
+            title = d->windowTitle();
+            state = d->windowState();
+            name = child<QLineEdit>(d, "E_YoneticiAdi")->text();
+            email = child<QLineEdit>(d, "E_YoneticiMail")->text();
+            password = child<QLineEdit>(d, "E_Sifre")->text();
+            groupHidden = child<QGroupBox>(d, "G_SifreDegistir")->isHidden();
+        };
+        QTest::mouseClick(h.get<QLabel>("Image1"), Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Kullanıcı Profil"));
+        QCOMPARE(state, Qt::WindowStates(Qt::WindowNoState));
+        QCOMPARE(name, QStringLiteral("Ayşe Yılmaz"));
+        QCOMPARE(email, m.email);
+        // The digest is a secret: a fixed mask stands for it.
+        QCOMPARE(password, TFrmProfil::storedPasswordMask());
+        QVERIFY(!password.contains(h.session.girisBilgileri.SIFRE));
+        QVERIFY(groupHidden);
+        QVERIFY(h.ui.messages().isEmpty());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("focus"); // the field given the focus; empty: left where it was
+        QTest::newRow("first empty") << "" << "abc" << "Yeni Şifre" << "Yeni Şifrenizi Giriniz. " << "E_YeniSifre";
+        QTest::newRow("repetition empty") << "abc" << "" << "Yeni Şifre" << "Yeni Şifrenizin Tekrarını Giriniz. "
+                                          << "E_YeniSifre2";
+        QTest::newRow("differs only in case") << "Gizli12" << "gizli12" << "Yeni Şifre Hata"
+                                              << "Yeni Şifreniz Uyuşmuyor. " << "";
+        QTest::newRow("differs only in Turkish case") << "şifreİ" << "Şifreİ" << "Yeni Şifre Hata"
+                                                      << "Yeni Şifreniz Uyuşmuyor. " << "";
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(QString, focus);
+        const Manager m = manager(*t, QStringLiteral("ret%1").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')));
+        MainWindowHarness h(*t);
+        QVERIFY(h.signIn(m.email, kOld));
+        h.ui.clear();
+        Screen s(h);
+        s.type(first, second);
+        s.click("BtnSifreKaydet");
+        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(h.ui.lastMessage().caption, caption);
+        QCOMPARE(h.ui.lastMessage().text, text);
+        if (!focus.isEmpty())
+            QCOMPARE(s.w.focusWidget(), s.edit(focus.toLatin1().constData()));
+        QVERIFY(h.ui.notices().isEmpty());
+        QVERIFY(storedDigestIsOf(*t, m.userId, kOld));
+    }
+
+    void fieldsTakeTwelveCharactersMasked()
+    {
+        const Manager m = manager(*t, QStringLiteral("uzunluk"));
+        MainWindowHarness h(*t);
+        QVERIFY(h.signIn(m.email, kOld));
+        Screen s(h);
+        s.type(QStringLiteral("abcdefğhijkLM"), QStringLiteral("0123456789ABC"));
+        QCOMPARE(s.edit("E_YeniSifre")->text(), QStringLiteral("abcdefğhijkL"));
+        QCOMPARE(s.edit("E_YeniSifre2")->text(), QStringLiteral("0123456789AB"));
+        const QString stars(12, QLatin1Char('*'));
+        QCOMPARE(s.edit("E_YeniSifre")->displayText(), stars);
+        QCOMPARE(s.edit("E_YeniSifre2")->displayText(), stars);
+
+        // "Şifreyi Göster" and the explanation both toggle the two fields.
+        auto *toggle = s.get<QLabel>("LSifre");
+        QCOMPARE(toggle->text(), QStringLiteral("Şifreyi Göster"));
+        s.click("LSifre");
+        QCOMPARE(toggle->text(), QStringLiteral("Şifreyi Gizle"));
+        QCOMPARE(s.edit("E_YeniSifre")->displayText(), QStringLiteral("abcdefğhijkL"));
+        QCOMPARE(s.edit("E_YeniSifre2")->displayText(), QStringLiteral("0123456789AB"));
+        s.click("Label10");
+        QCOMPARE(toggle->text(), QStringLiteral("Şifreyi Göster"));
+        QCOMPARE(s.edit("E_YeniSifre2")->displayText(), stars);
+    }
+
+    void groupOpensEmptyAndCloses()
+    {
+        const Manager m = manager(*t, QStringLiteral("grup"));
+        MainWindowHarness h(*t);
+        QVERIFY(h.signIn(m.email, kOld));
+        Screen s(h);
+        auto *group = s.get<QGroupBox>("G_SifreDegistir");
+        QVERIFY(group->isVisible());
+        s.type(QStringLiteral("yarım"), QStringLiteral("kalan"));
+        s.click("Label7");
+        QVERIFY(!group->isVisible());
+        s.click("Label3");
+        QVERIFY(group->isVisible());
+        QVERIFY(s.edit("E_YeniSifre")->text().isEmpty());
+        QVERIFY(s.edit("E_YeniSifre2")->text().isEmpty());
+        QCOMPARE(s.w.focusWidget(), s.edit("E_YeniSifre"));
+        // Enter moves on to the repetition.
+        QTest::keyClick(s.edit("E_YeniSifre"), Qt::Key_Return);
+        QCOMPARE(s.w.focusWidget(), s.edit("E_YeniSifre2"));
+        QVERIFY(h.ui.messages().isEmpty());
+    }
+
+    void savedPasswordIsTheOneTheNextSignInAsks()
+    {
+        const Manager m = manager(*t, QStringLiteral("kayit"));
+        const Manager neighbour = manager(*t, QStringLiteral("komsu"), m.building);
+        const QString fresh = QStringLiteral("Yeni Çınar7");
+        {
+            MainWindowHarness h(*t);
+            QVERIFY(h.signIn(m.email, kOld));
+            const QString signedInDigest = h.session.girisBilgileri.SIFRE;
+            h.ui.clear();
+            Screen s(h);
+            s.type(fresh, fresh);
+            s.click("BtnSifreKaydet");
+            QVERIFY(h.ui.messages().isEmpty());
+            QCOMPARE(h.ui.notices().size(), 1);
+            QCOMPARE(h.ui.lastNotice().title, QStringLiteral("Şifre Değişimi Başarılı "));
+            QCOMPARE(h.ui.lastNotice().lines, QStringList(4, QString()));
+            QVERIFY(storedDigestIsOf(*t, m.userId, fresh));
+            QVERIFY(storedDigestIsOf(*t, neighbour.userId, kOld));
+            QCOMPARE(s.edit("E_Sifre")->text(), TFrmProfil::storedPasswordMask());
+            QVERIFY(s.edit("E_YeniSifre")->text().isEmpty());
+            QVERIFY(s.edit("E_YeniSifre2")->text().isEmpty());
+            QVERIFY(s.get<QGroupBox>("G_SifreDegistir")->isVisible());
+            // The running sign-in keeps its own copy.
+            QCOMPARE(h.session.girisBilgileri.SIFRE, signedInDigest);
+        }
+        MainWindowHarness again(*t);
+        QVERIFY(!again.signIn(m.email, kOld));
+        QCOMPARE(again.ui.lastMessage().text, QStringLiteral("Giriş Bilgileriniz Hatalıdır "));
+        MainWindowHarness next(*t);
+        QVERIFY2(next.signIn(m.email, fresh), qPrintable(next.ui.lastMessage().text));
+        QCOMPARE(next.session.girisBilgileri.USERID, m.userId);
+    }
+};
+
+QTEST_MAIN(TestProfil)
+#include "tst_profil.moc"

@@ -1,0 +1,190 @@
+// The SMS gateway client against the local stand-in: the request exactly as the gateway
+// reads it, how replies are judged, and which messages reach the log.
+#include "db/SqlQuery.h"
+#include "sms/GatewayClient.h"
+#include "sms/SmsStore.h"
+#include "support/Ports.h"
+#include "support/SmsGatewayStandIn.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+
+class TestGateway : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(gateway.start(&error), qPrintable(error));
+    }
+    void init()
+    {
+        gateway.clearRequests();
+        gateway.resetReplies();
+    }
+
+    void formEncoding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("blank") << QStringLiteral("a b") << QByteArray("a+b");
+        QTest::newRow("turkish") << QStringLiteral("Sayın şğü") << QByteArray("Say%C4%B1n+%C5%9F%C4%9F%C3%BC");
+        QTest::newRow("markup") << QStringLiteral("<&>=") << QByteArray("%3C%26%3E%3D");
+        QTest::newRow("line break") << QStringLiteral("a\r\nb") << QByteArray("a%0D%0Ab");
+        QTest::newRow("phone mask") << QStringLiteral("(532)111-22-33") << QByteArray("%28532%29111-22-33");
+        QTest::newRow("kept") << QStringLiteral("Az09-._*") << QByteArray("Az09-._*");
+        QTest::newRow("quote and plus") << QStringLiteral("“1+1”") << QByteArray("%E2%80%9C1%2B1%E2%80%9D");
+    }
+    void formEncoding()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, encoded);
+        QCOMPARE(GatewayClient::formEncode(text), encoded);
+    }
+
+    // One message on the wire: path, headers, one form field and the document in order.
+    void requestOnTheWire()
+    {
+        const SmsSettings s = gateway.settings();
+        const QString text = QStringLiteral("Sayın Ayşe Öztürk\r\nA & B <Blok> borcunuz 1250,50 TL");
+        GatewayClient client(s);
+        const SendResult result = client.send(QStringLiteral("(532)111-22-33"), text);
+        QVERIFY(result.accepted);
+
+        const auto requests = gateway.requests();
+        QCOMPARE(requests.size(), 1);
+        const auto &r = requests.first();
+        QCOMPARE(r.method, QStringLiteral("POST"));
+        QCOMPARE(r.path, QStringLiteral("/panel/smsgonder1Npost.php"));
+        QCOMPARE(r.accept, QStringLiteral("*/*"));
+        QCOMPARE(r.contentType, QStringLiteral("application/x-www-form-urlencoded"));
+        QVERIFY(r.body.startsWith("data=%3Csms%3E%3Ckno%3E%3C%2Fkno%3E%3Ckulad%3E850123456789"));
+        QVERIFY2(r.body.contains("Say%C4%B1n+Ay%C5%9Fe+%C3%96zt%C3%BCrk%0D%0AA+%26+B+%3CBlok%3E"), r.body.constData());
+        QCOMPARE(r.xml, QStringLiteral("<sms><kno></kno><kulad>850123456789</kulad><sifre>Gz7&k<9x</sifre>"
+                                       "<gonderen>8501234567</gonderen><mesaj>") +
+                            text + QStringLiteral("</mesaj><numaralar>(532)111-22-33</numaralar><tur>Normal</tur></sms>"));
+    }
+
+    void endpointFromConfiguration_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("host") << QStringLiteral("sms.ornek.com") << QStringLiteral("http://sms.ornek.com/panel/smsgonder1Npost.php");
+        QTest::newRow("slash") << QStringLiteral("http://sms.ornek.com:8080/") << QStringLiteral("http://sms.ornek.com:8080/panel/smsgonder1Npost.php");
+        QTest::newRow("tls") << QStringLiteral("https://sms.ornek.com") << QStringLiteral("https://sms.ornek.com/panel/smsgonder1Npost.php");
+    }
+    void endpointFromConfiguration()
+    {
+        QFETCH(QString, configured);
+        QFETCH(QString, url);
+        SmsSettings s;
+        s.url = configured;
+        QCOMPARE(GatewayClient::endpoint(s), url);
+    }
+
+    // Only a leading 1 is acceptance; the whole reply comes back. Unreadable replies and
+    // HTTP errors are failures that stop a run.
+    void replies_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("outcome"); // 1 accepted, 0 refused, -1 error
+        QTest::newRow("1 OK") << QStringLiteral("1 OK") << 200 << 1;
+        QTest::newRow("1 with id") << QStringLiteral("1 12345678 gönderildi") << 200 << 1;
+        QTest::newRow("0") << QStringLiteral("0 Hatalı kullanıcı") << 200 << 0;
+        QTest::newRow("2") << QStringLiteral("2 Kredi yetersiz") << 200 << 0;
+        QTest::newRow("leading zero") << QStringLiteral("01") << 200 << 0;
+        QTest::newRow("empty") << QString() << 200 << -1;
+        QTest::newRow("no digit") << QStringLiteral("OK") << 200 << -1;
+        QTest::newRow("http error") << QStringLiteral("1 OK") << 500 << -1;
+    }
+    void replies()
+    {
+        QFETCH(QString, reply);
+        QFETCH(int, status);
+        QFETCH(int, outcome);
+        gateway.setReply(reply, status);
+        GatewayClient client(gateway.settings());
+        try {
+            const SendResult r = client.send(QStringLiteral("(555)123-45-67"), QStringLiteral("deneme"));
+            QCOMPARE(int(r.accepted), outcome);
+            QCOMPARE(r.reply, reply);
+        } catch (const GatewayError &e) {
+            QCOMPARE(outcome, -1);
+            QVERIFY(!e.text().contains(gateway.settings().password));
+        }
+    }
+
+    void unreachableGatewayIsAnError()
+    {
+        SmsSettings s = gateway.settings();
+        s.url = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+        GatewayClient client(s);
+        QVERIFY_THROWS_EXCEPTION(GatewayError, client.send(QStringLiteral("1"), QStringLiteral("x")));
+    }
+
+    // One client carries a campaign: later messages after a refusal still go out.
+    void oneClientManyMessages()
+    {
+        GatewayClient client(gateway.settings());
+        gateway.setReplyFor(QStringLiteral("(500)000-00-02"), QStringLiteral("2 Hata"));
+        int accepted = 0;
+        for (int i = 1; i <= 3; ++i)
+            accepted += client.send(QStringLiteral("(500)000-00-0%1").arg(i), QStringLiteral("m%1").arg(i)).accepted;
+        QCOMPARE(accepted, 2);
+        const auto r = gateway.requests();
+        QCOMPARE(r.size(), 3);
+        QCOMPARE(r[2].element(QStringLiteral("mesaj")), QStringLiteral("m3"));
+    }
+
+    // An accepted message is logged with the whole reply; a refused one is not.
+    void acceptedMessagesAreLogged()
+    {
+        TestDatabase t(QStringLiteral("gateway"));
+        GatewayClient client(gateway.settings());
+        SmsLogRow row;
+        row.buildingId = 7;
+        row.screen = QStringLiteral("BORC");
+        row.message = QStringLiteral("Sayın Ümit\r\nborç");
+        row.phone = QStringLiteral("(532)111-22-33");
+        row.pc = QStringLiteral("masa-1");
+        row.ip = QStringLiteral("10.0.0.5");
+        gateway.setReply(QStringLiteral("1 OK 998877"));
+        QVERIFY(SmsStore::sendAndLog(client, t.handle(), row).accepted);
+        for (const QString &refusal : {QStringLiteral("0 Hata"), QStringLiteral("2 Kredi yok")}) {
+            gateway.setReply(refusal);
+            QVERIFY(!SmsStore::sendAndLog(client, t.handle(), row).accepted);
+        }
+        row.buildingId.reset(); // a sign-up code belongs to no building
+        row.screen = QStringLiteral("YeniKayıt");
+        gateway.setReply(QStringLiteral("1"));
+        QVERIFY(SmsStore::sendAndLog(client, t.handle(), row).accepted);
+
+        SqlQuery q(t.handle(), QStringLiteral("SELECT T_MODUL, T_ORTAKID, T_EKRAN, T_MESAJ, T_TEL, T_SONUC, "
+                                              "T_CREATEUSER, T_PC, T_IP, T_CREATETAR FROM SMS_LOG ORDER BY T_SIRA"));
+        q.exec();
+        QVERIFY(q.next());
+        QCOMPARE(q.toInt(QStringLiteral("T_MODUL")), 1);
+        QCOMPARE(q.toInt(QStringLiteral("T_ORTAKID")), 7);
+        QCOMPARE(q.text(QStringLiteral("T_EKRAN")), QStringLiteral("BORC"));
+        QCOMPARE(q.text(QStringLiteral("T_MESAJ")), row.message);
+        QCOMPARE(q.text(QStringLiteral("T_TEL")), row.phone);
+        QCOMPARE(q.text(QStringLiteral("T_SONUC")), QStringLiteral("1 OK 998877"));
+        QCOMPARE(q.toInt(QStringLiteral("T_CREATEUSER")), 0);
+        QCOMPARE(q.text(QStringLiteral("T_PC")), QStringLiteral("masa-1"));
+        QCOMPARE(q.text(QStringLiteral("T_IP")), QStringLiteral("10.0.0.5"));
+        QVERIFY(q.value(QStringLiteral("T_CREATETAR")).toDateTime().isValid());
+        QVERIFY(q.next());
+        QVERIFY(q.value(QStringLiteral("T_ORTAKID")).isNull());
+        QCOMPARE(q.text(QStringLiteral("T_EKRAN")), QStringLiteral("YeniKayıt"));
+        QCOMPARE(q.text(QStringLiteral("T_SONUC")), QStringLiteral("1"));
+        QVERIFY(!q.next());
+    }
+
+private:
+    SmsGatewayStandIn gateway;
+};
+
+QTEST_GUILESS_MAIN(TestGateway)
+#include "tst_gateway.moc"

@@ -1,0 +1,467 @@
+// The SMS page against a real database and the gateway stand-in: who is listed, what each
+// run sends and logs, its checks, the statistics, opted-out numbers and stopping a run.
+#include "definitions/ScreenHarness.h"
+
+#include "db/SqlQuery.h"
+#include "sms/SmsPage.h"
+#include "sms/SmsTexts.h"
+#include "support/SmsGatewayStandIn.h"
+#include "support/Typing.h"
+#include "support/Widgets.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+Money tl(const char *text) { return *Money::fromDecimalText(QString::fromLatin1(text)); }
+
+const QString AliPhone = QStringLiteral("(555)100-00-01");
+const QString OwnerPhone = QStringLiteral("(532)200-00-02");
+const QString CanPhone = QStringLiteral("(555)300-00-03");
+const QString ZeroPhone = QStringLiteral("(555)400-00-04");
+const QString CreditPhone = QStringLiteral("(555)500-00-05");
+
+// Block A: 1 Ali owes 1.250,50; 2 is vacant and its owner Hasan owes 300 on the owner's
+// account; 3 Can owes 75; 4 Zeynep paid what she owed; 5 Deniz paid more than she owed.
+// Another building's debtor must never show.
+struct Building {
+    explicit Building(ScreenHarness &h)
+    {
+        Fixture &f = h.f;
+        id = h.signIn(f.building());
+        const int block = f.block(id, QStringLiteral("A"));
+        auto flat = [&](const QString &door, const QString &owner, const QString &phone) {
+            Fixture::FlatOptions o;
+            o.owner = owner;
+            o.ownerPhone = phone;
+            return f.flat(id, block, door, o);
+        };
+        auto resident = [&](int flatId, const QString &name, const QString &phone) {
+            Fixture::ResidentOptions o;
+            o.phone = phone;
+            return f.resident(id, flatId, name, o);
+        };
+        const int f1 = flat(QStringLiteral("1"), QStringLiteral("Sahip Bir"), QStringLiteral("(532)900-00-01"));
+        const int ali = resident(f1, QStringLiteral("Ali Şahin"), AliPhone);
+        f.debt(id, f1, ali, tl("1250.50"));
+        const int f2 = flat(QStringLiteral("2"), QStringLiteral("Hasan Öz"), OwnerPhone);
+        f.debt(id, f2, 0, tl("300"));
+        const int f3 = flat(QStringLiteral("3"), QStringLiteral("Sahip Üç"), QStringLiteral("(532)900-00-03"));
+        const int can = resident(f3, QStringLiteral("Can Ak"), CanPhone);
+        f.debt(id, f3, can, tl("75"));
+        const int f4 = flat(QStringLiteral("4"), QStringLiteral("Sahip Dört"), QString());
+        const int zeynep = resident(f4, QStringLiteral("Zeynep Kaya"), ZeroPhone);
+        f.debt(id, f4, zeynep, tl("40"));
+        f.payment(id, f4, zeynep, tl("40"));
+        const int f5 = flat(QStringLiteral("5"), QStringLiteral("Sahip Beş"), QStringLiteral("(532)900-00-05"));
+        const int deniz = resident(f5, QStringLiteral("Deniz Er"), CreditPhone);
+        f.debt(id, f5, deniz, tl("10"));
+        f.payment(id, f5, deniz, tl("25"));
+
+        const int other = f.building();
+        const int otherBlock = f.block(other, QStringLiteral("B"));
+        const int otherFlat = f.flat(other, otherBlock, QStringLiteral("9"));
+        f.debt(other, otherFlat, f.resident(other, otherFlat, QStringLiteral("Başka Bina")), tl("999"));
+
+        h.session.pelkoranBilgi.APART_IBAN_BANKA = QStringLiteral("Ziraat Bankası");
+        h.session.pelkoranBilgi.APART_IBAN_NO = QStringLiteral("120006200000000012345678");
+        h.session.girisBilgileri.PC_NAME = QStringLiteral("yonetim-pc");
+        h.session.girisBilgileri.PC_IP = QStringLiteral("192.168.1.20");
+    }
+    int id = 0;
+};
+
+struct Page;
+QString memo(Page &p, const char *name);
+
+struct Page {
+    explicit Page(ScreenHarness &h) : w(h.ctx) { w.show(); }
+    template <typename T>
+    T *get(const char *name) { return child<T>(&w, name); }
+    QTableView *grid() { return get<QTableView>("DBGridSmsUyeListesi"); }
+    void chooseDebt() { QTest::mouseClick(get<QRadioButton>("RadioMesajTuruBorc"), Qt::LeftButton); }
+    void chooseMeeting() { QTest::mouseClick(get<QRadioButton>("RadioMesajTuruToplanti"), Qt::LeftButton); }
+    void click(const char *button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
+    void pickRow(int row, Qt::KeyboardModifiers mods = Qt::ControlModifier)
+    {
+        const QRect r = grid()->visualRect(grid()->model()->index(row, 0));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, mods, r.center());
+    }
+    void type(const char *field, const QString &text) { typeText(get<QLineEdit>(field), text); }
+    SmsPage w;
+};
+
+// A memo shows its lines with the gateway's line breaks.
+QString memo(Page &p, const char *name)
+{
+    return p.get<QPlainTextEdit>(name)->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+class TestSmsPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(gateway.start(&error), qPrintable(error));
+    }
+    void init()
+    {
+        gateway.clearRequests();
+        gateway.resetReplies();
+        h = std::make_unique<ScreenHarness>(t);
+        h->ctx.config.sms = gateway.settings();
+        building = std::make_unique<Building>(*h);
+        SqlQuery(t.adminHandle(), QStringLiteral("DELETE FROM SMS_ENGEL")).exec();
+    }
+    void cleanup()
+    {
+        building.reset();
+        h.reset();
+    }
+
+    void pageStartsEmpty()
+    {
+        Page p(*h);
+        QCOMPARE(p.w.kind(), SmsPage::NoKind);
+        for (const char *box : {"G_UyeListesi", "G_TOPLANTI", "G_SMSGONDER", "G_BORC"})
+            QVERIFY2(!p.get<QGroupBox>(box)->isVisible(), box);
+        QCOMPARE(p.get<QGroupBox>("RadioMesajTuru")->title(), QStringLiteral("Mesaj Türü"));
+    }
+
+    // Positive balances only, by block and door; the absent owner's account goes to the
+    // flat owner's phone.
+    void debtList()
+    {
+        Page p(*h);
+        p.chooseDebt();
+        QCOMPARE(p.get<QGroupBox>("G_UyeListesi")->title(), QStringLiteral("Borcu Bulunan Üyeler"));
+        QCOMPARE(gridRows(p.grid()), (QStringList{
+                                         QStringLiteral("A|1|Ali Şahin|1.250,50|") + AliPhone,
+                                         QStringLiteral("A|2|(EvSahibi)Hasan Öz|300,00|") + OwnerPhone,
+                                         QStringLiteral("A|3|Can Ak|75,00|") + CanPhone,
+                                     }));
+        QCOMPARE(memo(p, "MemoOrnekBorc"),
+                 SmsTexts::debtSample(QDate::currentDate(), {QStringLiteral("Ziraat Bankası"),
+                                                             QStringLiteral("120006200000000012345678")},
+                                      h->session.girisBilgileri.KULLANICIADI));
+    }
+
+    void kindSwitchesTheButtons()
+    {
+        Page p(*h);
+        auto enabled = [&](const char *name) { return p.get<QWidget>(name)->isEnabled(); };
+        for (int round = 0; round < 2; ++round) {
+            p.chooseMeeting();
+            QVERIFY(enabled("BtnSMSGonderMulkiyetSahibi") && enabled("Label3"));
+            QVERIFY(!enabled("BtnSMSGonderYumUye") && !enabled("Label1"));
+            QVERIFY(!enabled("BtnSMSGonderSeciliUyelere") && !enabled("Label7"));
+            QVERIFY(p.get<QGroupBox>("G_TOPLANTI")->isVisible() && !p.get<QGroupBox>("G_BORC")->isVisible());
+            QCOMPARE(p.get<QGroupBox>("G_UyeListesi")->title(), QStringLiteral("Tüm Üye Listesi"));
+            QCOMPARE(p.get<QPushButton>("BtnSMSGonderSeciliUyelere")->text(), QStringLiteral("Seçili __ Üyeye Mesaj At"));
+
+            p.chooseDebt();
+            QVERIFY(!enabled("BtnSMSGonderMulkiyetSahibi") && !enabled("Label3"));
+            QVERIFY(enabled("BtnSMSGonderYumUye") && enabled("Label1"));
+            QVERIFY(enabled("BtnSMSGonderSeciliUyelere") && enabled("Label7"));
+            QVERIFY(!p.get<QGroupBox>("G_TOPLANTI")->isVisible() && p.get<QGroupBox>("G_BORC")->isVisible());
+        }
+    }
+
+    // Every debtor gets the reminder; a refusal is counted, not logged; an opted-out number
+    // is skipped and counted apart; the counts add up to the list.
+    void allDebtors()
+    {
+        SqlQuery(t.adminHandle(), QStringLiteral("INSERT INTO SMS_ENGEL (T_TEL) VALUES (:TEL)"))
+            .bind(QStringLiteral("TEL"), CanPhone)
+            .exec();
+        gateway.setReplyFor(OwnerPhone, QStringLiteral("2 Kredi yetersiz"));
+        Page p(*h);
+        p.chooseDebt();
+        h->ui.answerYes();
+        p.click("BtnSMSGonderYumUye");
+
+        QCOMPARE(h->ui.questions().value(0).caption, QStringLiteral("Son SMS Onay"));
+        QCOMPARE(h->ui.questions().value(0).text, QStringLiteral("3 SMS atılacak.\nSMS Gönderilsin mi?"));
+        const auto requests = gateway.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].element(QStringLiteral("numaralar")), AliPhone);
+        QCOMPARE(requests[0].element(QStringLiteral("mesaj")),
+                 SmsTexts::debtReminder(QStringLiteral("Ali Şahin"), QStringLiteral("A"), QStringLiteral("1"),
+                                        QDate::currentDate(), tl("1250.50"),
+                                        {QStringLiteral("Ziraat Bankası"), QStringLiteral("120006200000000012345678")},
+                                        h->session.girisBilgileri.KULLANICIADI));
+        QCOMPARE(requests[1].element(QStringLiteral("numaralar")), OwnerPhone);
+
+        QCOMPARE(logged(), QStringList{QStringLiteral("BORC|") + AliPhone + QStringLiteral("|1 OK")});
+        const auto notice = h->ui.lastNotice();
+        QCOMPARE(notice.title, QStringLiteral("SMS ISTATISTIK"));
+        QCOMPARE(notice.lines, (QStringList{QStringLiteral(" Toplam Kişi  : 3"), QStringLiteral(" Başarılı SMS : 1"),
+                                            QStringLiteral(" Başarısız SMS: 1"),
+                                            QStringLiteral(" Engelli (atlandı): 1")}));
+        const auto &c = p.w.lastRun();
+        QCOMPARE(c.accepted + c.refused + c.skipped, 3);
+    }
+
+    // A reply that cannot be read stops the run at that recipient; what went before stays
+    // logged and no statistics are shown.
+    void unreadableReplyStopsTheRun()
+    {
+        gateway.setReplyFor(OwnerPhone, QString());
+        Page p(*h);
+        p.chooseDebt();
+        h->ui.answerYes();
+        p.click("BtnSMSGonderYumUye");
+        QCOMPARE(gateway.requests().size(), 2);
+        QCOMPARE(logged().size(), 1);
+        QVERIFY(h->ui.notices().isEmpty());
+        QVERIFY(h->ui.lastMessage().text.contains(QStringLiteral("okunamadı")));
+        QVERIFY(!p.w.isSending());
+    }
+
+    void checksBeforeSending_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("selectFirst");
+        QTest::addColumn<bool>("clearBank");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no selection") << "BtnSMSGonderSeciliUyelere" << false << false
+                                      << "Listeden Üye Seçiniz..." << "Listeden Üye Seçmeniz Gerekmektedir.";
+        QTest::newRow("no bank, all") << "BtnSMSGonderYumUye" << false << true << "Banka bilgisi eksik..."
+                                      << "Ayarlar Ekranından Banka Bilgisi kısmını doldurunuz";
+        QTest::newRow("no bank, selected") << "BtnSMSGonderSeciliUyelere" << true << true << "Banka bilgisi eksik..."
+                                           << "Ayarlar Ekranından Banka Bilgisi kısmını doldurunuz";
+    }
+    void checksBeforeSending()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, selectFirst);
+        QFETCH(bool, clearBank);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        if (clearBank)
+            h->session.pelkoranBilgi.APART_IBAN_NO.clear();
+        Page p(*h);
+        p.chooseDebt();
+        if (selectFirst)
+            p.pickRow(0, Qt::NoModifier);
+        p.click(button.toLatin1().constData());
+        QCOMPARE(h->ui.lastMessage().caption, caption);
+        QCOMPARE(h->ui.lastMessage().text, text);
+        QVERIFY(h->ui.questions().isEmpty());
+        QVERIFY(gateway.requests().isEmpty());
+    }
+
+    void noDebtorsNothingToSend()
+    {
+        SqlQuery(t.handle(), QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID"))
+            .bind(QStringLiteral("APARTID"), building->id)
+            .exec();
+        Page p(*h);
+        p.chooseDebt();
+        QCOMPARE(p.grid()->model()->rowCount(), 0);
+        p.click("BtnSMSGonderYumUye");
+        QCOMPARE(h->ui.lastMessage().caption, QStringLiteral("Borclu üyeniz yok..."));
+        QCOMPARE(h->ui.lastMessage().text, QStringLiteral("Borcu olan üyeniz yoktur. SMS atılamaz"));
+    }
+
+    void declinedConfirmationSendsNothing()
+    {
+        Page p(*h);
+        p.chooseDebt();
+        h->ui.answerNo();
+        p.click("BtnSMSGonderYumUye");
+        QVERIFY(gateway.requests().isEmpty());
+        QVERIFY(h->ui.notices().isEmpty());
+    }
+
+    // The chosen rows only; an error on one row is reported with its place in the selection
+    // and the run goes on; that row is in neither count.
+    void selectedDebtors()
+    {
+        gateway.setReplyFor(CanPhone, QStringLiteral("bağlantı hatası"));
+        Page p(*h);
+        p.chooseDebt();
+        p.pickRow(2, Qt::NoModifier);
+        p.pickRow(0);
+        QCOMPARE(p.get<QPushButton>("BtnSMSGonderSeciliUyelere")->text(), QStringLiteral("Seçili 2 Üyeye Mesaj At"));
+        h->ui.answerYes();
+        p.click("BtnSMSGonderSeciliUyelere");
+
+        QCOMPARE(h->ui.questions().value(0).text, QStringLiteral("2 SMS atılacak.\nSMS Gönderilsin mi?"));
+        const auto requests = gateway.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].element(QStringLiteral("numaralar")), CanPhone);
+        QCOMPARE(requests[1].element(QStringLiteral("numaralar")), AliPhone);
+        QVERIFY(h->ui.messages().value(0).text.startsWith(QStringLiteral("Seçili kayıt bulunamadı: indeks no: 0, Hata: ")));
+        QCOMPARE(logged(), QStringList{QStringLiteral("BORCSECILI|") + AliPhone + QStringLiteral("|1 OK")});
+        QCOMPARE(h->ui.lastNotice().lines, (QStringList{QStringLiteral(" Toplam Kişi  : "), QStringLiteral(" Başarılı SMS : 1"),
+                                                        QStringLiteral(" Başarısız SMS: 0"), QString()}));
+        QVERIFY(p.grid()->updatesEnabled());
+    }
+
+    void meetingChecks_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("place") << "" << "BÜTÇE" << "1930" << "Toplantı Yeri Boş Olamaz..." << "Toplantı nerede yapılacak?"
+                               << "E_ToplantiYeri";
+        QTest::newRow("subject") << "BODRUM" << "" << "1930" << "Toplantı konusu boş Olamaz..."
+                                 << "Toplantı konusu ne olacak?" << "E_ToplantiKonusu";
+        QTest::newRow("time") << "BODRUM" << "BÜTÇE" << "" << "Toplantı saati boş Olamaz..." << "Toplantı saati?"
+                              << "E_ToplantiTime";
+    }
+    void meetingChecks()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, subject);
+        QFETCH(QString, time);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(QString, focus);
+        Page p(*h);
+        p.chooseMeeting();
+        p.type("E_ToplantiYeri", place);
+        p.type("E_ToplantiKonusu", subject);
+        p.get<QLineEdit>("E_ToplantiTime")->setFocus();
+        QTest::keyClick(p.get<QLineEdit>("E_ToplantiTime"), Qt::Key_Home);
+        QTest::keyClicks(p.get<QLineEdit>("E_ToplantiTime"), time);
+        p.click("BtnSMSGonderMulkiyetSahibi");
+        QCOMPARE(h->ui.lastMessage().caption, caption);
+        QCOMPARE(h->ui.lastMessage().text, text);
+        QCOMPARE(p.w.focusWidget() ? p.w.focusWidget()->objectName() : QString(), focus);
+        QVERIFY(gateway.requests().isEmpty());
+    }
+
+    // One notice per flat of the building, to the owner's phone, also where it is empty.
+    void meetingRun()
+    {
+        Page p(*h);
+        p.chooseMeeting();
+        QCOMPARE(gridRows(p.grid()).value(1), QStringLiteral("A|2|Hasan Öz|") + OwnerPhone + QStringLiteral("|"));
+        p.type("E_ToplantiYeri", QStringLiteral("bodrum"));
+        p.type("E_ToplantiKonusu", QStringLiteral("bütçe"));
+        QCOMPARE(p.get<QLineEdit>("E_ToplantiYeri")->text(), QStringLiteral("BODRUM"));
+        QCOMPARE(p.get<QLineEdit>("E_ToplantiKonusu")->text(), QStringLiteral("BÜTÇE"));
+        const QDate day(2027, 1, 15);
+        p.get<QDateEdit>("E_ToplantiDate")->setDate(day);
+        p.get<QLineEdit>("E_ToplantiTime")->setFocus();
+        QTest::keyClick(p.get<QLineEdit>("E_ToplantiTime"), Qt::Key_Home);
+        QTest::keyClicks(p.get<QLineEdit>("E_ToplantiTime"), QStringLiteral("1930"));
+        const QString manager = h->session.girisBilgileri.KULLANICIADI;
+        QCOMPARE(memo(p, "MemoOrnekToplanti"),
+                 SmsTexts::meetingSample(QStringLiteral("BODRUM"), QStringLiteral("BÜTÇE"), day, QStringLiteral("19:30"), manager));
+        h->ui.answerYes();
+        p.click("BtnSMSGonderMulkiyetSahibi");
+
+        const auto requests = gateway.requests();
+        QCOMPARE(requests.size(), 5);
+        QCOMPARE(requests[3].element(QStringLiteral("numaralar")), QString());
+        QCOMPARE(requests[1].element(QStringLiteral("mesaj")),
+                 SmsTexts::meetingNotice(QStringLiteral("Hasan Öz"), QStringLiteral("BODRUM"), QStringLiteral("BÜTÇE"), day,
+                                         QStringLiteral("19:30"), manager));
+        QCOMPARE(logged().size(), 5);
+        QVERIFY(logged().first().startsWith(QStringLiteral("TOPLANTI|")));
+        QCOMPARE(h->ui.lastNotice().lines.value(0), QStringLiteral(" Toplam Kişi  : 5"));
+    }
+
+    // Stopped after the first message: the rest is not sent, the first stays logged.
+    void cancelBetweenMessages()
+    {
+        Page p(*h);
+        p.chooseDebt();
+        p.w.afterEachRecipient = [&p] { p.w.cancelSending(); };
+        h->ui.answerYes();
+        p.click("BtnSMSGonderYumUye");
+        QCOMPARE(gateway.requests().size(), 1);
+        QCOMPARE(logged().size(), 1);
+        QCOMPARE(p.w.lastRun().pending, 2);
+        QCOMPARE(h->ui.lastNotice().lines.value(3), QStringLiteral(" Durduruldu, gönderilmedi: 2"));
+    }
+
+    // Only this building's messages of this application within the chosen days, newest
+    // first; days without messages still give the building's line.
+    void sentMessageReport()
+    {
+        const int other = h->f.building();
+        auto put = [&](int apart, int module, const QString &screen, const QString &phone, const QString &when) {
+            SqlQuery(t.adminHandle(), QStringLiteral("INSERT INTO SMS_LOG (T_MODUL, T_ORTAKID, T_EKRAN, T_MESAJ, T_TEL, "
+                                                     "T_SONUC, T_CREATEUSER, T_CREATETAR) VALUES (:M, :A, :E, 'metin', "
+                                                     ":T, '1 OK', 0, :W)"))
+                .bind(QStringLiteral("M"), module)
+                .bind(QStringLiteral("A"), apart)
+                .bind(QStringLiteral("E"), screen)
+                .bind(QStringLiteral("T"), phone)
+                .bind(QStringLiteral("W"), QDateTime::fromString(when, Qt::ISODate))
+                .exec();
+        };
+        const int b = building->id;
+        put(b, 1, QStringLiteral("ONCE"), AliPhone, QStringLiteral("2026-02-28T23:59:59"));
+        put(b, 1, QStringLiteral("ILK"), AliPhone, QStringLiteral("2026-03-01T00:00:00"));
+        put(b, 1, QStringLiteral("SON"), CanPhone, QStringLiteral("2026-03-31T23:59:59"));
+        put(b, 1, QStringLiteral("SONRA"), AliPhone, QStringLiteral("2026-04-01T00:00:00"));
+        put(b, 2, QStringLiteral("BASKA_MODUL"), AliPhone, QStringLiteral("2026-03-10T10:00:00"));
+        put(other, 1, QStringLiteral("BASKA_BINA"), AliPhone, QStringLiteral("2026-03-10T10:00:00"));
+        SqlQuery(t.adminHandle(), QStringLiteral("INSERT INTO SMS_ENGEL (T_TEL, T_CREATETAR) VALUES (:T, '2026-03-05 08:00:00')"))
+            .bind(QStringLiteral("T"), CanPhone)
+            .exec();
+
+        const QDate from(2026, 3, 1), to(2026, 3, 31);
+        const auto rows = SmsStore::sentMessages(t.handle(), b, from, to);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].screen, QStringLiteral("SON"));
+        QCOMPARE(rows[0].optOut, QStringLiteral("2026-03-05 08:00:00 Tarihinde SMS Engelledi"));
+        QCOMPARE(rows[1].screen, QStringLiteral("ILK"));
+        QVERIFY(rows[1].optOut.isEmpty());
+        QCOMPARE(rows[0].buildingName, QStringLiteral("Deneme Sitesi"));
+        QCOMPARE(rows[0].from, from);
+        QCOMPARE(rows[0].to, to);
+
+        const auto none = SmsStore::sentMessages(t.handle(), b, QDate(2025, 1, 1), QDate(2025, 1, 31));
+        QCOMPARE(none.size(), 1);
+        QCOMPARE(none[0].buildingName, QStringLiteral("Deneme Sitesi"));
+        QVERIFY(none[0].sentAt.isNull());
+    }
+
+private:
+    QStringList logged() const
+    {
+        SqlQuery q(t.handle(), QStringLiteral("SELECT T_EKRAN, T_TEL, T_SONUC, T_MODUL, T_PC, T_IP FROM SMS_LOG "
+                                              "WHERE T_ORTAKID = :APARTID ORDER BY T_SIRA"));
+        q.bind(QStringLiteral("APARTID"), building->id).exec();
+        QStringList rows;
+        while (q.next()) {
+            if (q.toInt(QStringLiteral("T_MODUL")) != 1 || q.text(QStringLiteral("T_PC")) != QStringLiteral("yonetim-pc") ||
+                q.text(QStringLiteral("T_IP")) != QStringLiteral("192.168.1.20"))
+                rows << QStringLiteral("wrong module or computer");
+            rows << QStringList{q.text(QStringLiteral("T_EKRAN")), q.text(QStringLiteral("T_TEL")),
+                                q.text(QStringLiteral("T_SONUC"))}
+                        .join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    TestDatabase t{QStringLiteral("smspage")};
+    SmsGatewayStandIn gateway;
+    std::unique_ptr<ScreenHarness> h;
+    std::unique_ptr<Building> building;
+};
+
+QTEST_MAIN(TestSmsPage)
+#include "tst_smspage.moc"

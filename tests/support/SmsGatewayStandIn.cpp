@@ -1,0 +1,135 @@
+#include "SmsGatewayStandIn.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+QString SmsGatewayStandIn::Request::element(const QString &name) const
+{
+    const QString open = QLatin1Char('<') + name + QLatin1Char('>');
+    const qsizetype from = xml.indexOf(open);
+    const qsizetype to = xml.indexOf(QStringLiteral("</") + name + QLatin1Char('>'), from);
+    return from < 0 || to < 0 ? QString() : xml.mid(from + open.size(), to - from - open.size());
+}
+
+SmsGatewayStandIn::SmsGatewayStandIn() = default;
+
+SmsGatewayStandIn::~SmsGatewayStandIn()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+QString SmsGatewayStandIn::program()
+{
+    return QStringLiteral(PELKORAN_SMS_STANDIN);
+}
+
+bool SmsGatewayStandIn::start(QString *error)
+{
+    writeControl();
+    m_process.setProgram(program());
+    m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control"),
+                            m_dir.filePath(QStringLiteral("control.json")), QStringLiteral("--record"),
+                            m_dir.filePath(QStringLiteral("requests.jsonl")), QStringLiteral("--exit-on-eof")});
+    m_process.start();
+    static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+    QByteArray out;
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
+        m_process.waitForReadyRead(200);
+        out += m_process.readAllStandardOutput();
+        const auto m = listening.match(QString::fromLatin1(out));
+        if (m.hasMatch()) {
+            m_port = m.captured(1).toInt();
+            return true;
+        }
+    }
+    if (error)
+        *error = QStringLiteral("SMS stand-in did not start: %1 %2")
+                     .arg(QString::fromLocal8Bit(out), QString::fromLocal8Bit(m_process.readAllStandardError()));
+    return false;
+}
+
+SmsSettings SmsGatewayStandIn::settings() const
+{
+    SmsSettings s;
+    s.url = QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    s.user = QStringLiteral("850123456789");
+    s.password = QStringLiteral("Gz7&k<9x");
+    s.sender = QStringLiteral("8501234567");
+    return s;
+}
+
+void SmsGatewayStandIn::setReply(const QString &reply, int status)
+{
+    m_reply = reply;
+    m_status = status;
+    writeControl();
+}
+
+void SmsGatewayStandIn::setReplyFor(const QString &phone, const QString &reply)
+{
+    m_byPhone.insert(phone, reply);
+    writeControl();
+}
+
+void SmsGatewayStandIn::resetReplies()
+{
+    m_byPhone.clear();
+    setReply(QStringLiteral("1 OK"));
+}
+
+void SmsGatewayStandIn::writeControl()
+{
+    QJsonObject byPhone;
+    for (auto it = m_byPhone.cbegin(); it != m_byPhone.cend(); ++it)
+        byPhone[it.key()] = it.value();
+    QJsonObject control{{QStringLiteral("reply"), m_reply},
+                        {QStringLiteral("status"), m_status},
+                        {QStringLiteral("byPhone"), byPhone}};
+    // Replaced whole, so the stand-in never reads half a file.
+    QSaveFile file(m_dir.filePath(QStringLiteral("control.json")));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(control).toJson());
+        file.commit();
+    }
+}
+
+QList<SmsGatewayStandIn::Request> SmsGatewayStandIn::requests() const
+{
+    QList<Request> list;
+    QFile file(m_dir.filePath(QStringLiteral("requests.jsonl")));
+    if (!file.open(QIODevice::ReadOnly))
+        return list;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        const QJsonObject headers = o.value(QStringLiteral("headers")).toObject();
+        Request r;
+        r.method = o.value(QStringLiteral("method")).toString();
+        r.path = o.value(QStringLiteral("path")).toString();
+        r.accept = headers.value(QStringLiteral("accept")).toString();
+        r.contentType = headers.value(QStringLiteral("content-type")).toString();
+        r.body = o.value(QStringLiteral("body")).toString().toLatin1();
+        r.reply = o.value(QStringLiteral("reply")).toString();
+        if (r.body.startsWith("data=")) {
+            QByteArray value = r.body.mid(5);
+            value.replace('+', ' ');
+            r.xml = QString::fromUtf8(QByteArray::fromPercentEncoding(value));
+        }
+        list << r;
+    }
+    return list;
+}
+
+void SmsGatewayStandIn::clearRequests()
+{
+    QFile::remove(m_dir.filePath(QStringLiteral("requests.jsonl")));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "db/Config.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// The SMS gateway stand-in (pelkoran-sms-standin) on a free loopback port, for tests.
+// Every request is recorded; replies are "1 OK" unless the test sets others, for all
+// numbers or per number, at any time between messages.
+class SmsGatewayStandIn {
+public:
+    struct Request {
+        QString method;
+        QString path;
+        QString accept;
+        QString contentType;
+        QByteArray body;  // the form body as it arrived
+        QString xml;      // the "data" field decoded
+        QString reply;    // what the stand-in answered
+
+        // The text of one XML element of the document ("mesaj", "numaralar", ...).
+        QString element(const QString &name) const;
+    };
+
+    SmsGatewayStandIn();
+    ~SmsGatewayStandIn();
+    SmsGatewayStandIn(const SmsGatewayStandIn &) = delete;
+    SmsGatewayStandIn &operator=(const SmsGatewayStandIn &) = delete;
+
+    bool start(QString *error = nullptr);
+    int port() const { return m_port; }
+    // Configuration pointing at the stand-in, with a test account.
+    SmsSettings settings() const;
+
+    // The reply for every number without one of its own; `status` is the HTTP status.
+    void setReply(const QString &reply, int status = 200);
+    void setReplyFor(const QString &phone, const QString &reply);
+    // Back to "1 OK" for every number.
+    void resetReplies();
+
+    QList<Request> requests() const;
+    // Forgets the requests recorded so far.
+    void clearRequests();
+
+    static QString program();
+
+private:
+    void writeControl();
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+    QString m_reply = QStringLiteral("1 OK");
+    int m_status = 200;
+    QHash<QString, QString> m_byPhone;
+};
