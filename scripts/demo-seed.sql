@@ -161,13 +161,25 @@ INSERT IGNORE INTO SMS_ENGEL (T_TEL, T_CREATETAR)
 SELECT U.T_TEL, DATE_SUB(NOW(), INTERVAL 20 DAY) FROM A_UYE U
  WHERE U.T_APARTID = @b AND U.T_DAIREID = 7 AND U.T_AKTIF = 1;
 -- No electricity occupancy permit: electricity can be shared by each flat's meter reading.
--- Last month's electricity invoice carries the readings this month's start from.
+-- Last month's electricity invoice was shared by the readings, which this month's start
+-- from: each flat's share is the invoice amount times its consumption over the total, and
+-- each share is one debt of that invoice, as the invoice screen posts them.
 UPDATE A_PELKORAN_TANIM SET T_ISKAN_ELEKTRIK = 0 WHERE T_ID = @b;
+SET @tuketim := (SELECT SUM(60 + T_SIRA * 4) FROM A_TANIM_DAIRE WHERE T_APARTID = @b);
 INSERT INTO A_FATURA_ISKAN (T_ID, T_APARTID, T_UYEID, T_DAIREID, T_ILK_ENDEKS, T_SON_ENDEKS,
   T_HESAPLANAN_ENDEKS, T_HESAPLANAN_BIRIMF, T_HESAPLANAN_GTOPLAM, T_CREATE_USERID)
 SELECT @f + 1, D.T_APARTID, NVL(D.T_OTURAN_UYEID, 0), D.T_SIRA, 2000 + D.T_SIRA * 37, 2060 + D.T_SIRA * 41,
-       60 + D.T_SIRA * 4, 0, 0, @u
+       60 + D.T_SIRA * 4, ROUND(1845.30 / @tuketim, 6), ROUND(1845.30 * (60 + D.T_SIRA * 4) / @tuketim, 2), @u
   FROM A_TANIM_DAIRE D WHERE D.T_APARTID = @b;
+SET @elektrik := DATE_ADD(DATE_SUB(@month0, INTERVAL 1 MONTH), INTERVAL 3 DAY);
+INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_TUR_DETAY_SIRA,
+  T_ACIKLAMA, T_TUTAR, T_SK_TARIH, T_TARIH, T_DONEM, T_CREATEUSER)
+SELECT @h + ROW_NUMBER() OVER (ORDER BY I.T_DAIREID), @b, I.T_UYEID, I.T_DAIREID, 0, 6, I.T_ID,
+       'Fatura No: BED2024001', I.T_HESAPLANAN_GTOPLAM, DATE_ADD(@elektrik, INTERVAL 20 DAY), @elektrik,
+       CONCAT(ELT(MONTH(@elektrik), 'Ocak', 'Şubat', 'Mart', 'Nisan', 'Mayıs', 'Haziran', 'Temmuz', 'Ağustos',
+                  'Eylül', 'Ekim', 'Kasım', 'Aralık'), ' ', YEAR(@elektrik)), @u
+  FROM A_FATURA_ISKAN I WHERE I.T_APARTID = @b AND I.T_ID = @f + 1;
+SET @h := @h + ROW_COUNT();
 
 -- The counters hold the last movement id and the next posting group.
 UPDATE A_PELKORAN_TANIM

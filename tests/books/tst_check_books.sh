@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The books checker on the demo building: clean books give no finding and exit 0; each
+# planted fault is named and makes it exit 1; the fault is then taken back and the books
+# are clean again, so every case starts from the same books.
+#   tst_check_books.sh SOURCE_DIR
+set -euo pipefail
+
+src=$1
+tmp=$(mktemp -d /tmp/pelkoran-books.XXXXXX)
+db=defter_$(date +%s)_$$
+export PELKORAN_DB_HOST=$PELKORAN_TEST_DB_HOST PELKORAN_DB_PORT=$PELKORAN_TEST_DB_PORT \
+  PELKORAN_DB_USER=$PELKORAN_TEST_DB_USER PELKORAN_DB_PASSWORD=${PELKORAN_TEST_DB_PASSWORD:-} PELKORAN_DB_NAME=$db
+
+source "$src/scripts/lib/mariadb.sh"
+client_option_file "$tmp/admin.cnf"
+sql() { mariadb --defaults-file="$tmp/admin.cnf" --batch --skip-column-names "$db" "$@"; }
+cleanup() {
+  mariadb --defaults-file="$tmp/admin.cnf" -e "DROP DATABASE IF EXISTS \`$db\`" || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "HATA: $*" >&2; exit 1; }
+
+"$src/scripts/db-apply" --create >"$tmp/apply.log" 2>&1 || { cat "$tmp/apply.log"; fail "db-apply"; }
+{ echo "SET @demo_email := 'defter@pelkoran.local'; SET @demo_password := 'defter';"
+  cat "$src/scripts/demo-seed.sql"; } | sql >/dev/null
+
+check() { "$src/scripts/check-books" >"$tmp/out" 2>&1; }
+
+if ! check; then cat "$tmp/out"; fail "demo defteri temiz değil"; fi
+grep -q "Bulgu yok: 1 bina denetlendi." "$tmp/out" || { cat "$tmp/out"; fail "özet yok"; }
+
+# name | planted fault | what the checker must say | how the fault is taken back
+cases=(
+  "tutulan toplam|UPDATE A_UYE_BAKIYE SET T_BORC = T_BORC + 1 WHERE T_DAIREID = 2 AND T_UYEID <> 0|tutulan borç/ödeme|UPDATE A_UYE_BAKIYE SET T_BORC = T_BORC - 1 WHERE T_DAIREID = 2 AND T_UYEID <> 0"
+  "sayaç geride|UPDATE A_PELKORAN_TANIM SET T_HAREKETID = T_HAREKETID - 1|sayaçtan büyük|UPDATE A_PELKORAN_TANIM SET T_HAREKETID = T_HAREKETID + 1"
+  "grup sayacı geride|UPDATE A_PELKORAN_TANIM SET T_AIDAT_HARID = 2|grup sayacının altında değil|UPDATE A_PELKORAN_TANIM SET T_AIDAT_HARID = 5"
+  "kayıtsız silme|CREATE TABLE SAKLA AS SELECT * FROM A_UYE_HAREKET WHERE T_HAREKETID = 5; DELETE FROM A_UYE_HAREKET WHERE T_HAREKETID = 5|hareket no 5 yok ve silme kaydı da yok|INSERT INTO A_UYE_HAREKET SELECT * FROM SAKLA; DROP TABLE SAKLA"
+  "ödemesiz fatura|UPDATE A_FATURA SET T_ODENDIMI_HAREKETID = 99999 WHERE T_ODENDIMI = 1|ödeme hareketi 99999 yok|UPDATE A_FATURA F SET F.T_ODENDIMI_HAREKETID = (SELECT A.T_HAREKETID FROM A_APART_HAREKET A WHERE A.T_TUR = 2) WHERE F.T_ODENDIMI = 1"
+  "payı kayan borç|UPDATE A_UYE_HAREKET SET T_TUTAR = T_TUTAR + 5 WHERE T_TUR_DETAY = 6 AND T_DAIREID = 3|okuma payı|UPDATE A_UYE_HAREKET SET T_TUTAR = T_TUTAR - 5 WHERE T_TUR_DETAY = 6 AND T_DAIREID = 3"
+  "tutmayan paylar|UPDATE A_UYE_HAREKET SET T_TUTAR = T_TUTAR + 5 WHERE T_TUR_DETAY = 6 AND T_DAIREID = 3|payın toplamı|UPDATE A_UYE_HAREKET SET T_TUTAR = T_TUTAR - 5 WHERE T_TUR_DETAY = 6 AND T_DAIREID = 3"
+  "sahipsiz pay|UPDATE A_UYE_HAREKET SET T_TUR_DETAY_SIRA = 99999 WHERE T_TUR_DETAY = 6 AND T_DAIREID = 4|fatura 99999 yok ya da türü başka|UPDATE A_UYE_HAREKET SET T_TUR_DETAY_SIRA = (SELECT MIN(T_ID) FROM A_FATURA) WHERE T_TUR_DETAY = 6 AND T_DAIREID = 4"
+  "eksi kasa|UPDATE A_APART_HAREKET SET T_TUTAR = T_TUTAR + 1000000 WHERE T_TUR = 1 AND T_ACIKLAMA = 'Deterjan ve çöp poşeti'|kasayı -|UPDATE A_APART_HAREKET SET T_TUTAR = T_TUTAR - 1000000 WHERE T_TUR = 1 AND T_ACIKLAMA = 'Deterjan ve çöp poşeti'"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r name plant expect undo <<<"$c"
+  sql -e "$plant"
+  status=0
+  check || status=$?
+  [[ $status == 1 ]] || { cat "$tmp/out"; fail "$name: çıkış kodu $status, 1 bekleniyordu"; }
+  grep -qF -- "$expect" "$tmp/out" || { cat "$tmp/out"; fail "$name: \"$expect\" bulunamadı"; }
+  sql -e "$undo"
+  check || { cat "$tmp/out"; fail "$name: geri alındıktan sonra bulgu kaldı"; }
+  echo "tamam: $name"
+done
+
+# A movement whose copy went to the log before it was deleted is no finding.
+sql -e "INSERT INTO A_UYE_HAREKET_LOG (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_TUTAR, T_TARIH)
+        SELECT T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_TUTAR, T_TARIH FROM A_UYE_HAREKET
+         WHERE T_HAREKETID = 9;
+        DELETE FROM A_UYE_HAREKET WHERE T_HAREKETID = 9"
+check || { cat "$tmp/out"; fail "kayıtlı silme bulgu sayıldı"; }
+
+# A checker that cannot reach its database says so with its own exit code.
+status=0
+PELKORAN_DB_NAME=yok_$$ "$src/scripts/check-books" >"$tmp/out" 2>&1 || status=$?
+[[ $status == 2 ]] || { cat "$tmp/out"; fail "ulaşılamayan veritabanında çıkış kodu $status"; }
+echo "tamam"
