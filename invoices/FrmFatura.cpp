@@ -1033,15 +1033,17 @@ void TFrmFatura::loadReadings()
                                    cell(r.last == 0 ? QVariant(QString()) : QVariant(r.last)), cell(r.last == 0 ? 0 : r.used()),
                                    cell(amountCell(r.share))});
     }
-    const int s = qMax(0, (DBGridIskan->viewport()->width() - 749) / 7);
+    // The reading editor sits beside this grid, so the columns share what is left of the
+    // grid's width beyond their base widths; the index titles need 90 in the bold title font.
+    const int s = qMax(0, (DBGridIskan->viewport()->width() - 580) / 7);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     applyColumns(DBGridIskan, m_readingModel,
                  {{QStringLiteral("Blok"), s + 35, Qt::AlignCenter, false, QString()},
                   {QStringLiteral("K.No"), s + 45, Qt::AlignCenter, false, QString()},
                   {QStringLiteral("Adı Soyadı"), s + 150, Qt::AlignLeft | Qt::AlignVCenter, false, QString()},
-                  {QStringLiteral("İlk Endeks"), s + 75, right, false, QString()},
-                  {QStringLiteral("Son Endeks"), s + 75, right, false, QString()},
-                  {QStringLiteral("Fark Endeks"), s + 75, right, false, QString()},
+                  {QStringLiteral("İlk Endeks"), s + 90, right, false, QString()},
+                  {QStringLiteral("Son Endeks"), s + 90, right, false, QString()},
+                  {QStringLiteral("Fark Endeks"), s + 90, right, false, QString()},
                   {QStringLiteral("Tutar"), s + 80, right, false, DisplayFormat::Amount}});
     if (keep.isValid() && keep.row() < m_readingModel->rowCount())
         DBGridIskan->setCurrentIndex(m_readingModel->index(keep.row(), 2));
