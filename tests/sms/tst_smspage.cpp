@@ -401,15 +401,7 @@ private Q_SLOTS:
     {
         const int other = h->f.building();
         auto put = [&](int apart, int module, const QString &screen, const QString &phone, const QString &when) {
-            SqlQuery(t.adminHandle(), QStringLiteral("INSERT INTO SMS_LOG (T_MODUL, T_ORTAKID, T_EKRAN, T_MESAJ, T_TEL, "
-                                                     "T_SONUC, T_CREATEUSER, T_CREATETAR) VALUES (:M, :A, :E, 'metin', "
-                                                     ":T, '1 OK', 0, :W)"))
-                .bind(QStringLiteral("M"), module)
-                .bind(QStringLiteral("A"), apart)
-                .bind(QStringLiteral("E"), screen)
-                .bind(QStringLiteral("T"), phone)
-                .bind(QStringLiteral("W"), QDateTime::fromString(when, Qt::ISODate))
-                .exec();
+            h->f.smsSent(apart, module, screen, QStringLiteral("metin"), phone, QDateTime::fromString(when, Qt::ISODate));
         };
         const int b = building->id;
         put(b, 1, QStringLiteral("ONCE"), AliPhone, QStringLiteral("2026-02-28T23:59:59"));
