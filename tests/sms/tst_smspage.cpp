@@ -158,6 +158,24 @@ private Q_SLOTS:
                                       h->session.girisBilgileri.KULLANICIADI));
     }
 
+    // Doors come in number order in both lists: 10 after 3.
+    void doorsInNumberOrder()
+    {
+        const int block = 1; // the building's only block, "A"
+        Fixture::FlatOptions o;
+        o.owner = QStringLiteral("Sahip On");
+        const int f10 = h->f.flat(building->id, block, QStringLiteral("10"), o);
+        h->f.debt(building->id, f10, 0, tl("20"));
+        QStringList debtDoors, meetingDoors;
+        for (const DebtRecipient &r : SmsStore::debtRecipients(h->f.handle(), building->id))
+            debtDoors << r.door;
+        for (const MeetingRecipient &r : SmsStore::meetingRecipients(h->f.handle(), building->id))
+            meetingDoors << r.door;
+        QCOMPARE(debtDoors, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("10")}));
+        QCOMPARE(meetingDoors, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                            QStringLiteral("5"), QStringLiteral("10")}));
+    }
+
     void kindSwitchesTheButtons()
     {
         Page p(*h);
