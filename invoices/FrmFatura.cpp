@@ -5,6 +5,7 @@
 #include "app/conventions/AmountFilter.h"
 #include "app/conventions/AmountText.h"
 #include "app/conventions/ClickableLabel.h"
+#include "app/conventions/DateField.h"
 #include "app/conventions/GridColumns.h"
 #include "app/conventions/KeyConventions.h"
 #include "app/conventions/ListGrid.h"
@@ -84,15 +85,6 @@ QLineEdit *meterField(QWidget *parent, const char *name, const QString &hint)
     edit->setMinimumWidth(80);
     edit->setToolTip(hint);
     return edit;
-}
-
-QDateEdit *dateField(QWidget *parent, const char *name)
-{
-    auto *date = new QDateEdit(parent);
-    date->setObjectName(QLatin1String(name));
-    date->setCalendarPopup(true);
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return date;
 }
 
 // Sets a date without running its change handling, as a date set by the program does not.

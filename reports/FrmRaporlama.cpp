@@ -3,10 +3,13 @@
 #include "app/Handler.h"
 #include "app/Ui.h"
 #include "app/conventions/ClickableLabel.h"
+#include "app/conventions/DateField.h"
 #include "db/Database.h"
 #include "reports/Layouts.h"
 #include "reports/PeriodRules.h"
 #include "reports/ReportPreview.h"
+#include "sms/SmsPage.h"
+#include "sms/SmsStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,6 +60,27 @@ QLabel *text(QWidget *parent, const QString &t)
 }
 
 QDate firstOfMonth(const QDate &d) { return QDate(d.year(), d.month(), 1); }
+QDate lastOfMonth(const QDate &d) { return QDate(d.year(), d.month(), d.daysInMonth()); }
+
+// The sent messages as the SMS list layout reads them. The building's name and the days
+// are the report's constants, so days without messages still print the title; the log's
+// empty line for such days is no row.
+ResultSet sentMessageRows(const QList<SentMessage> &messages, const QString &buildingName, const QDate &from,
+                          const QDate &to)
+{
+    ResultSet rs({QStringLiteral("T_PELKORAN_ADI"), QStringLiteral("T_EKRAN"), QStringLiteral("T_MESAJ"),
+                  QStringLiteral("T_TEL"), QStringLiteral("ENGEL"), QStringLiteral("BASTAR"), QStringLiteral("BITTAR"),
+                  QStringLiteral("T_CREATETAR")});
+    rs.setConstant(QStringLiteral("T_PELKORAN_ADI"), buildingName);
+    rs.setConstant(QStringLiteral("BASTAR"), from);
+    rs.setConstant(QStringLiteral("BITTAR"), to);
+    for (const SentMessage &m : messages) {
+        if (m.sentAt.isNull())
+            continue;
+        rs.appendRow({m.buildingName, m.screen, m.message, m.phone, m.optOut, m.from, m.to, m.sentAt});
+    }
+    return rs;
+}
 
 } // namespace
 
@@ -82,14 +106,10 @@ TFrmRaporlama::TFrmRaporlama(AppContext &ctx, QWidget *parent) : WorkingScreen(p
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     Tab1 = new QWidget;
     Tab1->setObjectName(QStringLiteral("Tab1"));
-    Tab2 = new QWidget;
-    Tab2->setObjectName(QStringLiteral("Tab2"));
-    m_smsLayout = new QVBoxLayout(Tab2);
-    m_smsLayout->setContentsMargins(0, 0, 0, 0);
     PageControl1->addTab(Tab1, QStringLiteral("Raporlama"));
-    PageControl1->addTab(Tab2, QStringLiteral("SMS"));
     outer->addWidget(PageControl1, 1);
     buildReportPage(Tab1);
+    setSmsPage(new SmsPage(m_ctx));
 
     FormCreate();
 }
@@ -151,10 +171,7 @@ void TFrmRaporlama::buildReportPage(QWidget *tab)
     r1->addWidget(text(GroupBox1, QStringLiteral("Gereksinim; ")));
     auto *meetingRow = new QHBoxLayout;
     meetingRow->addWidget(new QLabel(QStringLiteral("* Toplantı Tarihi"), GroupBox1));
-    DateToplanti = new QDateEdit(GroupBox1);
-    DateToplanti->setObjectName(QStringLiteral("DateToplanti"));
-    DateToplanti->setCalendarPopup(true);
-    DateToplanti->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DateToplanti = dateField(GroupBox1, "DateToplanti");
     meetingRow->addWidget(DateToplanti);
     meetingRow->addStretch(1);
     r1->addLayout(meetingRow);
@@ -200,14 +217,8 @@ void TFrmRaporlama::buildReportPage(QWidget *tab)
     auto *dates = new QGridLayout;
     LblGGBas = new QLabel(QStringLiteral("* Başlangınç Tarihi"), GroupBox7);
     LblGGBit = new QLabel(QStringLiteral("* Bitiş Tarihi"), GroupBox7);
-    DateGGBas = new QDateEdit(GroupBox7);
-    DateGGBas->setObjectName(QStringLiteral("DateGGBas"));
-    DateGGBit = new QDateEdit(GroupBox7);
-    DateGGBit->setObjectName(QStringLiteral("DateGGBit"));
-    for (QDateEdit *d : {DateGGBas, DateGGBit}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
+    DateGGBas = dateField(GroupBox7, "DateGGBas");
+    DateGGBit = dateField(GroupBox7, "DateGGBit");
     dates->addWidget(LblGGBas, 0, 0);
     dates->addWidget(DateGGBas, 0, 1);
     dates->addWidget(LblGGBit, 1, 0);
@@ -216,9 +227,21 @@ void TFrmRaporlama::buildReportPage(QWidget *tab)
     r7->addLayout(dates);
     r7->addStretch(1);
 
-    // The SMS list's picture, dates and run belong to the SMS side.
     GroupBox2 = group("GroupBox2", QStringLiteral("SMS Gönderim Listesi"), 1, 2);
-    new QVBoxLayout(GroupBox2);
+    auto *r2 = body(GroupBox2, {picture(GroupBox2, "R_SmsGonderim", QColor(0x45, 0x5a, 0x64), QStringLiteral("S"),
+                                        &TFrmRaporlama::R_SmsGonderimClick)});
+    r2->addWidget(text(GroupBox2, QStringLiteral("Gönderilen SMS'lerin listesini raporlar")));
+    r2->addWidget(text(GroupBox2, QStringLiteral("Gereksinim;")));
+    DateSMSBas = dateField(GroupBox2, "DateSMSBas");
+    DateSMSBit = dateField(GroupBox2, "DateSMSBit");
+    auto *smsDates = new QGridLayout;
+    smsDates->addWidget(new QLabel(QStringLiteral("* Başlangınç Tarihi"), GroupBox2), 0, 0);
+    smsDates->addWidget(DateSMSBas, 0, 1);
+    smsDates->addWidget(new QLabel(QStringLiteral("* Bitiş Tarihi"), GroupBox2), 1, 0);
+    smsDates->addWidget(DateSMSBit, 1, 1);
+    smsDates->setColumnStretch(2, 1);
+    r2->addLayout(smsDates);
+    r2->addStretch(1);
 
     for (int c = 0; c < 3; ++c)
         grid->setColumnStretch(c, 1);
@@ -236,7 +259,9 @@ void TFrmRaporlama::FormCreate()
     const QDate today = QDate::currentDate();
     DateToplanti->setDate(today);
     DateGGBas->setDate(firstOfMonth(today));
-    DateGGBit->setDate(firstOfMonth(today).addMonths(1).addDays(-1));
+    DateGGBit->setDate(lastOfMonth(today));
+    DateSMSBas->setDate(firstOfMonth(today));
+    DateSMSBit->setDate(lastOfMonth(today));
     for (QWidget *w : std::initializer_list<QWidget *>{LblGGBas, LblGGBit, DateGGBas, DateGGBit})
         w->hide();
     runHandler(m_ctx.ui, [this] { BtnBireyselGGSorgulaClick(); });
@@ -244,11 +269,15 @@ void TFrmRaporlama::FormCreate()
 
 void TFrmRaporlama::setSmsPage(QWidget *smsPage)
 {
-    while (QLayoutItem *item = m_smsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    const bool wasCurrent = Tab2 && PageControl1->currentWidget() == Tab2;
+    if (Tab2) {
+        PageControl1->removeTab(PageControl1->indexOf(Tab2));
+        delete Tab2;
     }
-    m_smsLayout->addWidget(smsPage);
+    Tab2 = smsPage;
+    PageControl1->insertTab(1, Tab2, QStringLiteral("SMS"));
+    if (wasCurrent)
+        PageControl1->setCurrentWidget(Tab2);
 }
 
 bool TFrmRaporlama::eventFilter(QObject *watched, QEvent *event)
@@ -384,6 +413,19 @@ void TFrmRaporlama::CheckAGG_TarihliMiClick()
 void TFrmRaporlama::R_PelkoranGelirGiderClick()
 {
     runHandler(m_ctx.ui, [this] { incomeExpenseReport(); });
+}
+
+void TFrmRaporlama::R_SmsGonderimClick()
+{
+    runHandler(m_ctx.ui, [this] {
+        const int apartId = m_ctx.session.pelkoranBilgi.APART_ID;
+        const QDate from = DateSMSBas->date();
+        const QDate to = DateSMSBit->date();
+        const auto messages = SmsStore::sentMessages(m_ctx.db.handle(), apartId, from, to);
+        // The building's line always comes back, also for days without messages.
+        const QString building = messages.isEmpty() ? m_ctx.session.pelkoranBilgi.APART_ADI : messages.first().buildingName;
+        showReport(layouts::R_SMS(sentMessageRows(messages, building, from, to), QDateTime::currentDateTime()));
+    });
 }
 
 void TFrmRaporlama::incomeExpenseReport()

@@ -15,21 +15,20 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class QVBoxLayout;
 class ClickableLabel;
 
-// The report screen: its first page runs the member reports and the building's income and
-// expense report, each in a modal preview; its second page is the SMS page, added by
-// setSmsPage().
+// The report screen: its first page runs the member reports, the building's income and
+// expense report and the list of sent messages, each in a modal preview; its second page is
+// the SMS page.
 class TFrmRaporlama : public WorkingScreen {
     Q_OBJECT
 public:
     explicit TFrmRaporlama(AppContext &ctx, QWidget *parent = nullptr);
 
     QTabWidget *page() const { return PageControl1; }
-    // Puts the SMS campaigns into the second page ("SMS"), replacing what it held.
+    // Makes smsPage the second page ("SMS"), replacing the one it had.
     void setSmsPage(QWidget *smsPage);
-    // The report page's "SMS Gönderim Listesi" group, filled by the SMS side.
+    // The report page's "SMS Gönderim Listesi" group.
     QGroupBox *smsListGroup() const { return GroupBox2; }
     // Shows a laid-out report in the modal preview; the preview is gone when this returns.
     void showReport(ReportDocument document);
@@ -41,6 +40,7 @@ public Q_SLOTS:
     void R_UyeGelirGiderClick();
     void R_UyeGelirGider2Click();
     void R_PelkoranGelirGiderClick();
+    void R_SmsGonderimClick();
     void BtnBireyselGGSorgulaClick();
     void CheckBireyselAyrilisYapanlariGosterClick();
     void CheckAGG_KasaDefteriClick();
@@ -63,7 +63,6 @@ private:
     QTabWidget *PageControl1 = nullptr;
     QWidget *Tab1 = nullptr;
     QWidget *Tab2 = nullptr;
-    QVBoxLayout *m_smsLayout = nullptr;
     QCheckBox *CheckBlok = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QGroupBox *GroupBox2 = nullptr;
@@ -83,4 +82,6 @@ private:
     QLabel *LblGGBit = nullptr;
     QDateEdit *DateGGBas = nullptr;
     QDateEdit *DateGGBit = nullptr;
+    QDateEdit *DateSMSBas = nullptr;
+    QDateEdit *DateSMSBit = nullptr;
 };

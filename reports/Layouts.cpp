@@ -589,7 +589,10 @@ ReportDocument R_SMS(const ResultSet &rs, const QDateTime &printed)
         ReportCell &at = b.cell(0, 400, rs.text(i, QStringLiteral("T_CREATETAR")), kCentre, plain());
         at.rect = QRectF(0, kRow, 400, kRow);
         b.cell(400, 1250, rs.text(i, QStringLiteral("T_MESAJ")), Qt::AlignLeft | Qt::AlignTop, plain()).grows = true;
-        b.cell(1650, 300, rs.text(i, QStringLiteral("ENGEL")), Qt::AlignRight | Qt::AlignTop, plain()).colour = Qt::red;
+        // The blocking note is longer than its column: it wraps instead of being cut off.
+        ReportCell &blocked = b.cell(1650, 300, rs.text(i, QStringLiteral("ENGEL")), Qt::AlignRight | Qt::AlignTop, plain());
+        blocked.colour = Qt::red;
+        blocked.grows = true;
         doc.add(b);
     }
     return doc;

@@ -31,6 +31,7 @@ SendResult SmsStore::sendAndLog(GatewayClient &client, const QSqlDatabase &db, S
     return result;
 }
 
+// Doors are text: they are listed in number order (2 before 10), as the reports list them.
 QList<DebtRecipient> SmsStore::debtRecipients(const QSqlDatabase &db, int apartId)
 {
     SqlQuery q(db, QStringLiteral(
@@ -46,7 +47,7 @@ QList<DebtRecipient> SmsStore::debtRecipients(const QSqlDatabase &db, int apartI
                        "     LEFT JOIN A_TANIM_DAIRE D ON D.T_APARTID = U.T_APARTID AND D.T_BLOKID = U.T_BLOKID "
                        "          AND D.T_KAPINO = U.T_KAPINO AND D.T_SIRA = U.T_DAIREID "
                        "    WHERE U.T_APARTID = :APARTID AND U.KALAN > 0) KURV "
-                       " ORDER BY KURV.BLOK, KURV.KAPI_NO"));
+                       " ORDER BY KURV.BLOK, CAST(KURV.KAPI_NO AS UNSIGNED), KURV.KAPI_NO"));
     q.bind(QStringLiteral(":APARTID"), apartId).exec();
     QList<DebtRecipient> rows;
     while (q.next()) {
@@ -73,7 +74,7 @@ QList<MeetingRecipient> SmsStore::meetingRecipients(const QSqlDatabase &db, int 
                        "       (SELECT COUNT(*) FROM SMS_ENGEL E WHERE E.T_TEL = T.MULKIYETSAHIBI_TEL) AS ENGEL "
                        "  FROM TUM_UYELER T "
                        " WHERE T.APARTID = :APARTID "
-                       " ORDER BY T.BLOK, T.KAPINO"));
+                       " ORDER BY T.BLOK, CAST(T.KAPINO AS UNSIGNED), T.KAPINO"));
     q.bind(QStringLiteral(":APARTID"), apartId).exec();
     QList<MeetingRecipient> rows;
     while (q.next()) {

@@ -154,7 +154,7 @@ private Q_SLOTS:
         QTest::newRow("reports") << "Label10" << "8 - Raporlama"
             << "Yaptığınız işlemleri ve/veya üye ile ilgili işlemlerin raporlamasını yapabilirsiniz. Ayrıca üyelere SMS "
                "atabilirsiniz."
-            << "";
+            << "Raporlama Ekranı";
     }
 
     void tileOpensItsScreenAndReturns()

@@ -5,6 +5,7 @@
 
 #include "reports/FrmRaporlama.h"
 #include "reports/ReportStore.h"
+#include "sms/SmsPage.h"
 #include "support/MainWindowHarness.h"
 #include "support/Widgets.h"
 #include "tests/reports/ReportCapture.h"
@@ -16,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -23,6 +25,7 @@ namespace {
 
 Money lira(int l) { return Money::fromLira(l); }
 QDate day(int y, int m, int d) { return QDate(y, m, d); }
+QDateTime at(const char *iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
 struct Screen {
     explicit Screen(ScreenHarness &h) : w(h.ctx)
@@ -447,7 +450,86 @@ private Q_SLOTS:
         QVERIFY(h.ui.lastMessage().text.contains(QStringLiteral("Çakışan")));
     }
 
-    // The screen's pages and the place the SMS page goes.
+    // The list of sent messages: this building's messages of this application within the
+    // chosen days, newest first, each with its number, time and any blocking note; the
+    // days default to the current month.
+    void sentMessageReport()
+    {
+        ScreenHarness h(*t);
+        const int b = h.signIn(h.f.building());
+        const int other = h.f.building();
+        const QString blocked = QStringLiteral("(555)777-00-01");
+        const QString plain = QStringLiteral("(555)777-00-02");
+        h.f.smsSent(b, 1, QStringLiteral("BORC"), QStringLiteral("Mesaj önce"), plain, at("2026-02-28T23:59:59"));
+        h.f.smsSent(b, 1, QStringLiteral("BORC"), QStringLiteral("Mesaj ilk gün"), plain, at("2026-03-01T00:00:00"));
+        h.f.smsSent(b, 1, QStringLiteral("BORC"), QStringLiteral("Mesaj son gün"), blocked, at("2026-03-31T23:59:59"));
+        h.f.smsSent(b, 1, QStringLiteral("BORC"), QStringLiteral("Mesaj sonra"), plain, at("2026-04-01T00:00:00"));
+        h.f.smsSent(b, 2, QStringLiteral("BORC"), QStringLiteral("Mesaj başka modül"), plain, at("2026-03-10T10:00:00"));
+        h.f.smsSent(other, 1, QStringLiteral("BORC"), QStringLiteral("Mesaj başka bina"), plain, at("2026-03-10T10:00:00"));
+        QSqlQuery q(t->adminHandle());
+        q.prepare(QStringLiteral("INSERT INTO SMS_ENGEL (T_TEL, T_CREATETAR) VALUES (?, '2026-03-05 08:00:00')"));
+        q.addBindValue(blocked);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+
+        Screen s(h);
+        auto *from = child<QDateEdit>(&s.w, "DateSMSBas");
+        auto *to = child<QDateEdit>(&s.w, "DateSMSBit");
+        const QDate today = QDate::currentDate();
+        QCOMPARE(from->date(), QDate(today.year(), today.month(), 1));
+        QCOMPARE(to->date(), QDate(today.year(), today.month(), today.daysInMonth()));
+        QCOMPARE(child<QLabel>(&s.w, "R_SmsGonderim")->parentWidget(), s.w.smsListGroup());
+        QCOMPARE(from->parentWidget(), s.w.smsListGroup());
+
+        from->setDate(day(2026, 3, 1));
+        to->setDate(day(2026, 3, 31));
+        s.click("R_SmsGonderim");
+        QCOMPARE(s.reports.last().layout, QStringLiteral("R_SMS"));
+        const QString all = s.all();
+        QVERIFY(all.contains(QStringLiteral("Deneme Sitesi")));
+        QCOMPARE(linesWith(all, QStringLiteral("Tarihler Arası SMS Gönderim Raporu")),
+                 QStringList{QStringLiteral("01.03.2026 - 31.03.2026 Tarihler Arası SMS Gönderim Raporu")});
+        for (const char *absent : {"önce", "sonra", "başka modül", "başka bina"})
+            QVERIFY2(!all.contains(QStringLiteral("Mesaj ") + QString::fromUtf8(absent)), absent);
+        QVERIFY(all.indexOf(QStringLiteral("Mesaj son gün")) >= 0);
+        QVERIFY(all.indexOf(QStringLiteral("Mesaj son gün")) < all.indexOf(QStringLiteral("Mesaj ilk gün")));
+        QVERIFY2(linesWith(all, QStringLiteral("Mesaj son gün")).value(0).startsWith(blocked), qPrintable(all));
+        QVERIFY2(linesWith(all, QStringLiteral("Mesaj ilk gün")).value(0).startsWith(plain), qPrintable(all));
+        QCOMPARE(linesWith(all, QStringLiteral("31.03.2026 23:59:59")).size(), 1);
+        QCOMPARE(linesWith(all, QStringLiteral("01.03.2026 00:00:00")).size(), 1);
+        // The blocking note stands beside the blocked number's message only, wrapped in its
+        // own column rather than cut off at the message's edge.
+        QCOMPARE(oneLine(all).count(QStringLiteral("Engelledi")), 1);
+        QVERIFY2(linesWith(all, QStringLiteral("Mesaj son gün")).value(0).endsWith(QStringLiteral("2026-03-05")),
+                 qPrintable(all));
+        QVERIFY(!linesWith(all, QStringLiteral("Mesaj son gün")).value(0).contains(QStringLiteral("Engelledi")));
+        const QString afterLast = oneLine(all.mid(all.indexOf(QStringLiteral("Mesaj son gün"))));
+        QVERIFY2(afterLast.indexOf(QStringLiteral("Engelledi")) < afterLast.indexOf(QStringLiteral("Mesaj ilk gün")),
+                 qPrintable(all));
+    }
+
+    // Days without messages: the building's name and the title with the days, no rows.
+    void sentMessageReportEmpty()
+    {
+        ScreenHarness h(*t);
+        const int b = h.signIn(h.f.building());
+        h.f.smsSent(b, 1, QStringLiteral("BORC"), QStringLiteral("Mesaj dışarıda"), QStringLiteral("(555)777-00-03"),
+                    at("2026-05-02T09:00:00"));
+        Screen s(h);
+        child<QDateEdit>(&s.w, "DateSMSBas")->setDate(day(2026, 5, 3));
+        child<QDateEdit>(&s.w, "DateSMSBit")->setDate(day(2026, 5, 9));
+        s.click("R_SmsGonderim");
+        QCOMPARE(s.reports.last().pages.size(), 1);
+        const QString p = s.reports.last().pages[0];
+        QVERIFY(p.contains(QStringLiteral("Deneme Sitesi")));
+        QCOMPARE(linesWith(p, QStringLiteral("Tarihler Arası SMS Gönderim Raporu")),
+                 QStringList{QStringLiteral("03.05.2026 - 09.05.2026 Tarihler Arası SMS Gönderim Raporu")});
+        QVERIFY(!p.contains(QStringLiteral("Mesaj")));
+        QVERIFY(!p.contains(QStringLiteral("(555)")));
+        QVERIFY(p.contains(QStringLiteral("Sayfa : 1 / 1")));
+    }
+
+    // The screen's pages: the second one is the SMS page, the only "Tab2", and one put in
+    // its place takes it over.
     void pagesAndSmsSlot()
     {
         ScreenHarness h(*t);
@@ -457,9 +539,24 @@ private Q_SLOTS:
         QCOMPARE(s.w.page()->count(), 2);
         QCOMPARE(s.w.page()->tabText(0), QStringLiteral("Raporlama"));
         QCOMPARE(s.w.page()->tabText(1), QStringLiteral("SMS"));
+        auto *built = qobject_cast<SmsPage *>(s.w.page()->widget(1));
+        QVERIFY(built);
+        QCOMPARE(s.w.findChildren<QWidget *>(QStringLiteral("Tab2")), QList<QWidget *>{built});
+        // Coming back to the page resets it.
+        s.w.page()->setCurrentIndex(1);
+        QTest::mouseClick(child<QRadioButton>(built, "RadioMesajTuruBorc"), Qt::LeftButton);
+        QCOMPARE(built->kind(), SmsPage::Debt);
+        s.w.page()->setCurrentIndex(0);
+        s.w.page()->setCurrentIndex(1);
+        QCOMPARE(built->kind(), SmsPage::NoKind);
+
         auto *sms = new QLabel(QStringLiteral("SMS sayfası"));
         s.w.setSmsPage(sms);
-        QCOMPARE(sms->parentWidget(), s.w.page()->widget(1));
+        QCOMPARE(s.w.page()->count(), 2);
+        QCOMPARE(s.w.page()->widget(1), sms);
+        QCOMPARE(s.w.page()->tabText(1), QStringLiteral("SMS"));
+        QCOMPARE(s.w.page()->currentWidget(), sms);
+        QVERIFY(s.w.findChildren<SmsPage *>().isEmpty());
         QCOMPARE(s.w.smsListGroup()->title(), QStringLiteral("SMS Gönderim Listesi"));
     }
 
@@ -476,6 +573,7 @@ private Q_SLOTS:
             auto *screen = qobject_cast<TFrmRaporlama *>(d);
             QVERIFY(screen);
             QCOMPARE(screen->page()->currentIndex(), 0);
+            QVERIFY(qobject_cast<SmsPage *>(screen->page()->widget(1)));
             opened << d->windowTitle();
         };
         auto *w = m.get<QWidget>("ImgRaporlama");

@@ -158,6 +158,24 @@ private Q_SLOTS:
                                       h->session.girisBilgileri.KULLANICIADI));
     }
 
+    // Doors come in number order in both lists: 10 after 3.
+    void doorsInNumberOrder()
+    {
+        const int block = 1; // the building's only block, "A"
+        Fixture::FlatOptions o;
+        o.owner = QStringLiteral("Sahip On");
+        const int f10 = h->f.flat(building->id, block, QStringLiteral("10"), o);
+        h->f.debt(building->id, f10, 0, tl("20"));
+        QStringList debtDoors, meetingDoors;
+        for (const DebtRecipient &r : SmsStore::debtRecipients(h->f.handle(), building->id))
+            debtDoors << r.door;
+        for (const MeetingRecipient &r : SmsStore::meetingRecipients(h->f.handle(), building->id))
+            meetingDoors << r.door;
+        QCOMPARE(debtDoors, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("10")}));
+        QCOMPARE(meetingDoors, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                            QStringLiteral("5"), QStringLiteral("10")}));
+    }
+
     void kindSwitchesTheButtons()
     {
         Page p(*h);
@@ -401,15 +419,7 @@ private Q_SLOTS:
     {
         const int other = h->f.building();
         auto put = [&](int apart, int module, const QString &screen, const QString &phone, const QString &when) {
-            SqlQuery(t.adminHandle(), QStringLiteral("INSERT INTO SMS_LOG (T_MODUL, T_ORTAKID, T_EKRAN, T_MESAJ, T_TEL, "
-                                                     "T_SONUC, T_CREATEUSER, T_CREATETAR) VALUES (:M, :A, :E, 'metin', "
-                                                     ":T, '1 OK', 0, :W)"))
-                .bind(QStringLiteral("M"), module)
-                .bind(QStringLiteral("A"), apart)
-                .bind(QStringLiteral("E"), screen)
-                .bind(QStringLiteral("T"), phone)
-                .bind(QStringLiteral("W"), QDateTime::fromString(when, Qt::ISODate))
-                .exec();
+            h->f.smsSent(apart, module, screen, QStringLiteral("metin"), phone, QDateTime::fromString(when, Qt::ISODate));
         };
         const int b = building->id;
         put(b, 1, QStringLiteral("ONCE"), AliPhone, QStringLiteral("2026-02-28T23:59:59"));

@@ -226,6 +226,20 @@ void Fixture::installation(int apartId, const QString &number, int kind, int loc
         .exec();
 }
 
+void Fixture::smsSent(int apartId, int module, const QString &screen, const QString &message, const QString &phone,
+                      const QDateTime &when)
+{
+    SqlQuery(m_db, QStringLiteral("INSERT INTO SMS_LOG (T_MODUL, T_ORTAKID, T_EKRAN, T_MESAJ, T_TEL, T_SONUC, T_CREATEUSER,"
+                                  " T_CREATETAR) VALUES (:MODUL, :APARTID, :EKRAN, :MESAJ, :TEL, '1 OK', 0, :ZAMAN)"))
+        .bind(QStringLiteral("MODUL"), module)
+        .bind(kApart, apartId)
+        .bind(QStringLiteral("EKRAN"), screen)
+        .bind(QStringLiteral("MESAJ"), message)
+        .bind(QStringLiteral("TEL"), phone)
+        .bind(QStringLiteral("ZAMAN"), when)
+        .exec();
+}
+
 int Fixture::invoice(int apartId, const QString &installation, int kind, Money amount, QDate date, QDate due, bool paid)
 {
     Transaction tx(m_db);

@@ -4,6 +4,7 @@
 #include "definitions/ItemKind.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -74,6 +75,10 @@ public:
                 bool paid = false);
     // An archived per-flat meter reading of an invoice.
     void reading(int invoiceId, int apartId, int flatId, int residentId, int first, int last);
+
+    // An accepted message in the SMS log, sent at `when` (module 1: this application).
+    void smsSent(int apartId, int module, const QString &screen, const QString &message, const QString &phone,
+                 const QDateTime &when);
 
     // The first column of the first row of a statement (parameters as name, value pairs).
     QVariant value(const QString &sql) const;
