@@ -88,20 +88,21 @@ std::optional<SignInStore::SignedInUser> SignInStore::findUser(const QSqlDatabas
 int SignInStore::writeLoginRow(const QSqlDatabase &db, int userId, const QString &machineName, const QString &machineIp,
                                const QString &version, const QDateTime &signInTime)
 {
-    Transaction tx(db);
-    const int id = GlobalIds::next(tx, GlobalIds::Table::LoginLog, 0);
-    SqlQuery(db, QStringLiteral(
-        "INSERT INTO A_KULLANICI_GIRIS (T_SIRA, T_USERID, T_MACHINE_NAME, T_MACHINE_IP, T_VERSIYON, T_GIRIS)"
-        " VALUES (:SIRA, :USERID, :MAKINEADI, :MAKINEIP, :VERSIYON, :GIRISTAR)"))
-        .bind(QStringLiteral("SIRA"), id)
-        .bind(QStringLiteral("USERID"), userId)
-        .bind(QStringLiteral("MAKINEADI"), machineName)
-        .bind(QStringLiteral("MAKINEIP"), machineIp)
-        .bind(QStringLiteral("VERSIYON"), version)
-        .bind(QStringLiteral("GIRISTAR"), signInTime)
-        .exec();
-    tx.commit();
-    return id;
+    return Transaction::run(db, [&](Transaction &tx) -> int {
+        const int id = GlobalIds::next(tx, GlobalIds::Table::LoginLog, 0);
+        SqlQuery(db, QStringLiteral(
+            "INSERT INTO A_KULLANICI_GIRIS (T_SIRA, T_USERID, T_MACHINE_NAME, T_MACHINE_IP, T_VERSIYON, T_GIRIS)"
+            " VALUES (:SIRA, :USERID, :MAKINEADI, :MAKINEIP, :VERSIYON, :GIRISTAR)"))
+            .bind(QStringLiteral("SIRA"), id)
+            .bind(QStringLiteral("USERID"), userId)
+            .bind(QStringLiteral("MAKINEADI"), machineName)
+            .bind(QStringLiteral("MAKINEIP"), machineIp)
+            .bind(QStringLiteral("VERSIYON"), version)
+            .bind(QStringLiteral("GIRISTAR"), signInTime)
+            .exec();
+        tx.commit();
+        return id;
+    });
 }
 
 QString SignInStore::passwordDigest(const QString &password)

@@ -3,7 +3,10 @@
 #include "db/DbError.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QMutex>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -105,4 +108,10 @@ bool Transaction::isOpenOn(const QString &connectionName)
 QString Transaction::savepointName() const
 {
     return QStringLiteral("guard_%1").arg(m_level);
+}
+
+void Transaction::pauseBeforeRetry(int attempt)
+{
+    const int ceiling = 20 << std::min(attempt, 5);
+    QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(ceiling / 2, ceiling)));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/DbError.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -28,8 +30,35 @@ public:
     // replaced under it.
     static bool isOpenOn(const QString &connectionName);
 
+    // Runs action(tx) in a guard of its own and returns what it returns; the action commits
+    // as it would with a guard of its own. When the server gives the transaction up for a
+    // deadlock or a cluster write conflict (or a lock wait runs out), everything it did is
+    // gone, so the whole action runs again, a bounded number of times. Inside an outer guard
+    // the outer transaction is what was lost: the error goes up to the outermost runner.
+    template <typename Action>
+    static auto run(const QSqlDatabase &db, Action &&action)
+    {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                Transaction tx(db);
+                return action(tx);
+            } catch (const DbError &e) {
+                if (!isWorthRetrying(e) || attempt >= MaxAttempts || isOpenOn(db.connectionName()))
+                    throw;
+            }
+            pauseBeforeRetry(attempt);
+        }
+    }
+
+    static constexpr int MaxAttempts = 5;
+    // 1213 deadlock or, on a Galera cluster, a write-set certification conflict; 1205 lock
+    // wait timeout (the guard has rolled the whole transaction back by then).
+    static bool isWorthRetrying(const DbError &e) { return e.nativeCode() == 1213 || e.nativeCode() == 1205; }
+
 private:
     QString savepointName() const;
+    // A short, growing, jittered pause, so two clients that collided do not collide again.
+    static void pauseBeforeRetry(int attempt);
 
     QSqlDatabase m_db;
     int m_level = 0;

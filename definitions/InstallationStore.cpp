@@ -53,36 +53,37 @@ QList<InstallationStore::Row> InstallationStore::installations(const QSqlDatabas
 InstallationStore::Outcome InstallationStore::add(const QSqlDatabase &db, int apartId, const QString &locationText,
                                                   int kind, const QString &number, int userId)
 {
-    Transaction tx(db);
-    BuildingIds::lock(tx, apartId);
-    const int taken = sqlScalar(db, QStringLiteral("SELECT COUNT(T.T_TESISAT_NO) AS SAY FROM A_TESISAT T"
-                                                   " WHERE T.T_APARTID = :APARTID AND T.T_TESISAT_NO = :TESISATNO"),
-                                kApart, apartId, kNumber, number)
-                          .toInt();
-    if (taken > 0)
-        return Outcome::NumberTaken;
-    const QVariant location = sqlScalar(db, kLocations + QStringLiteral(" WHERE QKZ.TANIMYERLERI = :YER"), kApart, apartId,
-                                        QStringLiteral("YER"), locationText);
-    if (!location.isValid())
-        return Outcome::NoSuchLocation;
-    try {
-        SqlQuery(db, QStringLiteral("INSERT INTO A_TESISAT (T_APARTID, T_TESISAT_NEREDE, T_TESISAT_TUR, T_TESISAT_NO, T_AKTIF,"
-                                    " T_CREATE_USERID) VALUES (:APARTID, :TESISATNEREDE, :TESISATTUR, :TESISATNO, :AKTIF, :USERIDD)"))
-            .bind(kApart, apartId)
-            .bind(QStringLiteral("TESISATNEREDE"), location.toInt())
-            .bind(QStringLiteral("TESISATTUR"), kind)
-            .bind(kNumber, number)
-            .bind(QStringLiteral("AKTIF"), 1)
-            .bind(QStringLiteral("USERIDD"), userId)
-            .exec();
-    } catch (const DbError &e) {
-        // A writer that does not take the building's lock got there first.
-        if (e.nativeCode() == kDuplicateKey)
+    return Transaction::run(db, [&](Transaction &tx) -> InstallationStore::Outcome {
+        BuildingIds::lock(tx, apartId);
+        const int taken = sqlScalar(db, QStringLiteral("SELECT COUNT(T.T_TESISAT_NO) AS SAY FROM A_TESISAT T"
+                                                       " WHERE T.T_APARTID = :APARTID AND T.T_TESISAT_NO = :TESISATNO"),
+                                    kApart, apartId, kNumber, number)
+                              .toInt();
+        if (taken > 0)
             return Outcome::NumberTaken;
-        throw;
-    }
-    tx.commit();
-    return Outcome::Added;
+        const QVariant location = sqlScalar(db, kLocations + QStringLiteral(" WHERE QKZ.TANIMYERLERI = :YER"), kApart, apartId,
+                                            QStringLiteral("YER"), locationText);
+        if (!location.isValid())
+            return Outcome::NoSuchLocation;
+        try {
+            SqlQuery(db, QStringLiteral("INSERT INTO A_TESISAT (T_APARTID, T_TESISAT_NEREDE, T_TESISAT_TUR, T_TESISAT_NO, T_AKTIF,"
+                                        " T_CREATE_USERID) VALUES (:APARTID, :TESISATNEREDE, :TESISATTUR, :TESISATNO, :AKTIF, :USERIDD)"))
+                .bind(kApart, apartId)
+                .bind(QStringLiteral("TESISATNEREDE"), location.toInt())
+                .bind(QStringLiteral("TESISATTUR"), kind)
+                .bind(kNumber, number)
+                .bind(QStringLiteral("AKTIF"), 1)
+                .bind(QStringLiteral("USERIDD"), userId)
+                .exec();
+        } catch (const DbError &e) {
+            // A writer that does not take the building's lock got there first.
+            if (e.nativeCode() == kDuplicateKey)
+                return Outcome::NumberTaken;
+            throw;
+        }
+        tx.commit();
+        return Outcome::Added;
+    });
 }
 
 std::optional<InstallationStore::Existing> InstallationStore::find(const QSqlDatabase &db, int apartId, const QString &number)

@@ -166,84 +166,87 @@ QList<ResidentStore::FormerMember> ResidentStore::formerMembers(const QSqlDataba
 ResidentStore::Registration ResidentStore::registerMember(const QSqlDatabase &db, const UnitKey &unit,
                                                           const Member &member, int userId)
 {
-    Transaction tx(db);
-    BuildingIds::lock(tx, unit.apartId);
+    return Transaction::run(db, [&](Transaction &tx) -> ResidentStore::Registration {
+        BuildingIds::lock(tx, unit.apartId);
 
-    SqlQuery flat(db, QStringLiteral(
-        "SELECT NVL(T_OTURAN_UYEID, 0) AS OTURAN FROM A_TANIM_DAIRE"
-        " WHERE T_APARTID = :APARTID AND T_SIRA = :DAIREID AND T_BLOKID = :BLOKID AND T_KAPINO = :KAPINO FOR UPDATE"));
-    bindUnit(flat, unit).exec();
-    if (!flat.next())
-        return {Outcome::UnitGone, 0};
-    const QVariant living = sqlScalar(db, QStringLiteral(
-        "SELECT COUNT(*) FROM A_UYE WHERE T_APARTID = :APARTID AND T_DAIREID = :DAIREID AND T_AKTIF = 1"),
-        kApart, unit.apartId, QStringLiteral("DAIREID"), unit.unitId);
-    if (flat.toInt(QStringLiteral("OTURAN")) != 0 || living.toInt() != 0)
-        return {Outcome::UnitTaken, 0};
+        SqlQuery flat(db, QStringLiteral(
+            "SELECT NVL(T_OTURAN_UYEID, 0) AS OTURAN FROM A_TANIM_DAIRE"
+            " WHERE T_APARTID = :APARTID AND T_SIRA = :DAIREID AND T_BLOKID = :BLOKID AND T_KAPINO = :KAPINO FOR UPDATE"));
+        bindUnit(flat, unit).exec();
+        if (!flat.next())
+            return {Outcome::UnitGone, 0};
+        const QVariant living = sqlScalar(db, QStringLiteral(
+            "SELECT COUNT(*) FROM A_UYE WHERE T_APARTID = :APARTID AND T_DAIREID = :DAIREID AND T_AKTIF = 1"),
+            kApart, unit.apartId, QStringLiteral("DAIREID"), unit.unitId);
+        if (flat.toInt(QStringLiteral("OTURAN")) != 0 || living.toInt() != 0)
+            return {Outcome::UnitTaken, 0};
 
-    const int id = BuildingIds::next(tx, unit.apartId, BuildingIds::Table::Members);
+        const int id = BuildingIds::next(tx, unit.apartId, BuildingIds::Table::Members);
 
-    SqlQuery insert(db, QStringLiteral(
-        "INSERT INTO A_UYE (T_APARTID, T_SIRA, T_BLOKID, T_AKTIF, T_ADISOYADI, T_TC, T_DOGUMTARIHI, T_ARAC_PLAKA, T_TEL,"
-        " T_TELII, T_OTURDUGU_TARIH, T_EMAIL, T_YONETICI_MI, T_KAPICI_MI, T_MULKIYET_SAHIBI_OTURUYOR, T_AYRILDIGI_TARIH,"
-        " T_DAIREID, T_CREATEUSER)"
-        " VALUES (:APARTID, :SIRA, :BLOKID, 1, :ADISOYADI, :TC, :DTARIHI, :PLAKA, :TEL, :TELII, :OTURDUGUTARIH, :EMAIL,"
-        " :YONETICIMI, :KAPICIMI, :MULKIYETSAHIBIOTURUYOR, :AYRILDIGITARIH, :DAIREID, :USER)"));
-    insert.bind(kApart, unit.apartId)
-        .bind(QStringLiteral("SIRA"), id)
-        .bind(QStringLiteral("BLOKID"), unit.blockId)
-        .bind(QStringLiteral("AYRILDIGITARIH"), placeholderDate())
-        .bind(QStringLiteral("DAIREID"), unit.unitId)
-        .bind(QStringLiteral("USER"), userId);
-    bindMember(insert, member).exec();
+        SqlQuery insert(db, QStringLiteral(
+            "INSERT INTO A_UYE (T_APARTID, T_SIRA, T_BLOKID, T_AKTIF, T_ADISOYADI, T_TC, T_DOGUMTARIHI, T_ARAC_PLAKA, T_TEL,"
+            " T_TELII, T_OTURDUGU_TARIH, T_EMAIL, T_YONETICI_MI, T_KAPICI_MI, T_MULKIYET_SAHIBI_OTURUYOR, T_AYRILDIGI_TARIH,"
+            " T_DAIREID, T_CREATEUSER)"
+            " VALUES (:APARTID, :SIRA, :BLOKID, 1, :ADISOYADI, :TC, :DTARIHI, :PLAKA, :TEL, :TELII, :OTURDUGUTARIH, :EMAIL,"
+            " :YONETICIMI, :KAPICIMI, :MULKIYETSAHIBIOTURUYOR, :AYRILDIGITARIH, :DAIREID, :USER)"));
+        insert.bind(kApart, unit.apartId)
+            .bind(QStringLiteral("SIRA"), id)
+            .bind(QStringLiteral("BLOKID"), unit.blockId)
+            .bind(QStringLiteral("AYRILDIGITARIH"), placeholderDate())
+            .bind(QStringLiteral("DAIREID"), unit.unitId)
+            .bind(QStringLiteral("USER"), userId);
+        bindMember(insert, member).exec();
 
-    SqlQuery occupy(db, QStringLiteral(
-        "UPDATE A_TANIM_DAIRE SET T_OTURAN_UYEID = :UYEID WHERE T_APARTID = :APARTID AND T_SIRA = :DAIREID"
-        " AND T_BLOKID = :BLOKID AND T_KAPINO = :KAPINO AND (T_OTURAN_UYEID IS NULL OR T_OTURAN_UYEID = 0)"));
-    occupy.bind(QStringLiteral("UYEID"), id);
-    bindUnit(occupy, unit).exec();
-    if (occupy.rowsAffected() != 1)
-        return {Outcome::UnitTaken, 0}; // rolled back as the transaction goes
-    tx.commit();
-    return {Outcome::Done, id};
+        SqlQuery occupy(db, QStringLiteral(
+            "UPDATE A_TANIM_DAIRE SET T_OTURAN_UYEID = :UYEID WHERE T_APARTID = :APARTID AND T_SIRA = :DAIREID"
+            " AND T_BLOKID = :BLOKID AND T_KAPINO = :KAPINO AND (T_OTURAN_UYEID IS NULL OR T_OTURAN_UYEID = 0)"));
+        occupy.bind(QStringLiteral("UYEID"), id);
+        bindUnit(occupy, unit).exec();
+        if (occupy.rowsAffected() != 1)
+            return {Outcome::UnitTaken, 0}; // rolled back as the transaction goes
+        tx.commit();
+        return {Outcome::Done, id};
+    });
 }
 
 ResidentStore::Outcome ResidentStore::updateMember(const QSqlDatabase &db, const UnitKey &unit, int memberId,
                                                    const Member &member)
 {
-    Transaction tx(db);
-    if (!lockActiveMember(tx, unit, memberId))
-        return Outcome::MemberGone;
-    SqlQuery update(db, QStringLiteral(
-        "UPDATE A_UYE SET T_ADISOYADI = :ADISOYADI, T_TC = :TC, T_DOGUMTARIHI = :DTARIHI, T_ARAC_PLAKA = :PLAKA,"
-        " T_TEL = :TEL, T_TELII = :TELII, T_OTURDUGU_TARIH = :OTURDUGUTARIH, T_EMAIL = :EMAIL,"
-        " T_YONETICI_MI = :YONETICIMI, T_KAPICI_MI = :KAPICIMI, T_MULKIYET_SAHIBI_OTURUYOR = :MULKIYETSAHIBIOTURUYOR"
-        " WHERE T_APARTID = :APARTID AND T_BLOKID = :BLOKID AND T_DAIREID = :DAIREID AND T_SIRA = :UYEID AND T_AKTIF = 1"));
-    bindMemberOf(update, unit, memberId);
-    bindMember(update, member).exec();
-    tx.commit();
-    return Outcome::Done;
+    return Transaction::run(db, [&](Transaction &tx) -> ResidentStore::Outcome {
+        if (!lockActiveMember(tx, unit, memberId))
+            return Outcome::MemberGone;
+        SqlQuery update(db, QStringLiteral(
+            "UPDATE A_UYE SET T_ADISOYADI = :ADISOYADI, T_TC = :TC, T_DOGUMTARIHI = :DTARIHI, T_ARAC_PLAKA = :PLAKA,"
+            " T_TEL = :TEL, T_TELII = :TELII, T_OTURDUGU_TARIH = :OTURDUGUTARIH, T_EMAIL = :EMAIL,"
+            " T_YONETICI_MI = :YONETICIMI, T_KAPICI_MI = :KAPICIMI, T_MULKIYET_SAHIBI_OTURUYOR = :MULKIYETSAHIBIOTURUYOR"
+            " WHERE T_APARTID = :APARTID AND T_BLOKID = :BLOKID AND T_DAIREID = :DAIREID AND T_SIRA = :UYEID AND T_AKTIF = 1"));
+        bindMemberOf(update, unit, memberId);
+        bindMember(update, member).exec();
+        tx.commit();
+        return Outcome::Done;
+    });
 }
 
 ResidentStore::Outcome ResidentStore::moveOut(const QSqlDatabase &db, const UnitKey &unit, int memberId,
                                               const QDate &leaveDate)
 {
-    Transaction tx(db);
-    BuildingIds::lock(tx, unit.apartId);
-    if (!lockActiveMember(tx, unit, memberId))
-        return Outcome::MemberGone;
-    SqlQuery leave(db, QStringLiteral(
-        "UPDATE A_UYE SET T_AKTIF = 0, T_AYRILDIGI_TARIH = :TARIH"
-        " WHERE T_APARTID = :APARTID AND T_BLOKID = :BLOKID AND T_DAIREID = :DAIREID AND T_SIRA = :UYEID AND T_AKTIF = 1"));
-    leave.bind(QStringLiteral("TARIH"), leaveDate);
-    bindMemberOf(leave, unit, memberId).exec();
-    if (leave.rowsAffected() != 1)
-        return Outcome::MemberGone;
-    // Vacant is 0, as the dashboard and the other screens read it.
-    SqlQuery vacate(db, QStringLiteral(
-        "UPDATE A_TANIM_DAIRE SET T_OTURAN_UYEID = 0"
-        " WHERE T_APARTID = :APARTID AND T_SIRA = :DAIREID AND T_BLOKID = :BLOKID AND T_KAPINO = :KAPINO"));
-    bindUnit(vacate, unit).exec();
-    tx.commit();
-    return Outcome::Done;
+    return Transaction::run(db, [&](Transaction &tx) -> ResidentStore::Outcome {
+        BuildingIds::lock(tx, unit.apartId);
+        if (!lockActiveMember(tx, unit, memberId))
+            return Outcome::MemberGone;
+        SqlQuery leave(db, QStringLiteral(
+            "UPDATE A_UYE SET T_AKTIF = 0, T_AYRILDIGI_TARIH = :TARIH"
+            " WHERE T_APARTID = :APARTID AND T_BLOKID = :BLOKID AND T_DAIREID = :DAIREID AND T_SIRA = :UYEID AND T_AKTIF = 1"));
+        leave.bind(QStringLiteral("TARIH"), leaveDate);
+        bindMemberOf(leave, unit, memberId).exec();
+        if (leave.rowsAffected() != 1)
+            return Outcome::MemberGone;
+        // Vacant is 0, as the dashboard and the other screens read it.
+        SqlQuery vacate(db, QStringLiteral(
+            "UPDATE A_TANIM_DAIRE SET T_OTURAN_UYEID = 0"
+            " WHERE T_APARTID = :APARTID AND T_SIRA = :DAIREID AND T_BLOKID = :BLOKID AND T_KAPINO = :KAPINO"));
+        bindUnit(vacate, unit).exec();
+        tx.commit();
+        return Outcome::Done;
+    });
 }

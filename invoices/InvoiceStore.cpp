@@ -95,32 +95,33 @@ std::optional<InvoiceStore::ForDeletion> InvoiceStore::forDeletion(const QSqlDat
 int InvoiceStore::save(const QSqlDatabase &db, const NewInvoice &invoice,
                        const std::function<void(Transaction &, int invoiceId)> &alsoWrite)
 {
-    Transaction tx(db);
-    const int id = GlobalIds::next(tx, GlobalIds::Table::Invoices);
-    SqlQuery(db, QStringLiteral(
-                     "INSERT INTO A_FATURA (T_ID, T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_NO, T_FATURA_TAR,"
-                     " T_FATURA_STAR, T_FATURA_TUTAR, T_FATURA_ILKENDEKS, T_FATURA_SONENDEKS, T_FATURA_TUKETIM, T_ODENDIMI,"
-                     " T_YONETICI, T_KAPICI, T_CREATE_USERID)"
-                     " VALUES (:HAREKETID, :APARTID, :TESISATNO, :FTUR, :FNO, :FTAR, :FSKTAR, :FTUTAR, :FILKEND, :FSONEND,"
-                     " :FTUKETIM, :ODENDIMI, :YON, :KAP, :USER)"))
-        .bind(QStringLiteral("HAREKETID"), id)
-        .bind(kApart, invoice.apartId)
-        .bind(kInstallation, invoice.installation)
-        .bind(QStringLiteral("FTUR"), invoice.kind)
-        .bind(QStringLiteral("FNO"), invoice.serial)
-        .bind(QStringLiteral("FTAR"), invoice.date)
-        .bind(QStringLiteral("FSKTAR"), invoice.due)
-        .bind(QStringLiteral("FTUTAR"), invoice.amount)
-        .bind(QStringLiteral("FILKEND"), invoice.firstIndex)
-        .bind(QStringLiteral("FSONEND"), invoice.lastIndex)
-        .bind(QStringLiteral("FTUKETIM"), invoice.consumption)
-        .bind(QStringLiteral("ODENDIMI"), QVariant(0))
-        .bind(QStringLiteral("YON"), invoice.managerPaysGas ? 1 : 0)
-        .bind(QStringLiteral("KAP"), invoice.doormanPaysGas ? 1 : 0)
-        .bind(QStringLiteral("USER"), invoice.userId)
-        .exec();
-    if (alsoWrite)
-        alsoWrite(tx, id);
-    tx.commit();
-    return id;
+    return Transaction::run(db, [&](Transaction &tx) -> int {
+        const int id = GlobalIds::next(tx, GlobalIds::Table::Invoices);
+        SqlQuery(db, QStringLiteral(
+                         "INSERT INTO A_FATURA (T_ID, T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_NO, T_FATURA_TAR,"
+                         " T_FATURA_STAR, T_FATURA_TUTAR, T_FATURA_ILKENDEKS, T_FATURA_SONENDEKS, T_FATURA_TUKETIM, T_ODENDIMI,"
+                         " T_YONETICI, T_KAPICI, T_CREATE_USERID)"
+                         " VALUES (:HAREKETID, :APARTID, :TESISATNO, :FTUR, :FNO, :FTAR, :FSKTAR, :FTUTAR, :FILKEND, :FSONEND,"
+                         " :FTUKETIM, :ODENDIMI, :YON, :KAP, :USER)"))
+            .bind(QStringLiteral("HAREKETID"), id)
+            .bind(kApart, invoice.apartId)
+            .bind(kInstallation, invoice.installation)
+            .bind(QStringLiteral("FTUR"), invoice.kind)
+            .bind(QStringLiteral("FNO"), invoice.serial)
+            .bind(QStringLiteral("FTAR"), invoice.date)
+            .bind(QStringLiteral("FSKTAR"), invoice.due)
+            .bind(QStringLiteral("FTUTAR"), invoice.amount)
+            .bind(QStringLiteral("FILKEND"), invoice.firstIndex)
+            .bind(QStringLiteral("FSONEND"), invoice.lastIndex)
+            .bind(QStringLiteral("FTUKETIM"), invoice.consumption)
+            .bind(QStringLiteral("ODENDIMI"), QVariant(0))
+            .bind(QStringLiteral("YON"), invoice.managerPaysGas ? 1 : 0)
+            .bind(QStringLiteral("KAP"), invoice.doormanPaysGas ? 1 : 0)
+            .bind(QStringLiteral("USER"), invoice.userId)
+            .exec();
+        if (alsoWrite)
+            alsoWrite(tx, id);
+        tx.commit();
+        return id;
+    });
 }

@@ -78,17 +78,18 @@ void ShareStore::prepareReadings(const QSqlDatabase &db, int apartId, int kind, 
                                       QStringLiteral("DOGALGAZ")};
     if (kind < 1 || kind > 4)
         throw DbError(QStringLiteral("Geçersiz tesisat türü: %1").arg(kind));
-    Transaction tx(db);
-    SqlQuery(db, QStringLiteral("DELETE FROM A_FATURA_ISKAN_TMP WHERE T_APARTID = :APARTID")).bind(kApart, apartId).exec();
-    SqlQuery(db, QStringLiteral("INSERT INTO A_FATURA_ISKAN_TMP"
-                                " SELECT 0, A.T_ID, A.T_UYEID, A.DAIRE_ID, A.%1, 0, 0, 0, 0, :USER, CURDATE()"
-                                " FROM A_TESISAT_SONENDEKS_UYE A WHERE A.T_ID = :APARTID AND (:BLOK = 0 OR A.T_BLOKID = :BLOK)")
-                     .arg(columns[kind - 1]))
-        .bind(kApart, apartId)
-        .bind(kBlock, block)
-        .bind(QStringLiteral("USER"), userId)
-        .exec();
-    tx.commit();
+    return Transaction::run(db, [&](Transaction &tx) -> void {
+        SqlQuery(db, QStringLiteral("DELETE FROM A_FATURA_ISKAN_TMP WHERE T_APARTID = :APARTID")).bind(kApart, apartId).exec();
+        SqlQuery(db, QStringLiteral("INSERT INTO A_FATURA_ISKAN_TMP"
+                                    " SELECT 0, A.T_ID, A.T_UYEID, A.DAIRE_ID, A.%1, 0, 0, 0, 0, :USER, CURDATE()"
+                                    " FROM A_TESISAT_SONENDEKS_UYE A WHERE A.T_ID = :APARTID AND (:BLOK = 0 OR A.T_BLOKID = :BLOK)")
+                         .arg(columns[kind - 1]))
+            .bind(kApart, apartId)
+            .bind(kBlock, block)
+            .bind(QStringLiteral("USER"), userId)
+            .exec();
+        tx.commit();
+    });
 }
 
 QList<ShareStore::ReadingRow> ShareStore::readings(const QSqlDatabase &db, int apartId)
@@ -153,16 +154,17 @@ void ShareStore::storeIndexShares(const QSqlDatabase &db, int apartId, const QLi
 
 void ShareStore::prepareTypedAmounts(const QSqlDatabase &db, int apartId, int block)
 {
-    Transaction tx(db);
-    SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET_TEMP WHERE T_APARTID = :APARTID")).bind(kApart, apartId).exec();
-    SqlQuery(db, QStringLiteral("INSERT INTO A_UYE_HAREKET_TEMP (T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY,"
-                                " T_TUR_DETAY_SIRA, T_ACIKLAMA, T_TUTAR, T_DONEM)"
-                                " SELECT A.T_ID, A.T_UYEID, A.DAIRE_ID, 0, 3, 0, '', 0.00, ''"
-                                " FROM A_M2 A WHERE A.T_ID = :APARTID AND (:BLOK = 0 OR A.T_BLOKID = :BLOK)"))
-        .bind(kApart, apartId)
-        .bind(kBlock, block)
-        .exec();
-    tx.commit();
+    return Transaction::run(db, [&](Transaction &tx) -> void {
+        SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET_TEMP WHERE T_APARTID = :APARTID")).bind(kApart, apartId).exec();
+        SqlQuery(db, QStringLiteral("INSERT INTO A_UYE_HAREKET_TEMP (T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY,"
+                                    " T_TUR_DETAY_SIRA, T_ACIKLAMA, T_TUTAR, T_DONEM)"
+                                    " SELECT A.T_ID, A.T_UYEID, A.DAIRE_ID, 0, 3, 0, '', 0.00, ''"
+                                    " FROM A_M2 A WHERE A.T_ID = :APARTID AND (:BLOK = 0 OR A.T_BLOKID = :BLOK)"))
+            .bind(kApart, apartId)
+            .bind(kBlock, block)
+            .exec();
+        tx.commit();
+    });
 }
 
 QList<ShareStore::TypedRow> ShareStore::typedAmounts(const QSqlDatabase &db, int apartId)

@@ -106,28 +106,29 @@ void ChargeStore::addToBasket(const QSqlDatabase &db, int apartId, const QList<F
 {
     if (flats.isEmpty())
         return;
-    Transaction tx(db);
-    for (qsizetype start = 0; start < flats.size(); start += kRowsPerInsert) {
-        const qsizetype end = std::min(flats.size(), start + kRowsPerInsert);
-        QString sql = QStringLiteral("INSERT INTO A_UYE_HAREKET_TEMP"
-                                     " (T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_TARIH, T_DONEM, T_ACIKLAMA) VALUES ");
-        for (qsizetype i = start; i < end; ++i) {
-            if (i > start)
-                sql += QLatin1Char(',');
-            sql += QStringLiteral("(:APARTID, :U%1, :D%1, 0, 1, :TARIH, :DONEM, :ACIKLAMA)").arg(i - start);
+    return Transaction::run(db, [&](Transaction &tx) -> void {
+        for (qsizetype start = 0; start < flats.size(); start += kRowsPerInsert) {
+            const qsizetype end = std::min(flats.size(), start + kRowsPerInsert);
+            QString sql = QStringLiteral("INSERT INTO A_UYE_HAREKET_TEMP"
+                                         " (T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_TARIH, T_DONEM, T_ACIKLAMA) VALUES ");
+            for (qsizetype i = start; i < end; ++i) {
+                if (i > start)
+                    sql += QLatin1Char(',');
+                sql += QStringLiteral("(:APARTID, :U%1, :D%1, 0, 1, :TARIH, :DONEM, :ACIKLAMA)").arg(i - start);
+            }
+            SqlQuery q(db, sql);
+            q.bind(kApart, apartId)
+                .bind(QStringLiteral("TARIH"), note.date)
+                .bind(QStringLiteral("DONEM"), note.period)
+                .bind(QStringLiteral("ACIKLAMA"), note.description);
+            for (qsizetype i = start; i < end; ++i) {
+                q.bind(QStringLiteral("U%1").arg(i - start), flats[i].residentId);
+                q.bind(QStringLiteral("D%1").arg(i - start), flats[i].flatId);
+            }
+            q.exec();
         }
-        SqlQuery q(db, sql);
-        q.bind(kApart, apartId)
-            .bind(QStringLiteral("TARIH"), note.date)
-            .bind(QStringLiteral("DONEM"), note.period)
-            .bind(QStringLiteral("ACIKLAMA"), note.description);
-        for (qsizetype i = start; i < end; ++i) {
-            q.bind(QStringLiteral("U%1").arg(i - start), flats[i].residentId);
-            q.bind(QStringLiteral("D%1").arg(i - start), flats[i].flatId);
-        }
-        q.exec();
-    }
-    tx.commit();
+        tx.commit();
+    });
 }
 
 void ChargeStore::removeFromBasket(const QSqlDatabase &db, int apartId, int flatId)
@@ -161,48 +162,49 @@ ChargeStore::Posted ChargeStore::post(const QSqlDatabase &db, int apartId, const
         return posted;
     rowsPerInsert = std::max(1, rowsPerInsert);
 
-    Transaction tx(db);
-    const ChargeRules::Group rule = ChargeRules::groupRule(charge.target, posted.rows);
-    if (rule.step > 0)
-        posted.group = Counters::advancePostingGroup(tx, apartId, rule.step) + rule.offset;
-    posted.firstMovementId = Counters::takeMovementIds(tx, apartId, posted.rows);
+    return Transaction::run(db, [&](Transaction &tx) -> ChargeStore::Posted {
+        const ChargeRules::Group rule = ChargeRules::groupRule(charge.target, posted.rows);
+        if (rule.step > 0)
+            posted.group = Counters::advancePostingGroup(tx, apartId, rule.step) + rule.offset;
+        posted.firstMovementId = Counters::takeMovementIds(tx, apartId, posted.rows);
 
-    // The values every row shares are bound once; the per-row ids, members and flats travel
-    // as one bound JSON list of integers, read back on the server by JSON_TABLE.
-    const QString sql = QStringLiteral(
-        "INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_ACIKLAMA,"
-        " T_TUTAR, T_SK_TARIH, T_TARIH, T_DONEM, T_CREATEUSER, T_KATEGORI, T_TUR_DETAY_SIRA)"
-        " SELECT R.H, :APARTID, R.U, R.D, 0, 1, :ACIKLAMA, :TUTAR, :SKTARIH, :TARIH, :DONEM, :CREATEUSER, :KATEGORI, :AIDATID"
-        " FROM JSON_TABLE(:SATIRLAR, '$[*]' COLUMNS (H INT PATH '$[0]', U INT PATH '$[1]', D INT PATH '$[2]')) AS R");
-    for (qsizetype start = 0; start < rows.size(); start += rowsPerInsert) {
-        const qsizetype end = std::min(rows.size(), start + rowsPerInsert);
-        QString list;
-        list.reserve(int(end - start) * 24);
-        list += QLatin1Char('[');
-        for (qsizetype i = start; i < end; ++i) {
-            const Flat &f = rows[i];
-            if (i > start)
-                list += QLatin1Char(',');
-            list += QStringLiteral("[%1,%2,%3]")
-                        .arg(posted.firstMovementId + int(i))
-                        .arg(ChargeRules::chargedMember(charge.target, f.residentId, f.ownerLivesHere))
-                        .arg(f.flatId);
+        // The values every row shares are bound once; the per-row ids, members and flats travel
+        // as one bound JSON list of integers, read back on the server by JSON_TABLE.
+        const QString sql = QStringLiteral(
+            "INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_ACIKLAMA,"
+            " T_TUTAR, T_SK_TARIH, T_TARIH, T_DONEM, T_CREATEUSER, T_KATEGORI, T_TUR_DETAY_SIRA)"
+            " SELECT R.H, :APARTID, R.U, R.D, 0, 1, :ACIKLAMA, :TUTAR, :SKTARIH, :TARIH, :DONEM, :CREATEUSER, :KATEGORI, :AIDATID"
+            " FROM JSON_TABLE(:SATIRLAR, '$[*]' COLUMNS (H INT PATH '$[0]', U INT PATH '$[1]', D INT PATH '$[2]')) AS R");
+        for (qsizetype start = 0; start < rows.size(); start += rowsPerInsert) {
+            const qsizetype end = std::min(rows.size(), start + rowsPerInsert);
+            QString list;
+            list.reserve(int(end - start) * 24);
+            list += QLatin1Char('[');
+            for (qsizetype i = start; i < end; ++i) {
+                const Flat &f = rows[i];
+                if (i > start)
+                    list += QLatin1Char(',');
+                list += QStringLiteral("[%1,%2,%3]")
+                            .arg(posted.firstMovementId + int(i))
+                            .arg(ChargeRules::chargedMember(charge.target, f.residentId, f.ownerLivesHere))
+                            .arg(f.flatId);
+            }
+            list += QLatin1Char(']');
+            SqlQuery(db, sql)
+                .bind(kApart, apartId)
+                .bind(QStringLiteral("ACIKLAMA"), charge.description)
+                .bind(QStringLiteral("TUTAR"), charge.amount)
+                .bind(QStringLiteral("SKTARIH"), charge.due)
+                .bind(QStringLiteral("TARIH"), charge.date)
+                .bind(QStringLiteral("DONEM"), charge.period)
+                .bind(QStringLiteral("CREATEUSER"), charge.userId)
+                .bind(QStringLiteral("KATEGORI"), charge.category)
+                .bind(QStringLiteral("AIDATID"), posted.group)
+                .bind(QStringLiteral("SATIRLAR"), list)
+                .exec();
         }
-        list += QLatin1Char(']');
-        SqlQuery(db, sql)
-            .bind(kApart, apartId)
-            .bind(QStringLiteral("ACIKLAMA"), charge.description)
-            .bind(QStringLiteral("TUTAR"), charge.amount)
-            .bind(QStringLiteral("SKTARIH"), charge.due)
-            .bind(QStringLiteral("TARIH"), charge.date)
-            .bind(QStringLiteral("DONEM"), charge.period)
-            .bind(QStringLiteral("CREATEUSER"), charge.userId)
-            .bind(QStringLiteral("KATEGORI"), charge.category)
-            .bind(QStringLiteral("AIDATID"), posted.group)
-            .bind(QStringLiteral("SATIRLAR"), list)
-            .exec();
-    }
-    emptyBasket(db, apartId);
-    tx.commit();
-    return posted;
+        emptyBasket(db, apartId);
+        tx.commit();
+        return posted;
+    });
 }

@@ -105,13 +105,14 @@ DeletionStore::Result copyThenDelete(const QSqlDatabase &db, const DeletionStamp
 template <typename After>
 DeletionStore::Result deleteChosen(const QSqlDatabase &db, const DeletionStamp &stamp, const Chosen &c, After after)
 {
-    Transaction tx(db);
-    DeletionStore::Result r = copyThenDelete(db, stamp, c);
-    if (r.done()) {
-        after(r);
-        tx.commit();
-    }
-    return r;
+    return Transaction::run(db, [&](Transaction &tx) -> DeletionStore::Result {
+        DeletionStore::Result r = copyThenDelete(db, stamp, c);
+        if (r.done()) {
+            after(r);
+            tx.commit();
+        }
+        return r;
+    });
 }
 
 DeletionStore::Result deleteChosen(const QSqlDatabase &db, const DeletionStamp &stamp, const Chosen &c)
@@ -142,27 +143,28 @@ DeletionStore::Result DeletionStore::memberMovement(const DeletionStamp &stamp, 
 DeletionStore::Result DeletionStore::memberGroup(const DeletionStamp &stamp, int groupId, int kind, int currentMovementId,
                                                  const QString &shownDescription)
 {
-    Transaction tx(m_db);
-    // The current row gives the description, NULL included, which the screen cannot tell from empty.
-    SqlQuery current(m_db, QStringLiteral("SELECT T_ACIKLAMA FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID"
-                                          " AND T_HAREKETID = :HAREKETID AND T_TUR_DETAY_SIRA = :GRUP AND T_TUR = :TUR"
-                                          " FOR UPDATE"));
-    current.bind(kApart, stamp.apartId)
-        .bind(QStringLiteral("HAREKETID"), currentMovementId)
-        .bind(QStringLiteral("GRUP"), groupId)
-        .bind(QStringLiteral("TUR"), kind)
-        .exec();
-    if (!current.next() || current.text(QStringLiteral("T_ACIKLAMA")) != shownDescription)
-        return {};
-    const QVariant description = current.value(QStringLiteral("T_ACIKLAMA"));
-    Result r = copyThenDelete(m_db, stamp,
-                              {QStringLiteral("A_UYE_HAREKET"), kMemberCopy,
-                               QStringLiteral("%1.T_TUR_DETAY_SIRA = :GRUP AND %1.T_TUR = :TUR AND %1.T_ACIKLAMA <=> :ACIKLAMA"),
-                               {{QStringLiteral("GRUP"), groupId}, {QStringLiteral("TUR"), kind},
-                                {QStringLiteral("ACIKLAMA"), description}}});
-    if (r.done())
-        tx.commit();
-    return r;
+    return Transaction::run(m_db, [&](Transaction &tx) -> DeletionStore::Result {
+        // The current row gives the description, NULL included, which the screen cannot tell from empty.
+        SqlQuery current(m_db, QStringLiteral("SELECT T_ACIKLAMA FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID"
+                                              " AND T_HAREKETID = :HAREKETID AND T_TUR_DETAY_SIRA = :GRUP AND T_TUR = :TUR"
+                                              " FOR UPDATE"));
+        current.bind(kApart, stamp.apartId)
+            .bind(QStringLiteral("HAREKETID"), currentMovementId)
+            .bind(QStringLiteral("GRUP"), groupId)
+            .bind(QStringLiteral("TUR"), kind)
+            .exec();
+        if (!current.next() || current.text(QStringLiteral("T_ACIKLAMA")) != shownDescription)
+            return {};
+        const QVariant description = current.value(QStringLiteral("T_ACIKLAMA"));
+        Result r = copyThenDelete(m_db, stamp,
+                                  {QStringLiteral("A_UYE_HAREKET"), kMemberCopy,
+                                   QStringLiteral("%1.T_TUR_DETAY_SIRA = :GRUP AND %1.T_TUR = :TUR AND %1.T_ACIKLAMA <=> :ACIKLAMA"),
+                                   {{QStringLiteral("GRUP"), groupId}, {QStringLiteral("TUR"), kind},
+                                    {QStringLiteral("ACIKLAMA"), description}}});
+        if (r.done())
+            tx.commit();
+        return r;
+    });
 }
 
 DeletionStore::Result DeletionStore::buildingMovement(const DeletionStamp &stamp, int movementId, int kind, int detail)

@@ -70,61 +70,62 @@ Money ExpenseStore::cash(const QSqlDatabase &db, int apartId)
 
 ExpenseStore::Result ExpenseStore::record(const QSqlDatabase &db, const Expense &e)
 {
-    Transaction tx(db);
-    // Taking the movement id locks the building's row until the end of the transaction:
-    // another expense of the building waits here and then reads a cash that holds this one.
-    const int movementId = Counters::takeMovementIds(tx, e.apartId);
+    return Transaction::run(db, [&](Transaction &tx) -> ExpenseStore::Result {
+        // Taking the movement id locks the building's row until the end of the transaction:
+        // another expense of the building waits here and then reads a cash that holds this one.
+        const int movementId = Counters::takeMovementIds(tx, e.apartId);
 
-    Result result;
-    const bool invoice = e.invoiceId != 0;
-    if (!invoice) {
-        const bool active = sqlScalar(db,
-                                      QStringLiteral("SELECT COUNT(*) FROM A_GENELKOD WHERE T_APARTID = :APARTID"
-                                                     " AND T_TUR = :TUR AND T_KOD = :KOD AND T_AKTIF = 1"),
-                                      kApart, e.apartId, QStringLiteral("TUR"), ItemKinds::code(ItemKind::Expense),
-                                      QStringLiteral("KOD"), e.categoryCode)
-                                .toInt()
-            > 0;
-        if (e.categoryCode == 0 || !active) {
-            result.outcome = Outcome::CategoryGone;
+        Result result;
+        const bool invoice = e.invoiceId != 0;
+        if (!invoice) {
+            const bool active = sqlScalar(db,
+                                          QStringLiteral("SELECT COUNT(*) FROM A_GENELKOD WHERE T_APARTID = :APARTID"
+                                                         " AND T_TUR = :TUR AND T_KOD = :KOD AND T_AKTIF = 1"),
+                                          kApart, e.apartId, QStringLiteral("TUR"), ItemKinds::code(ItemKind::Expense),
+                                          QStringLiteral("KOD"), e.categoryCode)
+                                    .toInt()
+                > 0;
+            if (e.categoryCode == 0 || !active) {
+                result.outcome = Outcome::CategoryGone;
+                return result;
+            }
+        }
+
+        result.cash = cash(db, e.apartId);
+        if (e.amount > result.cash) {
+            result.outcome = Outcome::ShortOfCash;
             return result;
         }
-    }
 
-    result.cash = cash(db, e.apartId);
-    if (e.amount > result.cash) {
-        result.outcome = Outcome::ShortOfCash;
-        return result;
-    }
+        if (invoice) {
+            SqlQuery mark(db, QStringLiteral("UPDATE A_FATURA SET T_ODENDIMI = 1, T_ODENDIMI_HAREKETID = :HAREKETID"
+                                             " WHERE T_APARTID = :APARTID AND T_ID = :FATURA AND T_ODENDIMI = 0"));
+            mark.bind(QStringLiteral("HAREKETID"), movementId)
+                .bind(kApart, e.apartId)
+                .bind(QStringLiteral("FATURA"), e.invoiceId)
+                .exec();
+            if (mark.rowsAffected() != 1) {
+                result.outcome = Outcome::InvoiceGone;
+                return result;
+            }
+        }
 
-    if (invoice) {
-        SqlQuery mark(db, QStringLiteral("UPDATE A_FATURA SET T_ODENDIMI = 1, T_ODENDIMI_HAREKETID = :HAREKETID"
-                                         " WHERE T_APARTID = :APARTID AND T_ID = :FATURA AND T_ODENDIMI = 0"));
-        mark.bind(QStringLiteral("HAREKETID"), movementId)
+        SqlQuery(db, QStringLiteral("INSERT INTO A_APART_HAREKET (T_HAREKETID, T_APARTID, T_TUR, T_TUR_DETAY, T_TUTAR,"
+                                    " T_ACIKLAMA, T_ODEMETAR, T_CREATEUSER)"
+                                    " VALUES (:HAREKETID, :APARTID, :TUR, :TURDETAY, :TUTAR, :ACIKLAMA, :TARIH, :USER)"))
+            .bind(QStringLiteral("HAREKETID"), movementId)
             .bind(kApart, e.apartId)
-            .bind(QStringLiteral("FATURA"), e.invoiceId)
+            .bind(QStringLiteral("TUR"), invoice ? InvoicePaymentKind : ExpenseKind)
+            .bind(QStringLiteral("TURDETAY"), invoice ? e.invoiceId : e.categoryCode)
+            .bind(QStringLiteral("TUTAR"), e.amount)
+            .bind(QStringLiteral("ACIKLAMA"), e.description)
+            .bind(QStringLiteral("TARIH"), e.date)
+            .bind(QStringLiteral("USER"), e.userId)
             .exec();
-        if (mark.rowsAffected() != 1) {
-            result.outcome = Outcome::InvoiceGone;
-            return result;
-        }
-    }
-
-    SqlQuery(db, QStringLiteral("INSERT INTO A_APART_HAREKET (T_HAREKETID, T_APARTID, T_TUR, T_TUR_DETAY, T_TUTAR,"
-                                " T_ACIKLAMA, T_ODEMETAR, T_CREATEUSER)"
-                                " VALUES (:HAREKETID, :APARTID, :TUR, :TURDETAY, :TUTAR, :ACIKLAMA, :TARIH, :USER)"))
-        .bind(QStringLiteral("HAREKETID"), movementId)
-        .bind(kApart, e.apartId)
-        .bind(QStringLiteral("TUR"), invoice ? InvoicePaymentKind : ExpenseKind)
-        .bind(QStringLiteral("TURDETAY"), invoice ? e.invoiceId : e.categoryCode)
-        .bind(QStringLiteral("TUTAR"), e.amount)
-        .bind(QStringLiteral("ACIKLAMA"), e.description)
-        .bind(QStringLiteral("TARIH"), e.date)
-        .bind(QStringLiteral("USER"), e.userId)
-        .exec();
-    tx.commit();
-    result.movementId = movementId;
-    return result;
+        tx.commit();
+        result.movementId = movementId;
+        return result;
+    });
 }
 
 QList<ExpenseStore::Row> ExpenseStore::last90Days(const QSqlDatabase &db, int apartId)

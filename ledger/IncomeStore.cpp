@@ -133,54 +133,56 @@ QStringList incomeCategories(const QSqlDatabase &db, int apartId)
 
 int recordPayment(const QSqlDatabase &db, const Payment &p)
 {
-    Transaction tx(db);
-    const int id = Counters::takeMovementIds(tx, p.apartId);
-    SqlQuery(db, QStringLiteral(
-        "INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_ACIKLAMA,"
-        " T_TUTAR, T_TARIH, T_DONEM, T_CREATEUSER)"
-        " VALUES (:HAREKETID, :APARTID, :UYEID, :DAIREID, 1, 4, :ACIKLAMA, :TUTAR, :TARIH, :DONEM, :CREATEUSER)"))
-        .bind(QStringLiteral("HAREKETID"), id)
-        .bind(kApart, p.apartId)
-        .bind(QStringLiteral("UYEID"), p.memberId)
-        .bind(QStringLiteral("DAIREID"), p.flatId)
-        .bind(QStringLiteral("ACIKLAMA"), p.description)
-        .bind(QStringLiteral("TUTAR"), p.amount)
-        .bind(QStringLiteral("TARIH"), p.date)
-        .bind(QStringLiteral("DONEM"), p.period)
-        .bind(QStringLiteral("CREATEUSER"), p.userId)
-        .exec();
-    tx.commit();
-    return id;
+    return Transaction::run(db, [&](Transaction &tx) -> int {
+        const int id = Counters::takeMovementIds(tx, p.apartId);
+        SqlQuery(db, QStringLiteral(
+            "INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_ACIKLAMA,"
+            " T_TUTAR, T_TARIH, T_DONEM, T_CREATEUSER)"
+            " VALUES (:HAREKETID, :APARTID, :UYEID, :DAIREID, 1, 4, :ACIKLAMA, :TUTAR, :TARIH, :DONEM, :CREATEUSER)"))
+            .bind(QStringLiteral("HAREKETID"), id)
+            .bind(kApart, p.apartId)
+            .bind(QStringLiteral("UYEID"), p.memberId)
+            .bind(QStringLiteral("DAIREID"), p.flatId)
+            .bind(QStringLiteral("ACIKLAMA"), p.description)
+            .bind(QStringLiteral("TUTAR"), p.amount)
+            .bind(QStringLiteral("TARIH"), p.date)
+            .bind(QStringLiteral("DONEM"), p.period)
+            .bind(QStringLiteral("CREATEUSER"), p.userId)
+            .exec();
+        tx.commit();
+        return id;
+    });
 }
 
 std::optional<int> recordIncome(const QSqlDatabase &db, const Income &in)
 {
-    Transaction tx(db);
-    // Read under a shared lock: an item switched off meanwhile is refused, not booked.
-    SqlQuery code(db, QStringLiteral("SELECT T_KOD FROM A_GENELKOD"
-                                     " WHERE T_APARTID = :APARTID AND T_KODADI = :ADI AND T_EKRAN = :EKRAN AND T_AKTIF = 1"
-                                     " LOCK IN SHARE MODE"));
-    code.bind(kApart, in.apartId)
-        .bind(QStringLiteral("ADI"), in.category)
-        .bind(QStringLiteral("EKRAN"), ItemKinds::screenText(ItemKind::Income))
-        .exec();
-    if (!code.next())
-        return std::nullopt;
-    const int detail = code.toInt(QStringLiteral("T_KOD"));
-    const int id = Counters::takeMovementIds(tx, in.apartId);
-    SqlQuery(db, QStringLiteral(
-        "INSERT INTO A_APART_HAREKET (T_HAREKETID, T_APARTID, T_TUR, T_TUR_DETAY, T_TUTAR, T_ACIKLAMA, T_ODEMETAR, T_CREATEUSER)"
-        " VALUES (:HAREKETID, :APARTID, 0, :TURDETAY, :TUTAR, :ACIKLAMA, :TARIH, :USER)"))
-        .bind(QStringLiteral("HAREKETID"), id)
-        .bind(kApart, in.apartId)
-        .bind(QStringLiteral("TURDETAY"), detail)
-        .bind(QStringLiteral("TUTAR"), in.amount)
-        .bind(QStringLiteral("ACIKLAMA"), in.description)
-        .bind(QStringLiteral("TARIH"), in.date)
-        .bind(QStringLiteral("USER"), in.userId)
-        .exec();
-    tx.commit();
-    return id;
+    return Transaction::run(db, [&](Transaction &tx) -> std::optional<int> {
+        // Read under a shared lock: an item switched off meanwhile is refused, not booked.
+        SqlQuery code(db, QStringLiteral("SELECT T_KOD FROM A_GENELKOD"
+                                         " WHERE T_APARTID = :APARTID AND T_KODADI = :ADI AND T_EKRAN = :EKRAN AND T_AKTIF = 1"
+                                         " LOCK IN SHARE MODE"));
+        code.bind(kApart, in.apartId)
+            .bind(QStringLiteral("ADI"), in.category)
+            .bind(QStringLiteral("EKRAN"), ItemKinds::screenText(ItemKind::Income))
+            .exec();
+        if (!code.next())
+            return std::nullopt;
+        const int detail = code.toInt(QStringLiteral("T_KOD"));
+        const int id = Counters::takeMovementIds(tx, in.apartId);
+        SqlQuery(db, QStringLiteral(
+            "INSERT INTO A_APART_HAREKET (T_HAREKETID, T_APARTID, T_TUR, T_TUR_DETAY, T_TUTAR, T_ACIKLAMA, T_ODEMETAR, T_CREATEUSER)"
+            " VALUES (:HAREKETID, :APARTID, 0, :TURDETAY, :TUTAR, :ACIKLAMA, :TARIH, :USER)"))
+            .bind(QStringLiteral("HAREKETID"), id)
+            .bind(kApart, in.apartId)
+            .bind(QStringLiteral("TURDETAY"), detail)
+            .bind(QStringLiteral("TUTAR"), in.amount)
+            .bind(QStringLiteral("ACIKLAMA"), in.description)
+            .bind(QStringLiteral("TARIH"), in.date)
+            .bind(QStringLiteral("USER"), in.userId)
+            .exec();
+        tx.commit();
+        return id;
+    });
 }
 
 QList<RecentIncome> recentIncome(const QSqlDatabase &db, int apartId)

@@ -5,8 +5,10 @@
 #include "db/Transaction.h"
 #include "support/TestDatabase.h"
 
+#include <QSemaphore>
 #include <QtTest>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -30,6 +32,17 @@ QStringList blocks(const QSqlDatabase &db)
     while (q.next())
         names << q.text(QStringLiteral("T_BLOKADI"));
     return names;
+}
+
+// By key, so the statement locks that one row and no other.
+void append(const QSqlDatabase &db, int blockId, const QString &mark)
+{
+    SqlQuery(db, QStringLiteral("UPDATE A_TANIM_BLOK SET T_BLOKADI = CONCAT(T_BLOKADI, :MARK)"
+                                " WHERE T_APARTID = :APART AND T_BLOKID = :BLOK"))
+        .bind(QStringLiteral("MARK"), mark)
+        .bind(QStringLiteral("APART"), kApart)
+        .bind(QStringLiteral("BLOK"), blockId)
+        .exec();
 }
 
 } // namespace
@@ -125,6 +138,129 @@ private Q_SLOTS:
             outer.commit();
         }
         QCOMPARE(blocks(db), QStringList{"A"});
+    }
+
+    // The runner runs the whole action again when the server gave the transaction up, and
+    // nothing of the lost attempt stays; any other error goes up at once.
+    void runnerRetriesOnlyWhatTheServerGaveUp_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("deadlock or cluster conflict") << 1213 << 2 << QStringList{"B"};
+        QTest::newRow("lock wait timeout") << 1205 << 2 << QStringList{"B"};
+        QTest::newRow("duplicate key") << 1062 << 1 << QStringList{};
+        QTest::newRow("no server code") << 0 << 1 << QStringList{};
+    }
+    void runnerRetriesOnlyWhatTheServerGaveUp()
+    {
+        QFETCH(int, code);
+        QFETCH(int, attempts);
+        QFETCH(QStringList, kept);
+        const QSqlDatabase db = t->handle();
+        int runs = 0;
+        auto action = [&](Transaction &tx) {
+            ++runs;
+            if (runs == 1) {
+                block(db, QStringLiteral("A"));
+                throw DbError(QStringLiteral("bırakıldı"), code);
+            }
+            block(db, QStringLiteral("B"));
+            tx.commit();
+            return runs;
+        };
+        if (attempts == 1)
+            QVERIFY_THROWS_EXCEPTION(DbError, Transaction::run(db, action));
+        else
+            QCOMPARE(Transaction::run(db, action), attempts);
+        QCOMPARE(runs, attempts);
+        QCOMPARE(blocks(db), kept);
+        QVERIFY(!Transaction::isOpenOn(db.connectionName()));
+    }
+
+    // Retries are bounded; inside an outer guard the outer transaction is what the server
+    // lost, so the error goes up to it untouched.
+    void runnerGivesUpAfterItsAttemptsAndNeverRetriesInsideAGuard()
+    {
+        const QSqlDatabase db = t->handle();
+        int runs = 0;
+        auto alwaysLost = [&](Transaction &) -> int {
+            ++runs;
+            block(db, QStringLiteral("A%1").arg(runs));
+            throw DbError(QStringLiteral("bırakıldı"), 1213);
+        };
+        QVERIFY_THROWS_EXCEPTION(DbError, Transaction::run(db, alwaysLost));
+        QCOMPARE(runs, Transaction::MaxAttempts);
+        QCOMPARE(blocks(db), QStringList{});
+
+        runs = 0;
+        QVERIFY_THROWS_EXCEPTION(DbError, [&] {
+            Transaction outer(db);
+            block(db, QStringLiteral("O"));
+            Transaction::run(db, alwaysLost);
+        }());
+        QCOMPARE(runs, 1);
+        QCOMPARE(blocks(db), QStringList{});
+    }
+
+    // A real deadlock: two clients lock two rows in opposite order. The server gives one of
+    // them up; its runner runs the action again, and both actions end up written once.
+    void runnerCarriesBothClientsThroughARealDeadlock()
+    {
+        const QSqlDatabase db = t->handle();
+        block(db, QStringLiteral("1")); // block 1
+        block(db, QStringLiteral("2")); // block 2
+        QSemaphore mainHasFirst, workerHasSecond;
+        int mainRuns = 0, workerRuns = 0;
+        QString workerError;
+
+        std::thread worker([&] {
+            try {
+                // A connection belongs to the thread that opened it.
+                auto mine = t->connect(QStringLiteral("transaction_deadlock"));
+                const QSqlDatabase wdb = mine->handle();
+                Transaction::run(wdb, [&](Transaction &tx) {
+                    if (++workerRuns == 1 && !mainHasFirst.tryAcquire(1, 30000))
+                        throw DbError(QStringLiteral("The main client never took block 1."));
+                    append(wdb, 2, QStringLiteral("w"));
+                    if (workerRuns == 1) {
+                        workerHasSecond.release();
+                        // Let the main client queue for block 2 before this one asks for block 1.
+                        QThread::msleep(300);
+                    }
+                    append(wdb, 1, QStringLiteral("w"));
+                    tx.commit();
+                });
+            } catch (const DbError &e) {
+                workerError = e.text();
+            }
+        });
+        QString mainError;
+        try {
+        Transaction::run(db, [&](Transaction &tx) {
+            append(db, 1, QStringLiteral("m"));
+            if (++mainRuns == 1) {
+                mainHasFirst.release();
+                if (!workerHasSecond.tryAcquire(1, 30000))
+                    throw DbError(QStringLiteral("The other client never took block 2."));
+            }
+            append(db, 2, QStringLiteral("m"));
+            tx.commit();
+        });
+        } catch (const DbError &e) {
+            mainError = e.text();
+        }
+        worker.join();
+
+        QCOMPARE(workerError, QString());
+        QCOMPARE(mainError, QString());
+        QCOMPARE(mainRuns + workerRuns, 3);
+        const QStringList names = blocks(db);
+        QCOMPARE(names.size(), 2);
+        for (const QString &name : names) {
+            QCOMPARE(name.count(QLatin1Char('m')), 1);
+            QCOMPARE(name.count(QLatin1Char('w')), 1);
+        }
     }
 
     // Guards on different connections know nothing of each other.
