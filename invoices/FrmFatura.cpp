@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -1027,7 +1028,10 @@ void TFrmFatura::loadReadings()
     }
     // The reading editor sits beside this grid, so the columns share what is left of the
     // grid's width beyond their base widths; the index titles need 90 in the bold title font.
-    const int s = qMax(0, (DBGridIskan->viewport()->width() - 580) / 7);
+    // The rows may bring the scroll bar in only after this, so its room is kept free.
+    const QScrollBar *bar = DBGridIskan->verticalScrollBar();
+    const int room = DBGridIskan->viewport()->width() - (bar->isVisible() ? 0 : bar->sizeHint().width());
+    const int s = qMax(0, (room - 580) / 7);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     applyColumns(DBGridIskan, m_readingModel,
                  {{QStringLiteral("Blok"), s + 35, Qt::AlignCenter, false, QString()},
