@@ -7,9 +7,12 @@ void BuildingIds::lock(Transaction &tx, int apartId)
 {
     if (!tx.isActive())
         throw DbError(QStringLiteral("Numara yalnızca açık bir işlem içinde alınabilir."));
-    SqlQuery q(tx.database(), QStringLiteral("SELECT T_ID FROM A_PELKORAN_TANIM WHERE T_ID = :APARTID FOR UPDATE"));
+    // A write, not a locking read: it locks the row here just the same, and on a cluster it is
+    // what makes two nodes taking the same building's lock at once conflict at commit.
+    SqlQuery q(tx.database(),
+               QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_KILIT_SAYAC = T_KILIT_SAYAC + 1 WHERE T_ID = :APARTID"));
     q.bind(QStringLiteral("APARTID"), apartId).exec();
-    if (!q.next())
+    if (q.rowsAffected() != 1)
         throw DbError(QStringLiteral("Pelkoran kaydı bulunamadı: %1").arg(apartId));
 }
 

@@ -28,9 +28,11 @@ int GlobalIds::next(Transaction &tx, Table table, int firstId)
     if (!tx.isActive())
         throw DbError(QStringLiteral("Numara yalnızca açık bir işlem içinde alınabilir."));
     const TableInfo t = info(table);
-    SqlQuery lock(tx.database(), QStringLiteral("SELECT T_AD FROM A_KILIT WHERE T_AD = :AD FOR UPDATE"));
+    // A write rather than a locking read, so that on a cluster two nodes allocating at once
+    // conflict at commit (see BuildingIds::lock).
+    SqlQuery lock(tx.database(), QStringLiteral("UPDATE A_KILIT SET T_KILIT_SAYAC = T_KILIT_SAYAC + 1 WHERE T_AD = :AD"));
     lock.bind(QStringLiteral("AD"), QString::fromLatin1(t.table)).exec();
-    if (!lock.next())
+    if (lock.rowsAffected() != 1)
         throw DbError(QStringLiteral("Kilit satırı bulunamadı: %1").arg(QLatin1String(t.table)));
     // Table and column names are fixed above, never input.
     const QVariant highest = sqlScalar(tx.database(), QStringLiteral("SELECT MAX(%1) FROM %2 FOR UPDATE")

@@ -7,7 +7,7 @@
 -- rights at all.
 
 -- Read only: the published update, the schema version, the shared reference lists, the
--- refused phone numbers (filled outside the program) and the rows ids are locked on.
+-- refused phone numbers (filled outside the program).
 GRANT SELECT ON `@DB@`.`A_OPTIONS` TO @ACCOUNT@;
 GRANT SELECT ON `@DB@`.`A_SEMA_VERSIYON` TO @ACCOUNT@;
 GRANT SELECT ON `@DB@`.`A_IL` TO @ACCOUNT@;
@@ -16,8 +16,10 @@ GRANT SELECT ON `@DB@`.`A_BANKALAR_YENI` TO @ACCOUNT@;
 GRANT SELECT ON `@DB@`.`QKZ_GENELKOD` TO @ACCOUNT@;
 GRANT SELECT ON `@DB@`.`A_DONEM` TO @ACCOUNT@;
 GRANT SELECT ON `@DB@`.`SMS_ENGEL` TO @ACCOUNT@;
-GRANT SELECT ON `@DB@`.`A_KILIT` TO @ACCOUNT@;
 GRANT SELECT ON `@DB@`.`A_UYE_BAKIYE` TO @ACCOUNT@;
+
+-- The rows ids are locked on: taking a lock counts up its one number, nothing else changes.
+GRANT SELECT, UPDATE (T_KILIT_SAYAC) ON `@DB@`.`A_KILIT` TO @ACCOUNT@;
 
 -- The views.
 GRANT SELECT ON `@DB@`.`UYE_BORCODEME` TO @ACCOUNT@;

@@ -1,5 +1,6 @@
 #include "definitions/ItemStore.h"
 
+#include "db/BuildingIds.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 
@@ -28,9 +29,7 @@ std::optional<int> ItemStore::add(const QSqlDatabase &db, int apartId, ItemKind 
 {
     return Transaction::run(db, [&](Transaction &tx) -> std::optional<int> {
         // The building row is the lock every allocation of the building's numbers takes.
-        SqlQuery(db, QStringLiteral("SELECT T_ID FROM A_PELKORAN_TANIM WHERE T_ID = :APARTID FOR UPDATE"))
-            .bind(QStringLiteral("APARTID"), apartId)
-            .exec();
+        BuildingIds::lock(tx, apartId);
 
         // The column's Turkish collation ignores case the Turkish way; the same rule backs the
         // table's unique key.

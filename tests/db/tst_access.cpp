@@ -49,6 +49,9 @@ private Q_SLOTS:
         QTest::newRow("read the members view") << QStringLiteral("SELECT COUNT(*) FROM TUM_UYELER") << true;
         QTest::newRow("read the area view") << QStringLiteral("SELECT COUNT(*) FROM A_M2") << true;
         QTest::newRow("read the meter view") << QStringLiteral("SELECT COUNT(*) FROM A_TESISAT_SONENDEKS_UYE") << true;
+        QTest::newRow("count up an id lock") << QStringLiteral("UPDATE A_KILIT SET T_KILIT_SAYAC = T_KILIT_SAYAC + 1 WHERE T_AD = 'A_FATURA'") << true;
+        QTest::newRow("rename an id lock") << QStringLiteral("UPDATE A_KILIT SET T_AD = 'A_YOK' WHERE T_AD = 'A_FATURA'") << false;
+        QTest::newRow("drop an id lock") << QStringLiteral("DELETE FROM A_KILIT WHERE T_AD = 'A_FATURA'") << false;
         QTest::newRow("empty the basket") << QStringLiteral("DELETE FROM A_UYE_HAREKET_TEMP WHERE T_APARTID = -1") << true;
     }
 
@@ -60,9 +63,9 @@ private Q_SLOTS:
         const bool ran = q.exec(statement);
         QVERIFY2(ran == allowed, qPrintable(q.lastError().text()));
         if (!ran) {
-            // 1142 table, 1044 database, 1227 privilege: refused for rights, not for syntax.
+            // 1142 table, 1143 column, 1044 database, 1227 privilege: refused for rights, not for syntax.
             const int code = q.lastError().nativeErrorCode().toInt();
-            QVERIFY2(code == 1142 || code == 1044 || code == 1227, qPrintable(q.lastError().text()));
+            QVERIFY2(code == 1142 || code == 1143 || code == 1044 || code == 1227, qPrintable(q.lastError().text()));
         }
     }
 

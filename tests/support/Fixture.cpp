@@ -24,7 +24,9 @@ int Fixture::nextId(const QString &sql, int apartId) const
 int Fixture::building(const BuildingOptions &o)
 {
     Transaction tx(m_db);
-    const int id = GlobalIds::next(tx, GlobalIds::Table::Buildings);
+    // Highest + 1 without the id lock, so that a database left on an older schema for an
+    // upgrade test can be filled too; fixtures fill one database at a time.
+    const int id = sqlScalar(m_db, QStringLiteral("SELECT COALESCE(MAX(T_ID), 0) + 1 FROM A_PELKORAN_TANIM FOR UPDATE")).toInt();
     SqlQuery q(m_db, QStringLiteral(
         "INSERT INTO A_PELKORAN_TANIM (T_ID, T_PELKORAN_ADI, T_ADRES, T_IL, T_ILCE, T_ISINMA_TURU, T_M2,"
         " T_YON_DOGALGAZ, T_KAPICI_DOGALGAZ, T_GELIRRENK, T_GIDERRENK, T_HAREKETID, T_AIDAT_HARID)"
