@@ -201,7 +201,9 @@ void expectFiltered(QWidget *field, const QRegularExpression &valid, RecordingUi
     ui.clear();
     feed(field, value);
     const QString held = heldText(field);
-    QVERIFY2(valid.match(held).hasMatch(), qPrintable(QStringLiteral("the field holds %1").arg(QString::fromLatin1(held.left(80).toUtf8().toHex(' ')))));
+    // In hex: the text may hold a NUL.
+    const QString shownBytes = QString::fromLatin1(held.left(80).toUtf8().toHex(' '));
+    QVERIFY2(valid.match(held).hasMatch(), qPrintable(QStringLiteral("the field holds %1").arg(shownBytes)));
     save();
     expectNoDatabaseError(ui);
 }
