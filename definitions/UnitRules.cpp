@@ -26,7 +26,11 @@ bool sameFloor(const QString &a, const QString &b)
 
 QString UnitRules::blockName(const QString &typed)
 {
-    return turkish().toUpper(typed).left(BlockNameLength);
+    QString name = turkish().toUpper(typed).left(BlockNameLength);
+    // A cut through an emoji would leave half of it, which the server stores as "?".
+    if (!name.isEmpty() && name.back().isHighSurrogate())
+        name.chop(1);
+    return name;
 }
 
 const QStringList &UnitRules::floors()

@@ -1,6 +1,7 @@
 #include "ledger/ChargeStore.h"
 
 #include "db/Counters.h"
+#include "db/LikePattern.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 
@@ -57,18 +58,6 @@ QList<ChargeStore::Flat> readFlats(SqlQuery &q)
         flats.append(f);
     }
     return flats;
-}
-
-// LIKE's own wildcards in typed text match themselves.
-QString likeEscaped(const QString &text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            out.append(u'\\');
-        out.append(c);
-    }
-    return out;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ledger/IncomeStore.h"
 
 #include "db/Counters.h"
+#include "db/LikePattern.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 #include "definitions/ItemKind.h"
@@ -67,7 +68,7 @@ QList<Account> accounts(const QSqlDatabase &db, int apartId, bool allCurrentMemb
     SqlQuery q(db, accountsStatement(allCurrentMembers, !s.isEmpty()));
     q.bind(kApart, apartId);
     if (!s.isEmpty())
-        q.bind(QStringLiteral("ARA"), s);
+        q.bind(QStringLiteral("ARA"), likeEscaped(s));
     q.exec();
     const int blockId = q.column(QStringLiteral("T_BLOKID")), blockName = q.column(QStringLiteral("T_BLOKADI")),
               flatId = q.column(QStringLiteral("T_DAIREID")), door = q.column(QStringLiteral("T_KAPINO")),

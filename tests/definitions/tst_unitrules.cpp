@@ -18,6 +18,9 @@ private Q_SLOTS:
         QTest::newRow("Turkish letters") << "şğü" << "ŞĞÜ";
         QTest::newRow("cut to three") << "abcd" << "ABC";
         QTest::newRow("digits and signs") << "1/a" << "1/A";
+        QTest::newRow("no half emoji") << "a🏠" << "A🏠";
+        QTest::newRow("an emoji cut in half is dropped") << "🏠💰" << "🏠";
+        QTest::newRow("half an emoji left by the field") << QStringLiteral("🏠") + QChar(0xD83D) << "🏠";
         QTest::newRow("empty") << "" << "";
     }
     void blockName()
