@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QThread>
@@ -11,6 +12,8 @@
 #include <QSqlQuery>
 
 namespace {
+
+std::atomic<qint64> retries{0};
 
 // Open guards per connection name. Connections belong to one thread each, but the
 // table is shared, so it is guarded.
@@ -110,8 +113,14 @@ QString Transaction::savepointName() const
     return QStringLiteral("guard_%1").arg(m_level);
 }
 
+qint64 Transaction::retriesMade()
+{
+    return retries.load(std::memory_order_relaxed);
+}
+
 void Transaction::pauseBeforeRetry(int attempt)
 {
+    retries.fetch_add(1, std::memory_order_relaxed);
     const int ceiling = 20 << std::min(attempt, 5);
     QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(ceiling / 2, ceiling)));
 }

@@ -55,6 +55,10 @@ public:
     // wait timeout (the guard has rolled the whole transaction back by then).
     static bool isWorthRetrying(const DbError &e) { return e.nativeCode() == 1213 || e.nativeCode() == 1205; }
 
+    // How many times run() has run an action again in this process, over all connections
+    // (for the soak's figures).
+    static qint64 retriesMade();
+
 private:
     QString savepointName() const;
     // A short, growing, jittered pause, so two clients that collided do not collide again.

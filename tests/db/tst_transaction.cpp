@@ -159,6 +159,7 @@ private Q_SLOTS:
         QFETCH(QStringList, kept);
         const QSqlDatabase db = t->handle();
         int runs = 0;
+        const qint64 retriesBefore = Transaction::retriesMade();
         auto action = [&](Transaction &tx) {
             ++runs;
             if (runs == 1) {
@@ -174,6 +175,7 @@ private Q_SLOTS:
         else
             QCOMPARE(Transaction::run(db, action), attempts);
         QCOMPARE(runs, attempts);
+        QCOMPARE(Transaction::retriesMade() - retriesBefore, qint64(attempts - 1));
         QCOMPARE(blocks(db), kept);
         QVERIFY(!Transaction::isOpenOn(db.connectionName()));
     }
