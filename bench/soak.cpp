@@ -186,9 +186,11 @@ struct Stats {
     qint64 refusedOther = 0;
     qint64 errors = 0;
     qint64 unknown = 0;
+    qint64 unknownDeletes = 0; // of `unknown`
     qint64 reconnects = 0;
     qint64 reconnectFailures = 0;
     QMap<int, qint64> errorCodes;
+    QMap<int, QString> errorTexts; // the first text of each code
     QString firstNode;
     QString lastNode;
     QString lastError;
@@ -204,10 +206,14 @@ struct Stats {
         refusedOther += o.refusedOther;
         errors += o.errors;
         unknown += o.unknown;
+        unknownDeletes += o.unknownDeletes;
         reconnects += o.reconnects;
         reconnectFailures += o.reconnectFailures;
         for (auto it = o.errorCodes.begin(); it != o.errorCodes.end(); ++it)
             errorCodes[it.key()] += it.value();
+        for (auto it = o.errorTexts.begin(); it != o.errorTexts.end(); ++it)
+            if (!errorTexts.contains(it.key()))
+                errorTexts.insert(it.key(), it.value());
     }
 };
 
@@ -332,8 +338,10 @@ private:
                 m_pending->fate = lost ? Fate::Unknown : Fate::NotDone;
                 m_registry.add(*m_pending);
             }
-            if (m_pendingDelete && lost)
+            if (m_pendingDelete && lost) {
                 m_registry.deleted(*m_pendingDelete, false);
+                ++m_stats.unknownDeletes;
+            }
             if (lost) {
                 if (m_pending || m_pendingDelete)
                     ++m_stats.unknown;
@@ -343,6 +351,8 @@ private:
             } else {
                 ++m_stats.errors;
                 ++m_stats.errorCodes[e.nativeCode()];
+                if (!m_stats.errorTexts.contains(e.nativeCode()))
+                    m_stats.errorTexts.insert(e.nativeCode(), QStringLiteral("%1 (%2)").arg(e.text(), QString::fromUtf8(kOpNames[op])));
                 m_stats.lastError = e.text();
             }
         } catch (const std::exception &e) {
@@ -873,8 +883,10 @@ int main(int argc, char **argv)
     std::printf("hata %lld", total.errors);
     for (auto it = total.errorCodes.begin(); it != total.errorCodes.end(); ++it)
         std::printf("  [%d]x%lld", it.key(), it.value());
-    std::printf("\nbağlantı kopup yeniden bağlanma %lld, bağlanamayan %lld, sonucu bilinmeyen %lld\n", total.reconnects,
-                total.reconnectFailures, total.unknown);
+    for (auto it = total.errorTexts.begin(); it != total.errorTexts.end(); ++it)
+        std::printf("\n  [%d] %s", it.key(), qUtf8Printable(it.value().left(200)));
+    std::printf("\nbağlantı kopup yeniden bağlanma %lld, bağlanamayan %lld, sonucu bilinmeyen %lld (%lld silme)\n",
+                total.reconnects, total.reconnectFailures, total.unknown, total.unknownDeletes);
     for (size_t i = 0; i < stats.size(); ++i)
         std::printf("  istemci %zu: %s -> %s, yeniden bağlanma %lld%s%s\n", i, qUtf8Printable(stats[i].firstNode),
                     qUtf8Printable(stats[i].lastNode.isEmpty() ? QStringLiteral("-") : stats[i].lastNode), stats[i].reconnects,
@@ -900,7 +912,7 @@ int main(int argc, char **argv)
     } catch (const DbError &e) {
         bench::die(kProgram, QStringLiteral("Denetim okunamadı: %1").arg(e.text()));
     }
-    std::printf("sonucu bilinmeyenlerden yazılmış %lld, yazılmamış %lld\n", f.unknownWritten, f.unknownNotWritten);
+    std::printf("sonucu bilinmeyen yazmalardan yazılmış %lld, yazılmamış %lld\n", f.unknownWritten, f.unknownNotWritten);
     std::printf("kayıp %lld, çift %lld (denetim: %s)\n", f.lost, f.duplicates,
                 qUtf8Printable(options.nodes[checkNode].describe(config.db)));
     for (const QString &line : f.lines)
