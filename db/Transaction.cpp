@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QThread>
@@ -11,6 +12,8 @@
 #include <QSqlQuery>
 
 namespace {
+
+std::atomic<qint64> retries{0};
 
 // Open guards per connection name. Connections belong to one thread each, but the
 // table is shared, so it is guarded.
@@ -41,6 +44,36 @@ void setDepth(const QString &connection, int value)
     throw DbError(err.text(), err.nativeErrorCode().toInt());
 }
 
+bool exec(const QSqlDatabase &db, const QString &sql, QSqlError *error = nullptr)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    if (error)
+        *error = q.lastError();
+    return false;
+}
+
+// A cluster node may roll a client's open transaction back (another node's write to the same
+// rows won) without the client's next statement saying so. With autocommit on, the rest of
+// the action would then be written statement by statement, half an action kept. So the
+// outermost guard runs with autocommit off, which keeps that rest in a transaction of its own,
+// and opens with a savepoint that such a rollback takes away: commit() releases it first, and
+// when it is gone the action is run again instead of half kept.
+constexpr int kSavepointMissing = 1305;
+constexpr int kDeadlock = 1213;
+
+// The error of a rollback the server did on its own may come with the next statement, this
+// one: it is tried again, as a session left with autocommit off would keep every later
+// statement in a transaction nobody commits.
+void autocommitOn(const QSqlDatabase &db)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (exec(db, QStringLiteral("SET autocommit = 1")))
+            return;
+    }
+}
+
 } // namespace
 
 Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
@@ -49,8 +82,19 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
     m_level = depth(m_db.connectionName());
     if (m_level == 0) {
-        if (!m_db.transaction())
-            fail(m_db.lastError());
+        QSqlError err;
+        if (!exec(m_db, QStringLiteral("SET autocommit = 0"), &err))
+            fail(err);
+        if (!m_db.transaction()) {
+            err = m_db.lastError();
+            autocommitOn(m_db);
+            fail(err);
+        }
+        if (!exec(m_db, QStringLiteral("SAVEPOINT ") + savepointName(), &err)) {
+            m_db.rollback();
+            autocommitOn(m_db);
+            fail(err);
+        }
     } else {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("SAVEPOINT ") + savepointName()))
@@ -66,6 +110,7 @@ Transaction::~Transaction()
         return;
     if (m_level == 0) {
         m_db.rollback();
+        autocommitOn(m_db);
     } else {
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName());
@@ -82,13 +127,20 @@ void Transaction::commit()
     if (depth(m_db.connectionName()) != m_level + 1)
         throw DbError(QStringLiteral("İç işlem kapanmadan dış işlem kaydedilemez."));
     if (m_level == 0) {
-        if (!m_db.commit()) {
-            const QSqlError err = m_db.lastError();
+        QSqlError err;
+        const bool whole = exec(m_db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(), &err);
+        if (!whole || !m_db.commit()) {
+            if (whole)
+                err = m_db.lastError();
             m_db.rollback();
+            autocommitOn(m_db);
             m_active = false;
             setDepth(m_db.connectionName(), 0);
+            if (err.nativeErrorCode().toInt() == kSavepointMissing)
+                throw DbError(QStringLiteral("Sunucu işlemi yarıda geri aldı; işlem yeniden çalıştırılmalı."), kDeadlock);
             fail(err);
         }
+        autocommitOn(m_db);
     } else {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName())) {
@@ -105,13 +157,28 @@ bool Transaction::isOpenOn(const QString &connectionName)
     return depth(connectionName) > 0;
 }
 
+bool Transaction::rolledBackByServer()
+{
+    if (!m_active || m_level != 0)
+        return false;
+    QSqlError err;
+    return !exec(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName(), &err)
+        && err.nativeErrorCode().toInt() == kSavepointMissing;
+}
+
 QString Transaction::savepointName() const
 {
     return QStringLiteral("guard_%1").arg(m_level);
 }
 
+qint64 Transaction::retriesMade()
+{
+    return retries.load(std::memory_order_relaxed);
+}
+
 void Transaction::pauseBeforeRetry(int attempt)
 {
+    retries.fetch_add(1, std::memory_order_relaxed);
     const int ceiling = 20 << std::min(attempt, 5);
     QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(ceiling / 2, ceiling)));
 }

@@ -41,7 +41,15 @@ public:
         for (int attempt = 1;; ++attempt) {
             try {
                 Transaction tx(db);
-                return action(tx);
+                try {
+                    return action(tx);
+                } catch (const DbError &e) {
+                    // A statement refused because the server had already rolled the transaction
+                    // back under it (see rolledBackByServer) is that rollback, whatever it says.
+                    if (!isWorthRetrying(e) && tx.rolledBackByServer())
+                        throw DbError(e.text(), 1213);
+                    throw;
+                }
             } catch (const DbError &e) {
                 if (!isWorthRetrying(e) || attempt >= MaxAttempts || isOpenOn(db.connectionName()))
                     throw;
@@ -54,6 +62,15 @@ public:
     // 1213 deadlock or, on a Galera cluster, a write-set certification conflict; 1205 lock
     // wait timeout (the guard has rolled the whole transaction back by then).
     static bool isWorthRetrying(const DbError &e) { return e.nativeCode() == 1213 || e.nativeCode() == 1205; }
+
+    // How many times run() has run an action again in this process, over all connections
+    // (for the soak's figures).
+    static qint64 retriesMade();
+
+    // Whether the server rolled this outermost, still open transaction back on its own (a
+    // cluster node does so when another node's write to the same rows wins), so that what
+    // ran since belongs to no action. Rolls back to the transaction's start when it did not.
+    bool rolledBackByServer();
 
 private:
     QString savepointName() const;

@@ -81,8 +81,18 @@ struct Chosen {
 // Locks, copies and deletes the chosen rows inside the caller's transaction. The lock comes
 // first, so a second client deleting the same record waits here and then finds nothing
 // instead of logging it twice.
+// Deleting a payment, an income or an expense changes the cash an expense is checked against.
+// The building's row is taken first, as recording an expense takes it, so an expense never
+// passes on a cash that a deletion is taking away at the same moment.
+void lockBuildingCash(const QSqlDatabase &db, int apartId)
+{
+    SqlQuery(db, QStringLiteral("SELECT T_ID FROM A_PELKORAN_TANIM WHERE T_ID = :APARTID FOR UPDATE")).bind(kApart, apartId).exec();
+}
+
 DeletionStore::Result copyThenDelete(const QSqlDatabase &db, const DeletionStamp &stamp, const Chosen &c)
 {
+    if (c.table == QLatin1String("A_UYE_HAREKET") || c.table == QLatin1String("A_APART_HAREKET"))
+        lockBuildingCash(db, stamp.apartId);
     const Binds own = c.which + Binds{{kApart, stamp.apartId}};
     const QString mine = QStringLiteral(" WHERE %1.T_APARTID = :APARTID AND ").arg(c.table) + c.where.arg(c.table);
     SqlQuery lock(db, QStringLiteral("SELECT 1 FROM %1").arg(c.table) + mine + QStringLiteral(" FOR UPDATE"));
@@ -144,6 +154,7 @@ DeletionStore::Result DeletionStore::memberGroup(const DeletionStamp &stamp, int
                                                  const QString &shownDescription)
 {
     return Transaction::run(m_db, [&](Transaction &tx) -> DeletionStore::Result {
+        lockBuildingCash(m_db, stamp.apartId);
         // The current row gives the description, NULL included, which the screen cannot tell from empty.
         SqlQuery current(m_db, QStringLiteral("SELECT T_ACIKLAMA FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID"
                                               " AND T_HAREKETID = :HAREKETID AND T_TUR_DETAY_SIRA = :GRUP AND T_TUR = :TUR"

@@ -61,6 +61,18 @@ sql -e "INSERT INTO A_UYE_HAREKET_LOG (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREI
         DELETE FROM A_UYE_HAREKET WHERE T_HAREKETID = 9"
 check || { cat "$tmp/out"; fail "kayıtlı silme bulgu sayıldı"; }
 
+# Times have whole seconds: an expense deleted in the same second as the next one was made
+# may have gone first, so the later expense that spends the whole cash is no finding.
+sql -e "SET @b := (SELECT MIN(T_ID) FROM A_PELKORAN_TANIM WHERE T_ID > 0); SET @t := NOW();
+        SET @k := (SELECT KALAN FROM A_GENEL_GELIRGIDER WHERE T_ID = @b);
+        SET @h := (SELECT T_HAREKETID FROM A_PELKORAN_TANIM WHERE T_ID = @b);
+        INSERT INTO A_APART_HAREKET_LOG (T_HAREKETID, T_APARTID, T_TUR, T_TUR_DETAY, T_TUTAR, T_ODEMETAR, T_CREATETAR, T_LOG_TAR)
+        VALUES (@h + 1, @b, 1, 1, @k, CURDATE(), @t, @t);
+        INSERT INTO A_APART_HAREKET (T_HAREKETID, T_APARTID, T_TUR, T_TUR_DETAY, T_TUTAR, T_ODEMETAR, T_CREATETAR)
+        VALUES (@h + 2, @b, 1, 1, @k, CURDATE(), @t);
+        UPDATE A_PELKORAN_TANIM SET T_HAREKETID = @h + 2 WHERE T_ID = @b"
+check || { cat "$tmp/out"; fail "aynı saniyede silinen gider kasayı eksi gösterdi"; }
+
 # A checker that cannot reach its database says so with its own exit code.
 status=0
 PELKORAN_DB_NAME=yok_$$ "$src/scripts/check-books" >"$tmp/out" 2>&1 || status=$?

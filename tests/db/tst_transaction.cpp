@@ -159,6 +159,7 @@ private Q_SLOTS:
         QFETCH(QStringList, kept);
         const QSqlDatabase db = t->handle();
         int runs = 0;
+        const qint64 retriesBefore = Transaction::retriesMade();
         auto action = [&](Transaction &tx) {
             ++runs;
             if (runs == 1) {
@@ -174,8 +175,41 @@ private Q_SLOTS:
         else
             QCOMPARE(Transaction::run(db, action), attempts);
         QCOMPARE(runs, attempts);
+        QCOMPARE(Transaction::retriesMade() - retriesBefore, qint64(attempts - 1));
         QCOMPARE(blocks(db), kept);
         QVERIFY(!Transaction::isOpenOn(db.connectionName()));
+    }
+
+    // A server that rolls the transaction back under the client without saying so (a cluster
+    // node does when another node's write to the same rows wins): what the action does after
+    // that is not kept on its own, whether it goes on to commit or to a statement that fails;
+    // the whole action runs again.
+    void actionRolledBackUnderItRunsAgainWhole_data()
+    {
+        QTest::addColumn<bool>("thenFails");
+        QTest::newRow("then commits") << false;
+        QTest::newRow("then a statement fails") << true;
+    }
+    void actionRolledBackUnderItRunsAgainWhole()
+    {
+        QFETCH(bool, thenFails);
+        const QSqlDatabase db = t->handle();
+        int runs = 0;
+        const int result = Transaction::run(db, [&](Transaction &tx) {
+            ++runs;
+            block(db, QStringLiteral("A"));
+            if (runs == 1)
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            block(db, QStringLiteral("B"));
+            if (runs == 1 && thenFails)
+                SqlQuery(db, QStringLiteral("SELECT 1 FROM YOK_BOYLE_TABLO")).exec();
+            tx.commit();
+            return runs;
+        });
+        QCOMPARE(result, 2);
+        QCOMPARE(blocks(db), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+        QVERIFY(!Transaction::isOpenOn(db.connectionName()));
+        QCOMPARE(sqlScalar(db, QStringLiteral("SELECT @@autocommit")).toInt(), 1);
     }
 
     // Retries are bounded; inside an outer guard the outer transaction is what the server

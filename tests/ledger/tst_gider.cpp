@@ -6,6 +6,7 @@
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 #include "definitions/FrmGelirGiderTanimlama.h"
+#include "ledger/DeletionStore.h"
 #include "ledger/ExpenseStore.h"
 #include "ledger/FrmGider.h"
 #include "support/MainWindowHarness.h"
@@ -425,6 +426,49 @@ private Q_SLOTS:
         QCOMPARE(expenses(h.f, b).size(), 1);
         QVERIFY(expenses(h.f, b).first().contains(QStringLiteral("diğer yönetici")));
         QCOMPARE(ExpenseStore::cash(h.f.handle(), b), lira("200"));
+    }
+
+    // A manager deletes the building's only income while another spends it: the expense waits
+    // for the deletion and is refused, so the cash never goes below zero through it.
+    void expenseWaitsForADeletionOfTheCash()
+    {
+        ScreenHarness h(*t);
+        const int b = h.signIn(h.f.building());
+        h.f.item(b, ItemKind::Expense, 1, QStringLiteral("Asansör"));
+        const int income = h.f.buildingMovement(b, 0, 1, lira("500"));
+
+        std::atomic<bool> sawWait{false};
+        std::atomic<int> outcome{-1};
+        {
+            Transaction deletion(h.f.handle());
+            const DeletionStamp stamp{.apartId = b, .logApartId = b, .userId = 1, .pcName = QStringLiteral("pc"),
+                                      .reason = QStringLiteral("yanlış giriş")};
+            QVERIFY(DeletionStore(h.f.handle()).buildingMovement(stamp, income, 0, 1).done());
+            std::thread other([&] {
+                auto db = t->connect(QStringLiteral("other_manager"));
+                ExpenseStore::Expense e;
+                e.apartId = b;
+                e.userId = 1;
+                e.categoryCode = 1;
+                e.amount = lira("500");
+                e.date = QDate::currentDate();
+                outcome = int(ExpenseStore::record(db->handle(), e).outcome);
+            });
+            // Commit the deletion only once the expense waits for the building's row.
+            for (int i = 0; i < 200 && !sawWait && outcome < 0; ++i) {
+                sawWait = sqlScalar(h.f.handle(), QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST"
+                                                                 " WHERE ID <> CONNECTION_ID() AND DB = DATABASE() AND INFO LIKE '%FOR UPDATE'"))
+                              .toInt()
+                    > 0;
+                if (!sawWait)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            deletion.commit();
+            other.join();
+        }
+        QVERIFY(sawWait);
+        QCOMPARE(outcome.load(), int(ExpenseStore::Outcome::ShortOfCash));
+        QCOMPARE(ExpenseStore::cash(h.f.handle(), b), Money());
     }
 
     // Enter walks the entry fields in order; the list and the date take no typing; Esc closes.
