@@ -117,6 +117,7 @@ SqlQuery &SqlQuery::exec()
         for (qsizetype i = 0; i < m_bound.size(); ++i)
             m_query.bindValue(QLatin1Char(':') + m_bound.at(i), m_values.at(i));
     }
+    StatementFault::beforeStatement(m_sql);
     m_executed = true;
     m_columns.clear();
     if (!m_query.exec())
@@ -141,4 +142,9 @@ QVariant SqlQuery::value(const QString &column) const
     if (it == m_columns.cend())
         throw DbError(QStringLiteral("Sorgu sonucunda sütun yok: %1").arg(column));
     return m_query.value(*it);
+}
+
+void StatementFault::refuse(const QString &sql)
+{
+    throw DbError(QStringLiteral("Sunucu deyimi reddetti (deneme): %1").arg(sql.left(60)), NativeCode);
 }

@@ -1,6 +1,7 @@
 #include "db/Transaction.h"
 
 #include "db/DbError.h"
+#include "db/SqlQuery.h"
 
 #include <QHash>
 #include <algorithm>
@@ -48,6 +49,7 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
     if (!m_db.isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
     m_level = depth(m_db.connectionName());
+    StatementFault::beforeStatement(m_level == 0 ? QStringLiteral("START TRANSACTION") : QStringLiteral("SAVEPOINT"));
     if (m_level == 0) {
         if (!m_db.transaction())
             fail(m_db.lastError());
@@ -81,6 +83,8 @@ void Transaction::commit()
     // inner work before it decided.
     if (depth(m_db.connectionName()) != m_level + 1)
         throw DbError(QStringLiteral("İç işlem kapanmadan dış işlem kaydedilemez."));
+    // A refused COMMIT leaves the guard open: the destructor rolls it back.
+    StatementFault::beforeStatement(m_level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT"));
     if (m_level == 0) {
         if (!m_db.commit()) {
             const QSqlError err = m_db.lastError();
