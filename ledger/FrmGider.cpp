@@ -345,6 +345,13 @@ void TFrmGider::record()
     // cannot leave them there to be saved a second time, nor stop the dashboard's refresh.
     EGiderTutar->clear();
     EGiderAciklama->clear();
+    {
+        // A paid invoice is no choice any more, even while the list below fails to load.
+        const QSignalBlocker quiet(ComboGiderAdi);
+        if (fatura_mi == 1)
+            ComboGiderAdi->removeItem(ComboGiderAdi->currentIndex());
+        ComboGiderAdi->setCurrentIndex(-1);
+    }
     runHandler(m_ctx.ui, [this] {
         loadChoices();
         loadLast90Days();

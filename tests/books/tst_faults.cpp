@@ -139,23 +139,40 @@ struct Income : ScreenAction {
     std::unique_ptr<TFrmGelir> w;
 };
 
-// An expense paid from the building's cash.
+// An expense paid from the building's cash: one of an item, or the payment of an unpaid
+// invoice (enough of them for every run, each paid once).
 struct Expense : ScreenAction {
-    Expense()
+    explicit Expense(bool invoices) : payInvoice(invoices)
     {
         open();
         h.f.item(b, ItemKind::Expense, 91, QStringLiteral("Temizlik Malzemesi"));
         h.f.buildingMovement(b, 0, 1, Money::fromLira(1000000));
+        if (payInvoice) {
+            h.f.installation(b, QStringLiteral("E9"), 1, 0);
+            const QDate today = QDate::currentDate();
+            for (int i = 1; i <= 40; ++i)
+                h.f.invoice(b, QStringLiteral("E9"), 1, Money::fromLira(100 + i), today.addDays(-i), today.addDays(10));
+        }
         w = std::make_unique<TFrmGider>(h.ctx);
         w->show();
     }
     void fill() override
     {
-        choose(child<QComboBox>(w.get(), "ComboGiderAdi"), QStringLiteral("Temizlik Malzemesi"));
-        retype(w.get(), "EGiderTutar", QStringLiteral("500"));
-        retype(w.get(), "EGiderAciklama", QStringLiteral("Deterjan"));
+        QComboBox *combo = child<QComboBox>(w.get(), "ComboGiderAdi");
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString text = combo->itemText(i);
+            if (payInvoice ? text.contains(QStringLiteral("Tes.No:E9")) : text == QStringLiteral("Temizlik Malzemesi")) {
+                choose(combo, text);
+                break;
+            }
+        }
+        if (!payInvoice) {
+            retype(w.get(), "EGiderTutar", QStringLiteral("500"));
+            retype(w.get(), "EGiderAciklama", QStringLiteral("Deterjan"));
+        }
     }
     void act() override { click(w.get(), "BtnGiderKaydet"); }
+    bool payInvoice;
     std::unique_ptr<TFrmGider> w;
 };
 
@@ -300,7 +317,9 @@ std::unique_ptr<Action> make(const QString &name)
     if (name == QLatin1String("income"))
         return std::make_unique<Income>();
     if (name == QLatin1String("expense"))
-        return std::make_unique<Expense>();
+        return std::make_unique<Expense>(false);
+    if (name == QLatin1String("invoice payment"))
+        return std::make_unique<Expense>(true);
     if (name == QLatin1String("invoice by area"))
         return std::make_unique<Invoice>(false);
     if (name == QLatin1String("invoice by readings"))
@@ -373,7 +392,7 @@ private Q_SLOTS:
     void eachStatementRefused_data()
     {
         QTest::addColumn<QString>("action");
-        for (const char *name : {"dues", "payment", "income", "expense", "invoice by area", "invoice by readings", "deletion",
+        for (const char *name : {"dues", "payment", "income", "expense", "invoice payment", "invoice by area", "invoice by readings", "deletion",
                                  "sign-up"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
