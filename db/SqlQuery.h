@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 
 // The one way statements reach the database: fixed SQL text with named parameters
 // (":APARTID"), every value bound, never spliced into the text. A statement whose
@@ -54,6 +55,7 @@ public:
 
 private:
     QSqlQuery m_query;
+    QString m_connection;
     QString m_sql;
     QStringList m_names;
     QStringList m_bound;
@@ -78,9 +80,12 @@ public:
 
     // Statements counted since the last arm() or disarm().
     static long long count() { return s_count.load(); }
-    // Restarts the count; statement n (1 = the next one) fails. n <= 0 only counts.
-    static void arm(long long n)
+    // Restarts the count; statement n (1 = the next one) fails. n <= 0 only counts. With
+    // `instead`, statement n is not refused: `instead` runs just before it is sent (to end
+    // the connection under it, say). Arm only while no other thread runs statements.
+    static void arm(long long n, std::function<void()> instead = {})
     {
+        s_instead = std::move(instead);
         s_failAt.store(n);
         s_count.store(0);
     }
@@ -89,14 +94,18 @@ public:
     static void beforeStatement(const QString &sql)
     {
         const long long n = ++s_count;
-        if (n == s_failAt.load())
-            refuse(sql);
+        if (n == s_failAt.load()) {
+            if (!s_instead)
+                refuse(sql);
+            s_instead();
+        }
     }
 
 private:
     [[noreturn]] static void refuse(const QString &sql);
     static inline std::atomic<long long> s_count{0};
     static inline std::atomic<long long> s_failAt{0};
+    static inline std::function<void()> s_instead;
 };
 
 // Runs one statement and returns the first column of its first row (invalid QVariant

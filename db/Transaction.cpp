@@ -1,5 +1,6 @@
 #include "db/Transaction.h"
 
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
 
@@ -37,8 +38,9 @@ void setDepth(const QString &connection, int value)
         openGuards().insert(connection, value);
 }
 
-[[noreturn]] void fail(const QSqlError &err)
+[[noreturn]] void fail(const QSqlDatabase &db, const QSqlError &err)
 {
+    Database::noteFailure(db.connectionName(), err.nativeErrorCode().toInt());
     throw DbError(err.text(), err.nativeErrorCode().toInt());
 }
 
@@ -52,11 +54,11 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
     StatementFault::beforeStatement(m_level == 0 ? QStringLiteral("START TRANSACTION") : QStringLiteral("SAVEPOINT"));
     if (m_level == 0) {
         if (!m_db.transaction())
-            fail(m_db.lastError());
+            fail(m_db, m_db.lastError());
     } else {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("SAVEPOINT ") + savepointName()))
-            fail(q.lastError());
+            fail(m_db, q.lastError());
     }
     setDepth(m_db.connectionName(), m_level + 1);
     m_active = true;
@@ -91,13 +93,13 @@ void Transaction::commit()
             m_db.rollback();
             m_active = false;
             setDepth(m_db.connectionName(), 0);
-            fail(err);
+            fail(m_db, err);
         }
     } else {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName())) {
             // The destructor rolls back to the savepoint.
-            fail(q.lastError());
+            fail(m_db, q.lastError());
         }
     }
     m_active = false;

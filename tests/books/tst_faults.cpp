@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
 #include <memory>
@@ -453,6 +455,55 @@ private Q_SLOTS:
             QCOMPARE(redone, k);
         }
         QCOMPARE(booksFindings(), QString());
+    }
+
+    // The server ends the program's connection in the middle of a save: nothing of it stays,
+    // the user is told once, and the next save, at once, goes through on a new connection.
+    void connectionKilledMidAction()
+    {
+        Fixture f(t->handle());
+        const int b = f.building();
+        f.user(b, QStringLiteral("baglanti@ornek.com"), QStringLiteral("gizli"));
+        f.item(b, ItemKind::Expense, 91, QStringLiteral("Elektrik Tamiri"));
+        f.buildingMovement(b, 0, 1, Money::fromLira(1500));
+        MainWindowHarness m(*t);
+        QVERIFY(m.signIn(QStringLiteral("baglanti@ornek.com"), QStringLiteral("gizli")));
+        const QString connection = sqlScalar(m.own.handle(), QStringLiteral("SELECT CONNECTION_ID()")).toString();
+        const auto kill = [&] {
+            QSqlQuery q(t->adminHandle());
+            if (!q.exec(QStringLiteral("KILL CONNECTION ") + connection))
+                qFatal("%s", qPrintable(q.lastError().text()));
+        };
+        bool opened = false;
+        m.ctx.showModal = [&](QDialog *d) {
+            opened = true;
+            d->show();
+            const auto save = [&](long long killAt) {
+                choose(child<QComboBox>(d, "ComboGiderAdi"), QStringLiteral("Elektrik Tamiri"));
+                retype(d, "EGiderTutar", QStringLiteral("250"));
+                m.ui.clear();
+                const auto before = sums();
+                StatementFault::arm(killAt, kill);
+                QPushButton *button = child<QPushButton>(d, "BtnGiderKaydet");
+                // Through the window, which checks the connection before a click reaches a control.
+                QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, {},
+                                  button->mapTo(button->window(), button->rect().center()));
+                StatementFault::disarm();
+                return changedTables(before, sums());
+            };
+            // The third statement of the save, inside its transaction.
+            QCOMPARE(save(3), QStringList());
+            QVERIFY2(m.ui.messages().size() == 1, qPrintable(describe(m.ui.messages())));
+            QVERIFY(m.ui.notices().isEmpty());
+            QVERIFY(!save(0).isEmpty());
+            QVERIFY2(m.ui.messages().isEmpty(), qPrintable(describe(m.ui.messages())));
+            QCOMPARE(m.ui.notices().size(), 1);
+            QCOMPARE(booksFindings(), QString());
+        };
+        QWidget *tile = m.get<QWidget>("ImgGider");
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        QVERIFY(opened);
+        QVERIFY(sqlScalar(m.own.handle(), QStringLiteral("SELECT CONNECTION_ID()")).toString() != connection);
     }
 };
 
