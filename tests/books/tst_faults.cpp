@@ -71,9 +71,9 @@ struct ScreenAction : Action {
     int b = 0, block = 0;
 };
 
-// Dues posted to the residents of three flats.
+// Dues posted to the residents of three flats, or to their owners.
 struct Dues : ScreenAction {
-    Dues()
+    explicit Dues(bool toOwners) : owners(toOwners)
     {
         open();
         h.f.templateItems(b);
@@ -90,7 +90,8 @@ struct Dues : ScreenAction {
         choose(child<QComboBox>(w.get(), "Combo_Kategori"), QStringLiteral("Aidat"));
         h.ui.answerYes();
     }
-    void act() override { click(w.get(), "BtnUyelereBorcEkle"); }
+    void act() override { click(w.get(), owners ? "BtnMulkiyetShiplereBorcEkle" : "BtnUyelereBorcEkle"); }
+    bool owners;
     std::unique_ptr<TFrmAidatFatura> w;
 };
 
@@ -313,7 +314,9 @@ struct SignUp : Action {
 std::unique_ptr<Action> make(const QString &name)
 {
     if (name == QLatin1String("dues"))
-        return std::make_unique<Dues>();
+        return std::make_unique<Dues>(false);
+    if (name == QLatin1String("dues to owners"))
+        return std::make_unique<Dues>(true);
     if (name == QLatin1String("payment"))
         return std::make_unique<Payment>();
     if (name == QLatin1String("income"))
@@ -394,7 +397,7 @@ private Q_SLOTS:
     void eachStatementRefused_data()
     {
         QTest::addColumn<QString>("action");
-        for (const char *name : {"dues", "payment", "income", "expense", "invoice payment", "invoice by area", "invoice by readings", "deletion",
+        for (const char *name : {"dues", "dues to owners", "payment", "income", "expense", "invoice payment", "invoice by area", "invoice by readings", "deletion",
                                  "sign-up"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
