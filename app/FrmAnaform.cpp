@@ -424,7 +424,8 @@ bool TFrmAnaform::ensureConnection(ConnectionCheck check)
         return true;
     // While the connection is known to be good, an action shortly after the last check
     // goes ahead unchecked: typing costs one probe every few seconds, not one a key.
-    if (check == ConnectionCheck::BeforeAction && !m_connectionLost && m_lastCheck.isValid()
+    // A statement that found the server gone says so at once.
+    if (check == ConnectionCheck::BeforeAction && !m_connectionLost && !m_ctx.db.wentAway() && m_lastCheck.isValid()
         && m_lastCheck.elapsed() < kRecheckAfterMs)
         return true;
     m_checkingConnection = true;

@@ -1,6 +1,8 @@
 #include "db/Database.h"
 
 #include <QHostAddress>
+#include <QMutex>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -52,7 +54,37 @@ QString tlsRefused(const QString &reason)
                           "yapılandırmadaki ssl_ca dosyasını ve sunucu adını denetleyin.").arg(reason);
 }
 
+// Connections a statement found the server gone from, until they are opened again.
+QMutex goneMutex;
+QSet<QString> &gone()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+void forgetGone(const QString &connectionName)
+{
+    QMutexLocker lock(&goneMutex);
+    gone().remove(connectionName);
+}
+
 } // namespace
+
+bool Database::wentAway(const QString &connectionName)
+{
+    QMutexLocker lock(&goneMutex);
+    return gone().contains(connectionName);
+}
+
+void Database::noteFailure(const QString &connectionName, int nativeCode)
+{
+    // 2006 server gone, 2013 lost during a query, 1927 connection killed, 4031 ended for
+    // inactivity.
+    if (nativeCode != 2006 && nativeCode != 2013 && nativeCode != 1927 && nativeCode != 4031)
+        return;
+    QMutexLocker lock(&goneMutex);
+    gone().insert(connectionName);
+}
 
 Database::Database(QString connectionName) : m_name(std::move(connectionName)) {}
 
@@ -133,6 +165,7 @@ bool Database::open(const DbSettings &s) noexcept
             db.close();
             return false;
         }
+        forgetGone(m_name);
         return true;
     } catch (...) {
         m_lastError = QStringLiteral("Veritabanı bağlantısı açılamadı.");

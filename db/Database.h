@@ -20,6 +20,13 @@ public:
     bool isOpen() const;
     // A cheap round trip; false when the server has gone away.
     bool ping() noexcept;
+    // Whether a statement on this connection failed because the server was gone from it
+    // (it ended the session, or the network dropped) since it was last opened: the next
+    // action should not wait for the keep-alive to notice.
+    bool wentAway() const { return wentAway(m_name); }
+    static bool wentAway(const QString &connectionName);
+    // Told by the statement layer of every failure; notes the connection-loss ones.
+    static void noteFailure(const QString &connectionName, int nativeCode);
 
     QSqlDatabase handle() const;
     const QString &connectionName() const { return m_name; }

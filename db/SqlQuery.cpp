@@ -1,5 +1,7 @@
 #include "db/SqlQuery.h"
 
+#include "db/Database.h"
+
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -13,12 +15,13 @@ QString normalise(const QString &name)
     return name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
 }
 
-[[noreturn]] void fail(const QSqlQuery &q)
+[[noreturn]] void fail(const QSqlQuery &q, const QString &connection)
 {
     const QSqlError err = q.lastError();
     QString text = err.text().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("Sorgu çalıştırılamadı.");
+    Database::noteFailure(connection, err.nativeErrorCode().toInt());
     throw DbError(text, err.nativeErrorCode().toInt());
 }
 
@@ -71,7 +74,7 @@ QStringList SqlQuery::placeholders(const QString &sql)
 }
 
 SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql)
-    : m_query(db), m_sql(sql), m_names(placeholders(sql)), m_nameSet(m_names.cbegin(), m_names.cend())
+    : m_query(db), m_connection(db.connectionName()), m_sql(sql), m_names(placeholders(sql)), m_nameSet(m_names.cbegin(), m_names.cend())
 {
     if (!db.isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
@@ -80,7 +83,7 @@ SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql)
     // Results are read once, front to back; nothing is kept for scrolling back.
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
-        fail(m_query);
+        fail(m_query, m_connection);
 }
 
 SqlQuery &SqlQuery::bind(const QString &rawName, const QVariant &value)
@@ -113,14 +116,15 @@ SqlQuery &SqlQuery::exec()
     }
     if (m_executed) {
         if (!m_query.prepare(m_sql))
-            fail(m_query);
+            fail(m_query, m_connection);
         for (qsizetype i = 0; i < m_bound.size(); ++i)
             m_query.bindValue(QLatin1Char(':') + m_bound.at(i), m_values.at(i));
     }
+    StatementFault::beforeStatement(m_sql);
     m_executed = true;
     m_columns.clear();
     if (!m_query.exec())
-        fail(m_query);
+        fail(m_query, m_connection);
     const QSqlRecord record = m_query.record();
     for (int i = 0; i < record.count(); ++i)
         m_columns.insert(record.fieldName(i), i);
@@ -141,4 +145,9 @@ QVariant SqlQuery::value(const QString &column) const
     if (it == m_columns.cend())
         throw DbError(QStringLiteral("Sorgu sonucunda sütun yok: %1").arg(column));
     return m_query.value(*it);
+}
+
+void StatementFault::refuse(const QString &sql)
+{
+    throw DbError(QStringLiteral("Sunucu deyimi reddetti (deneme): %1").arg(sql.left(60)), NativeCode);
 }

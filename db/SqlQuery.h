@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
+#include <functional>
+
 // The one way statements reach the database: fixed SQL text with named parameters
 // (":APARTID"), every value bound, never spliced into the text. A statement whose
 // parameters are not all bound, or that binds a name it does not contain, is refused
@@ -52,6 +55,7 @@ public:
 
 private:
     QSqlQuery m_query;
+    QString m_connection;
     QString m_sql;
     QStringList m_names;
     QStringList m_bound;
@@ -62,6 +66,46 @@ private:
     bool m_executed = false;
     // Column positions of the current result, looked up once per execution.
     mutable QHash<QString, int> m_columns;
+};
+
+// A test hook: counts the statements sent on any connection (through SqlQuery and the
+// transaction guard's own START TRANSACTION, SAVEPOINT and COMMIT) and can make the n-th
+// one from now fail as a server refusal would, without sending it. Disarmed it costs one
+// atomic step per statement.
+class StatementFault {
+public:
+    // The error number a failed statement carries: the server's "unknown error", which no
+    // runner retries.
+    static constexpr int NativeCode = 1105;
+
+    // Statements counted since the last arm() or disarm().
+    static long long count() { return s_count.load(); }
+    // Restarts the count; statement n (1 = the next one) fails. n <= 0 only counts. With
+    // `instead`, statement n is not refused: `instead` runs just before it is sent (to end
+    // the connection under it, say). Arm only while no other thread runs statements.
+    static void arm(long long n, std::function<void()> instead = {})
+    {
+        s_instead = std::move(instead);
+        s_failAt.store(n);
+        s_count.store(0);
+    }
+    static void disarm() { arm(0); }
+    // Called before a statement is sent; throws DbError when it is the armed one.
+    static void beforeStatement(const QString &sql)
+    {
+        const long long n = ++s_count;
+        if (n == s_failAt.load()) {
+            if (!s_instead)
+                refuse(sql);
+            s_instead();
+        }
+    }
+
+private:
+    [[noreturn]] static void refuse(const QString &sql);
+    static inline std::atomic<long long> s_count{0};
+    static inline std::atomic<long long> s_failAt{0};
+    static inline std::function<void()> s_instead;
 };
 
 // Runs one statement and returns the first column of its first row (invalid QVariant

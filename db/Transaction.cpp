@@ -1,6 +1,8 @@
 #include "db/Transaction.h"
 
+#include "db/Database.h"
 #include "db/DbError.h"
+#include "db/SqlQuery.h"
 
 #include <QHash>
 #include <algorithm>
@@ -39,8 +41,9 @@ void setDepth(const QString &connection, int value)
         openGuards().insert(connection, value);
 }
 
-[[noreturn]] void fail(const QSqlError &err)
+[[noreturn]] void fail(const QSqlDatabase &db, const QSqlError &err)
 {
+    Database::noteFailure(db.connectionName(), err.nativeErrorCode().toInt());
     throw DbError(err.text(), err.nativeErrorCode().toInt());
 }
 
@@ -81,24 +84,25 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
     if (!m_db.isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
     m_level = depth(m_db.connectionName());
+    StatementFault::beforeStatement(m_level == 0 ? QStringLiteral("START TRANSACTION") : QStringLiteral("SAVEPOINT"));
     if (m_level == 0) {
         QSqlError err;
         if (!exec(m_db, QStringLiteral("SET autocommit = 0"), &err))
-            fail(err);
+            fail(m_db, err);
         if (!m_db.transaction()) {
             err = m_db.lastError();
             autocommitOn(m_db);
-            fail(err);
+            fail(m_db, err);
         }
         if (!exec(m_db, QStringLiteral("SAVEPOINT ") + savepointName(), &err)) {
             m_db.rollback();
             autocommitOn(m_db);
-            fail(err);
+            fail(m_db, err);
         }
     } else {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("SAVEPOINT ") + savepointName()))
-            fail(q.lastError());
+            fail(m_db, q.lastError());
     }
     setDepth(m_db.connectionName(), m_level + 1);
     m_active = true;
@@ -126,6 +130,8 @@ void Transaction::commit()
     // inner work before it decided.
     if (depth(m_db.connectionName()) != m_level + 1)
         throw DbError(QStringLiteral("İç işlem kapanmadan dış işlem kaydedilemez."));
+    // A refused COMMIT leaves the guard open: the destructor rolls it back.
+    StatementFault::beforeStatement(m_level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT"));
     if (m_level == 0) {
         QSqlError err;
         const bool whole = exec(m_db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(), &err);
@@ -138,14 +144,14 @@ void Transaction::commit()
             setDepth(m_db.connectionName(), 0);
             if (err.nativeErrorCode().toInt() == kSavepointMissing)
                 throw DbError(QStringLiteral("Sunucu işlemi yarıda geri aldı; işlem yeniden çalıştırılmalı."), kDeadlock);
-            fail(err);
+            fail(m_db, err);
         }
         autocommitOn(m_db);
     } else {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName())) {
             // The destructor rolls back to the savepoint.
-            fail(q.lastError());
+            fail(m_db, q.lastError());
         }
     }
     m_active = false;

@@ -715,9 +715,11 @@ void TFrmFatura::save()
         return;
     }
 
-    takeOver();
+    // Saved: said first, and the lists read again on their own, so one that fails to load
+    // neither hides the save nor keeps the entries there to be saved twice.
     m_ctx.ui.notify(QStringLiteral("Kayıt Başarılı "), EY_Tutar->text() + QStringLiteral(" TL tutarında"),
                     ESTTuru->text() + QStringLiteral("  Faturası"), QStringLiteral("Sisteme Kaydedilmiştir."), QString());
+    runHandler(m_ctx.ui, [this] { takeOver(); });
     for (QLineEdit *edit : {EY_SeriSiraNo, EY_Tutar, EY_IlkEndeks, EY_SonEndeks, EY_Tuketim})
         edit->clear();
     resetDates();

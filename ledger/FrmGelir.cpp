@@ -395,6 +395,13 @@ void TFrmGelir::secondPageShown()
 void TFrmGelir::BtnUyeListeClick()
 {
     runHandler(m_ctx.ui, [this] {
+        // The form is emptied before the list is read: a list that fails to load must not
+        // leave an account chosen and an amount typed, ready to be paid a second time.
+        DateUyeOdeme->setDate(QDate::currentDate());
+        clearAccountFields();
+        E_OdemeTutari->clear();
+        E_Aciklama->clear();
+        PSonAltiAy->hide();
         m_accounts = IncomeStore::accounts(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID,
                                            CheckTumUyeleriGetir->isChecked(), E_ARA->text());
         m_accountModel->removeRows(0, m_accountModel->rowCount());
@@ -404,11 +411,6 @@ void TFrmGelir::BtnUyeListeClick()
                                        cell(a.active ? 1 : 0), cell(a.debt.toDecimalText()), cell(a.paid.toDecimalText()),
                                        cell(a.balance.toDecimalText())});
         }
-        DateUyeOdeme->setDate(QDate::currentDate());
-        clearAccountFields();
-        E_OdemeTutari->clear();
-        E_Aciklama->clear();
-        PSonAltiAy->hide();
     });
 }
 

@@ -341,10 +341,21 @@ void TFrmGider::record()
 
     m_ctx.ui.notify(QStringLiteral("Gider Başarılı "), amountText + QStringLiteral("TL tutarında"), ComboGiderAdi->currentText(),
                     QStringLiteral("Gider Olarak Eklendi."), QString());
-    loadChoices();
-    loadLast90Days();
-    if (refreshDashboard)
-        refreshDashboard();
+    // Written: the entries go before the lists are read again, so a list that fails to load
+    // cannot leave them there to be saved a second time, nor stop the dashboard's refresh.
     EGiderTutar->clear();
     EGiderAciklama->clear();
+    {
+        // A paid invoice is no choice any more, even while the list below fails to load.
+        const QSignalBlocker quiet(ComboGiderAdi);
+        if (fatura_mi == 1)
+            ComboGiderAdi->removeItem(ComboGiderAdi->currentIndex());
+        ComboGiderAdi->setCurrentIndex(-1);
+    }
+    runHandler(m_ctx.ui, [this] {
+        loadChoices();
+        loadLast90Days();
+    });
+    if (refreshDashboard)
+        refreshDashboard();
 }

@@ -123,6 +123,45 @@ private Q_SLOTS:
         QVERIFY(!Transaction::isOpenOn(db.connectionName()));
     }
 
+    // The statement-fault hook counts the guard's own statements with the action's, so any of
+    // them, COMMIT included, can be the refused one; whichever it is, nothing stays.
+    void refusedStatementAtEachStepLeavesNothing()
+    {
+        const QSqlDatabase db = t->handle();
+        const auto action = [&] {
+            Transaction::run(db, [&](Transaction &outer) {
+                block(db, QStringLiteral("A"));
+                Transaction inner(db);
+                block(db, QStringLiteral("B"));
+                inner.commit();
+                outer.commit();
+            });
+        };
+        StatementFault::disarm();
+        action();
+        // START TRANSACTION, INSERT, SAVEPOINT, INSERT, RELEASE SAVEPOINT, COMMIT
+        const long long k = StatementFault::count();
+        QCOMPARE(k, 6);
+        for (long long n = 1; n <= k; ++n) {
+            init();
+            StatementFault::arm(n);
+            try {
+                action();
+                QFAIL(qPrintable(QStringLiteral("statement %1 was not refused").arg(n)));
+            } catch (const DbError &e) {
+                QCOMPARE(e.nativeCode(), StatementFault::NativeCode);
+            }
+            // Refused once, not retried, and nothing after it was sent.
+            QCOMPARE(StatementFault::count(), n);
+            StatementFault::disarm();
+            QCOMPARE(blocks(db), QStringList{});
+            QCOMPARE(blocks(other->handle()), QStringList{});
+            QVERIFY(!Transaction::isOpenOn(db.connectionName()));
+            action();
+            QCOMPARE(blocks(db), (QStringList{"A", "B"}));
+        }
+    }
+
     // Committing the outer guard while an inner one is still undecided is refused.
     void outerCommitWhileInnerOpenIsRefused()
     {

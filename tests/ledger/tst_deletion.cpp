@@ -8,6 +8,7 @@
 #include "support/FailingTrigger.h"
 #include "support/Fixture.h"
 #include "support/RecordingUi.h"
+#include "support/TableSums.h"
 #include "support/TestDatabase.h"
 #include "support/Widgets.h"
 #include "support/Typing.h"
@@ -404,24 +405,6 @@ qint64 lastLog(const QSqlDatabase &db, const QString &logTable)
     return sqlScalar(db, QStringLiteral("SELECT NVL(MAX(T_LOG_SIRA), 0) FROM %1").arg(logTable)).toLongLong();
 }
 
-// Every base table's checksum: what "touches no other table" is measured with.
-QMap<QString, QString> checksums(const QSqlDatabase &db)
-{
-    QMap<QString, QString> sums;
-    QSqlQuery tables(db);
-    if (!tables.exec(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES"
-                                    " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE'")))
-        qFatal("%s", qPrintable(tables.lastError().text()));
-    while (tables.next()) {
-        const QString name = tables.value(0).toString();
-        QSqlQuery sum(db);
-        if (!sum.exec(QStringLiteral("CHECKSUM TABLE `%1`").arg(name)) || !sum.next())
-            qFatal("%s", qPrintable(sum.lastError().text()));
-        sums.insert(name, sum.value(1).toString());
-    }
-    return sums;
-}
-
 // Rows as lines of text, so a difference shows which row and which value.
 QStringList asText(const Rows &rows)
 {
@@ -429,15 +412,6 @@ QStringList asText(const Rows &rows)
     for (const auto &row : rows)
         lines << row.first + QStringLiteral(": ") + row.second.join(QStringLiteral(" | "));
     return lines;
-}
-
-QStringList changedTables(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
-{
-    QStringList changed;
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (after.value(it.key()) != it.value())
-            changed << it.key();
-    return changed;
 }
 
 // A caller of the screen: the session of the scene's building, recorded messages and refreshes.
