@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -245,7 +247,16 @@ void TFrmGider::applyColumnWidths()
 
 void TFrmGider::ComboGiderAdiChange()
 {
-    runHandler(m_ctx.ui, [this] { resolveChoice(); });
+    runHandler(m_ctx.ui, [this] {
+        // A choice that could not be looked up (the server gone, say) is not left on show:
+        // the save would refuse it as no choice at all.
+        auto unresolved = qScopeGuard([this] {
+            const QSignalBlocker quiet(ComboGiderAdi);
+            ComboGiderAdi->setCurrentIndex(-1);
+        });
+        resolveChoice();
+        unresolved.dismiss();
+    });
 }
 
 void TFrmGider::resolveChoice()

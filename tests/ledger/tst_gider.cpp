@@ -372,6 +372,30 @@ private Q_SLOTS:
         QCOMPARE(counter(h.f, b), before);
     }
 
+    // A choice whose look-up failed is taken back, so the screen never shows a kind it will
+    // then refuse; chosen again once the server answers, it saves.
+    void failedChoiceIsTakenBack()
+    {
+        ScreenHarness h(*t);
+        const int b = h.signIn(h.f.building());
+        h.f.item(b, ItemKind::Expense, 1, QStringLiteral("Boya"));
+        h.f.buildingMovement(b, 0, 1, lira("1000"));
+        Screen s(h);
+        StatementFault::arm(1);
+        s.pick(QStringLiteral("Boya"));
+        StatementFault::disarm();
+        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(s.combo()->currentIndex(), -1);
+        QCOMPARE(s.combo()->currentText(), QString());
+
+        s.pick(QStringLiteral("Boya"));
+        s.typeAmount(QStringLiteral("25"));
+        s.save();
+        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(expenses(h.f, b).size(), 1);
+        QVERIFY(expenses(h.f, b).constFirst().contains(QStringLiteral("/25.00/")));
+    }
+
     // Two managers spend 300,00 each from 500,00 at the same moment: the second waits for
     // the first and is refused with what is left.
     void concurrentExpenses()
