@@ -217,18 +217,6 @@ struct Stats {
     }
 };
 
-// The server went away or cannot serve: the connection has to be made again, and what the
-// action did is not known. 1047: a cluster node that is not part of the primary component.
-bool connectionLost(int code)
-{
-    switch (code) {
-    case 1047: case 1053: case 1927: case 2002: case 2003: case 2006: case 2013: case 2014: case 2055: case 4031:
-        return true;
-    default:
-        return false;
-    }
-}
-
 DbSettings settingsFor(const DbSettings &base, const Node &node)
 {
     DbSettings s = base;
@@ -333,7 +321,7 @@ private:
             case OpCount: break;
             }
         } catch (const DbError &e) {
-            const bool lost = connectionLost(e.nativeCode()) || !db().isOpen();
+            const bool lost = Database::isConnectionLost(e.nativeCode()) || !db().isOpen();
             if (m_pending) {
                 m_pending->fate = lost ? Fate::Unknown : Fate::NotDone;
                 m_registry.add(*m_pending);

@@ -76,11 +76,22 @@ bool Database::wentAway(const QString &connectionName)
     return gone().contains(connectionName);
 }
 
+bool Database::isConnectionLost(int nativeCode)
+{
+    // 2006 server gone, 2013 lost during a query, 2014/2055 connection out of step or lost,
+    // 1927 connection killed, 4031 ended for inactivity, 1053 server shutting down, 1047 a
+    // cluster node outside the primary component, 2002/2003 no server to connect to.
+    switch (nativeCode) {
+    case 1047: case 1053: case 1927: case 2002: case 2003: case 2006: case 2013: case 2014: case 2055: case 4031:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Database::noteFailure(const QString &connectionName, int nativeCode)
 {
-    // 2006 server gone, 2013 lost during a query, 1927 connection killed, 4031 ended for
-    // inactivity.
-    if (nativeCode != 2006 && nativeCode != 2013 && nativeCode != 1927 && nativeCode != 4031)
+    if (!isConnectionLost(nativeCode))
         return;
     QMutexLocker lock(&goneMutex);
     gone().insert(connectionName);

@@ -27,6 +27,9 @@ public:
     static bool wentAway(const QString &connectionName);
     // Told by the statement layer of every failure; notes the connection-loss ones.
     static void noteFailure(const QString &connectionName, int nativeCode);
+    // Whether an error number means the server went away or cannot serve this connection:
+    // it has to be made again, and what an open action did is not known.
+    static bool isConnectionLost(int nativeCode);
 
     QSqlDatabase handle() const;
     const QString &connectionName() const { return m_name; }
