@@ -1,18 +1,18 @@
 #include "app/FrmAnaform.h"
 
 #include "app/AppVersion.h"
-#include "app/Handler.h"
+#include "ui/Handler.h"
 #include "app/IniFile.h"
-#include "app/Platform.h"
+#include "ui/Platform.h"
 #include "app/SessionStore.h"
-#include "app/conventions/ClickableLabel.h"
-#include "app/conventions/KeyConventions.h"
+#include "ui/conventions/ClickableLabel.h"
+#include "ui/conventions/KeyConventions.h"
 #include "app/dashboard/Dashboard.h"
 #include "app/history/History.h"
 #include "app/signup/SignUpPanel.h"
 #include "sms/GatewayClient.h"
 #include "app/update/UpdateFiles.h"
-#include "app/Ui.h"
+#include "ui/Ui.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "definitions/FrmAyarlar.h"
@@ -98,13 +98,6 @@ QPixmap loginBackground()
 }
 
 } // namespace
-
-AppContext::AppContext(Database &database, Ui &userInterface, Session &records)
-    : db(database), ui(userInterface), session(records), programDir(QDir::currentPath()),
-      online([] { return InternetVarMi(); }), terminate([] { QCoreApplication::exit(0); }),
-      showModal([](QDialog *d) { d->exec(); })
-{
-}
 
 TFrmAnaform::TFrmAnaform(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ctx(ctx)
 {

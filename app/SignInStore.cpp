@@ -4,8 +4,6 @@
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 
-#include <QCryptographicHash>
-
 PublishedVersion SignInStore::publishedVersion(const QSqlDatabase &db)
 {
     SqlQuery q(db, QStringLiteral(
@@ -103,9 +101,4 @@ int SignInStore::writeLoginRow(const QSqlDatabase &db, int userId, const QString
         tx.commit();
         return id;
     });
-}
-
-QString SignInStore::passwordDigest(const QString &password)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
 }

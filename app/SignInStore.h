@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/Session.h"
+#include "ui/Session.h"
 #include "app/update/UpdateFiles.h"
+#include "db/PasswordDigest.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -31,7 +32,7 @@ std::optional<SignedInUser> findUser(const QSqlDatabase &db, const QString &emai
 int writeLoginRow(const QSqlDatabase &db, int userId, const QString &machineName, const QString &machineIp,
                   const QString &version, const QDateTime &signInTime);
 
-// MD5 of the UTF-8 bytes as 32 lower-case hexadecimal digits.
-QString passwordDigest(const QString &password);
+// The stored form of a password (db/PasswordDigest.h).
+using ::passwordDigest;
 
 } // namespace SignInStore

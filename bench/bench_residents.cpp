@@ -5,8 +5,8 @@
 // round after round, so load on the machine falls on all of them alike. The overview is
 // checked against the tables before any timing. Not a test: see bench/README.md.
 
-#include "app/AppContext.h"
-#include "app/Ui.h"
+#include "ui/AppContext.h"
+#include "ui/Ui.h"
 #include "db/Config.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"

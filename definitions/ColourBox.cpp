@@ -1,6 +1,6 @@
 #include "definitions/ColourBox.h"
 
-#include "app/conventions/ColourText.h"
+#include "ui/conventions/ColourText.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "app/conventions/WorkingScreen.h"
+#include "ui/AppContext.h"
+#include "ui/conventions/WorkingScreen.h"
 
 #include <QList>
 #include <functional>
@@ -31,7 +31,7 @@ public Q_SLOTS:
     void FormCreate();
     void FormShow();
     void FormResize();
-    // The two list loads (hidden commands in the old screen).
+    // The two list loads (no button of their own; other handlers run them).
     void BtnBlokGetirClick();
     void BtnblokdaireClick();
     void GridBlokCellClick(const QModelIndex &index);

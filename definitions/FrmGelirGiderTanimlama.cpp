@@ -1,10 +1,10 @@
 #include "definitions/FrmGelirGiderTanimlama.h"
 
-#include "app/Handler.h"
-#include "app/Ui.h"
-#include "app/conventions/GridColumns.h"
-#include "app/conventions/KeyConventions.h"
-#include "app/conventions/RowColourDelegate.h"
+#include "ui/Handler.h"
+#include "ui/Ui.h"
+#include "ui/conventions/GridColumns.h"
+#include "ui/conventions/KeyConventions.h"
+#include "ui/conventions/RowColourDelegate.h"
 #include "db/Database.h"
 #include "definitions/ItemStore.h"
 

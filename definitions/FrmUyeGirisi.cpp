@@ -1,15 +1,15 @@
 #include "definitions/FrmUyeGirisi.h"
 
-#include "app/Handler.h"
-#include "app/Ui.h"
-#include "app/conventions/AmountText.h"
-#include "app/conventions/ColourText.h"
-#include "app/conventions/EmptyResultCover.h"
-#include "app/conventions/GridColumns.h"
-#include "app/conventions/KeyConventions.h"
-#include "app/conventions/RowColourDelegate.h"
+#include "ui/Handler.h"
+#include "ui/Ui.h"
+#include "ui/conventions/AmountText.h"
+#include "ui/conventions/ColourText.h"
+#include "ui/conventions/EmptyResultCover.h"
+#include "ui/conventions/GridColumns.h"
+#include "ui/conventions/KeyConventions.h"
+#include "ui/conventions/RowColourDelegate.h"
 #include "db/Database.h"
-#include "app/conventions/PhoneField.h"
+#include "ui/conventions/PhoneField.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "app/conventions/WorkingScreen.h"
+#include "ui/AppContext.h"
+#include "ui/conventions/WorkingScreen.h"
 #include "definitions/ResidentStore.h"
 
 #include <QList>
@@ -35,7 +35,7 @@ public:
 
 public Q_SLOTS:
     void FormCreate();
-    // Reloads the overview (a hidden command in the old screen, other handlers press it).
+    // Reloads the overview (a hidden button that other handlers press).
     void BtnBlokDaireYenileClick();
     void Grid_blokdaireCellClick(const QModelIndex &index);
     void BtnYeniClick();

@@ -1,6 +1,6 @@
 #include "definitions/SettingsRules.h"
 
-#include "app/conventions/AmountText.h"
+#include "ui/conventions/AmountText.h"
 
 QStringList SettingsRules::yesNoItems()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "app/conventions/WorkingScreen.h"
+#include "ui/AppContext.h"
+#include "ui/conventions/WorkingScreen.h"
 #include "invoices/ShareStore.h"
 
 #include <functional>
@@ -41,7 +41,7 @@ public Q_SLOTS:
     void BtnSuClick();
     void BtnTelefonClick();
     void BtnDogalgazClick();
-    // The two hidden commands of the old screen.
+    // Two commands without a button of their own: other handlers run them.
     void BtnAktifTesisatlariGetirClick();
     void BtnSonAltiAyClick();
     void I_YeniTesisatClick();

@@ -1,6 +1,6 @@
 #include "ledger/ChargeRules.h"
 
-#include "app/conventions/AmountText.h"
+#include "ui/conventions/AmountText.h"
 
 #include <array>
 

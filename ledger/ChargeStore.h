@@ -35,7 +35,7 @@ QList<Flat> flatsOutsideBasket(const QSqlDatabase &db, int apartId, const QStrin
 // The flats in the basket, in the same order; a flat put in twice (two users at once) once.
 QList<Flat> basket(const QSqlDatabase &db, int apartId);
 
-// What a basket row records besides the flat (kept as the old screens read it).
+// What a basket row records besides the flat.
 struct BasketNote {
     QDate date;
     QString period;

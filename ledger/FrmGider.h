@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "app/conventions/WorkingScreen.h"
+#include "ui/AppContext.h"
+#include "ui/conventions/WorkingScreen.h"
 
 #include <QString>
 #include <functional>
@@ -36,7 +36,7 @@ public Q_SLOTS:
     void ComboGiderAdiChange();
     void Label17Click();
     void BtnGiderKaydetClick();
-    // The list of items and invoices, and the 90-day grid (hidden commands in the old screen).
+    // The list of items and invoices, and the 90-day grid (hidden buttons that other handlers press).
     void BTNCOMBOGUNCELLEClick();
     void BtnSonAyGiderlerClick();
 

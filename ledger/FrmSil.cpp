@@ -1,7 +1,7 @@
 #include "ledger/FrmSil.h"
 
-#include "app/Handler.h"
-#include "app/Ui.h"
+#include "ui/Handler.h"
+#include "ui/Ui.h"
 #include "db/Database.h"
 #include "ledger/DeletionStore.h"
 
@@ -23,7 +23,7 @@
 
 namespace {
 
-// A label acts on a left click, as the old labels' OnClick did.
+// A label that acts on a left click, on release like a button.
 class ClickFilter : public QObject {
 public:
     ClickFilter(QLabel *label, std::function<void()> onClick) : QObject(label), m_onClick(std::move(onClick)) {}

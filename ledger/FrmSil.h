@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "app/conventions/GridColumns.h"
-#include "app/conventions/WorkingScreen.h"
+#include "ui/AppContext.h"
+#include "ui/conventions/GridColumns.h"
+#include "ui/conventions/WorkingScreen.h"
 #include "ledger/DeletionStore.h"
 
 #include <QList>

@@ -1,9 +1,9 @@
 #include "profile/FrmProfil.h"
 
-#include "app/Handler.h"
-#include "app/Ui.h"
-#include "app/conventions/ClickableLabel.h"
-#include "app/conventions/KeyConventions.h"
+#include "ui/Handler.h"
+#include "ui/Ui.h"
+#include "ui/conventions/ClickableLabel.h"
+#include "ui/conventions/KeyConventions.h"
 #include "db/Database.h"
 #include "profile/ProfileStore.h"
 

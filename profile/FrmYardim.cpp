@@ -1,7 +1,7 @@
 #include "profile/FrmYardim.h"
 
-#include "app/Handler.h"
-#include "app/conventions/ClickableLabel.h"
+#include "ui/Handler.h"
+#include "ui/conventions/ClickableLabel.h"
 #include "db/Database.h"
 #include "profile/ProfileStore.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "app/conventions/WorkingScreen.h"
+#include "ui/AppContext.h"
+#include "ui/conventions/WorkingScreen.h"
 
 #include <functional>
 

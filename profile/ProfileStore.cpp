@@ -1,6 +1,6 @@
 #include "profile/ProfileStore.h"
 
-#include "app/SignInStore.h"
+#include "db/PasswordDigest.h"
 #include "db/SqlQuery.h"
 
 std::optional<ProfileStore::Profile> ProfileStore::load(const QSqlDatabase &db, int userId, int apartId)
@@ -21,7 +21,7 @@ std::optional<ProfileStore::Profile> ProfileStore::load(const QSqlDatabase &db, 
 void ProfileStore::setPassword(const QSqlDatabase &db, int userId, const QString &password)
 {
     SqlQuery(db, QStringLiteral("UPDATE A_KULLANICILAR SET T_SIFRE = :SIFRE WHERE T_USERID = :USERID"))
-        .bind(QStringLiteral("SIFRE"), SignInStore::passwordDigest(password))
+        .bind(QStringLiteral("SIFRE"), passwordDigest(password))
         .bind(QStringLiteral("USERID"), userId)
         .exec();
 }

@@ -1,9 +1,9 @@
 #include "reports/FrmRaporlama.h"
 
-#include "app/Handler.h"
-#include "app/Ui.h"
-#include "app/conventions/ClickableLabel.h"
-#include "app/conventions/DateField.h"
+#include "ui/Handler.h"
+#include "ui/Ui.h"
+#include "ui/conventions/ClickableLabel.h"
+#include "ui/conventions/DateField.h"
 #include "db/Database.h"
 #include "reports/Layouts.h"
 #include "reports/PeriodRules.h"

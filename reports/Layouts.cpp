@@ -1,6 +1,6 @@
 #include "reports/Layouts.h"
 
-#include "app/conventions/AmountText.h"
+#include "ui/conventions/AmountText.h"
 
 #include <functional>
 

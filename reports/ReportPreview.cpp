@@ -1,6 +1,6 @@
 #include "reports/ReportPreview.h"
 
-#include "app/Ui.h"
+#include "ui/Ui.h"
 
 #include <QComboBox>
 #include <QFileDialog>

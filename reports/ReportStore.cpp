@@ -1,6 +1,6 @@
 #include "reports/ReportStore.h"
 
-#include "app/conventions/AmountText.h"
+#include "ui/conventions/AmountText.h"
 #include "db/SqlQuery.h"
 #include "reports/PeriodRules.h"
 

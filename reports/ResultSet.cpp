@@ -1,6 +1,6 @@
 #include "reports/ResultSet.h"
 
-#include "app/conventions/AmountText.h"
+#include "ui/conventions/AmountText.h"
 #include "db/SqlQuery.h"
 
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #include "sms/SmsPage.h"
 
-#include "app/AppContext.h"
-#include "app/Handler.h"
-#include "app/conventions/GridColumns.h"
-#include "app/conventions/KeyConventions.h"
-#include "app/conventions/ListGrid.h"
+#include "ui/AppContext.h"
+#include "ui/Handler.h"
+#include "ui/conventions/GridColumns.h"
+#include "ui/conventions/KeyConventions.h"
+#include "ui/conventions/ListGrid.h"
 #include "db/Database.h"
 #include "sms/SmsTexts.h"
 

@@ -1,6 +1,6 @@
 #include "sms/SmsTexts.h"
 
-#include "app/conventions/AmountText.h"
+#include "ui/conventions/AmountText.h"
 
 QString SmsTexts::plainAmount(Money amount)
 {

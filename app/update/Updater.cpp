@@ -1,7 +1,7 @@
 #include "app/update/Updater.h"
 
 #include "app/IniFile.h"
-#include "app/Platform.h"
+#include "ui/Platform.h"
 #include "app/update/UpdateFiles.h"
 #include "app/update/UpdateSignature.h"
 

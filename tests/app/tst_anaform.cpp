@@ -1,7 +1,7 @@
 // The main window as the program starts it: signed out, machine hooks replaced.
 #include "app/AppVersion.h"
 #include "app/FrmAnaform.h"
-#include "app/Handler.h"
+#include "ui/Handler.h"
 #include "app/IniFile.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"

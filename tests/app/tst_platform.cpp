@@ -1,6 +1,6 @@
 // Machine pieces: one running copy, the local ini files, the machine's address.
 #include "app/IniFile.h"
-#include "app/Platform.h"
+#include "ui/Platform.h"
 
 #include <QHostAddress>
 #include <QLockFile>

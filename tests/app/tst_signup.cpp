@@ -1,7 +1,7 @@
 // Signing up a new building from the main window's sign-up panel, against a real database.
 #include "app/FrmAnaform.h"
 #include "app/SignInStore.h"
-#include "app/conventions/PhoneField.h"
+#include "ui/conventions/PhoneField.h"
 #include "app/signup/SignUpCode.h"
 #include "app/signup/SignUpPanel.h"
 #include "app/signup/SignUpStore.h"

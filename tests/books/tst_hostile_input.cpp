@@ -16,7 +16,7 @@
 #include "ledger/FrmGelir.h"
 #include "ledger/FrmGider.h"
 #include "ledger/FrmSil.h"
-#include "app/conventions/AmountText.h"
+#include "ui/conventions/AmountText.h"
 #include "profile/FrmProfil.h"
 #include "sms/SmsPage.h"
 #include "sms/SmsTexts.h"

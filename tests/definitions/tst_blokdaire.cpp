@@ -1,8 +1,8 @@
 // The blocks-and-flats screen driven as a manager drives it, against a real database: what
 // is stored, what the lists show and every message in its order.
-#include "app/AppContext.h"
+#include "ui/AppContext.h"
 #include "app/SignInStore.h"
-#include "app/conventions/PhoneField.h"
+#include "ui/conventions/PhoneField.h"
 #include "db/SqlQuery.h"
 #include "definitions/BlockStore.h"
 #include "definitions/FrmBlokDaire.h"

@@ -1,8 +1,8 @@
 // The item screen against a real database: codes per kind, the name rule across kinds in
 // Turkish letter case, switching items off and on, and the kind an opener presets.
-#include "ScreenHarness.h"
+#include "support/ScreenHarness.h"
 
-#include "app/conventions/ColourText.h"
+#include "ui/conventions/ColourText.h"
 #include "db/SqlQuery.h"
 #include "definitions/FrmGelirGiderTanimlama.h"
 #include "support/Typing.h"

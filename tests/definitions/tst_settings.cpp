@@ -1,8 +1,8 @@
 // The building settings screen against a real database: what it shows, the order of its
 // checks, what a save writes to the building row and to the session record.
-#include "ScreenHarness.h"
+#include "support/ScreenHarness.h"
 
-#include "app/conventions/ColourText.h"
+#include "ui/conventions/ColourText.h"
 #include "db/SqlQuery.h"
 #include "definitions/FrmAyarlar.h"
 #include "support/Typing.h"
@@ -351,7 +351,7 @@ private Q_SLOTS:
                  QStringLiteral("6/607"));
     }
 
-    // Colours are stored as the old notation and reach the session record at once, so the
+    // Colours are stored in their settings notation and reach the session record at once, so the
     // next painted grid already uses them.
     void coloursReachTheSession()
     {

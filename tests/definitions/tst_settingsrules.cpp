@@ -1,5 +1,5 @@
 // Rules of the settings screen that need no database: the salary's forms and the colour text.
-#include "app/conventions/ColourText.h"
+#include "ui/conventions/ColourText.h"
 #include "definitions/SettingsRules.h"
 
 #include <QtTest>

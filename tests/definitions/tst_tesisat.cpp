@@ -1,8 +1,8 @@
 // The installations screen driven as a manager drives it, against a real database: what is
 // stored, what the list shows, every message, and deletion through the confirmation screen.
-#include "ScreenHarness.h"
+#include "support/ScreenHarness.h"
 
-#include "app/conventions/ColourText.h"
+#include "ui/conventions/ColourText.h"
 #include "db/SqlQuery.h"
 #include "definitions/FrmTesisat.h"
 #include "ledger/FrmSil.h"

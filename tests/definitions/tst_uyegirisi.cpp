@@ -1,11 +1,11 @@
 // The residents screen against a real database, driven as a manager drives it: units
 // clicked in the overview, commands pressed, fields typed; the rows written and what the
 // user is told are checked.
-#include "app/AppContext.h"
-#include "app/conventions/ColourText.h"
+#include "ui/AppContext.h"
+#include "ui/conventions/ColourText.h"
 #include "db/SqlQuery.h"
 #include "definitions/FrmUyeGirisi.h"
-#include "app/conventions/PhoneField.h"
+#include "ui/conventions/PhoneField.h"
 #include "support/FailingTrigger.h"
 #include "support/Fixture.h"
 #include "support/RecordingUi.h"

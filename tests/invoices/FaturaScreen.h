@@ -2,7 +2,7 @@
 
 // The invoice screen as the tests drive it: shown, active, its widgets by name, and the
 // typing a manager does.
-#include "../definitions/ScreenHarness.h"
+#include "support/ScreenHarness.h"
 
 #include "invoices/FrmFatura.h"
 #include "support/Typing.h"

@@ -7,7 +7,7 @@
 #include "db/SqlQuery.h"
 #include "definitions/FrmGelirGiderTanimlama.h"
 #include "definitions/ItemStore.h"
-#include "definitions/ScreenHarness.h"
+#include "support/ScreenHarness.h"
 #include "ledger/ChargeRules.h"
 #include "ledger/ChargeStore.h"
 #include "ledger/FrmAidatFatura.h"

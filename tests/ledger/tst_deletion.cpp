@@ -1,7 +1,7 @@
 // The deletion screen against a real database: what each case copies into its log table,
 // what it removes, what it leaves, and what the user sees.
-#include "app/AppContext.h"
-#include "app/conventions/AmountText.h"
+#include "ui/AppContext.h"
+#include "ui/conventions/AmountText.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 #include "ledger/FrmSil.h"

@@ -1,10 +1,10 @@
 // The income screen against a real database: which accounts are listed and found, what a
 // payment asks and writes (owners' accounts and accounts in credit included), other income
 // with an item switched off meanwhile, and the main window opening the screen.
-#include "definitions/ScreenHarness.h"
+#include "support/ScreenHarness.h"
 
 #include "app/AppVersion.h"
-#include "app/conventions/AmountText.h"
+#include "ui/conventions/AmountText.h"
 #include "db/SqlQuery.h"
 #include "definitions/ItemStore.h"
 #include "ledger/FrmGelir.h"

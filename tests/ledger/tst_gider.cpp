@@ -1,7 +1,7 @@
 // The expense screen against a real database: the list of items and unpaid invoices, the
 // cash limit, invoice payments, the 90-day list, refusals, two managers spending at once,
 // and the ways the main window opens the screen.
-#include "definitions/ScreenHarness.h"
+#include "support/ScreenHarness.h"
 
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"

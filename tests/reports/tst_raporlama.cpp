@@ -1,7 +1,7 @@
 // The report screen against a real database: each report's rows and totals read back
 // from its PDF, the member choice of the statements, the building's income and expense
 // report with its periods, and the way the main window opens the screen.
-#include "definitions/ScreenHarness.h"
+#include "support/ScreenHarness.h"
 
 #include "reports/FrmRaporlama.h"
 #include "reports/ReportStore.h"

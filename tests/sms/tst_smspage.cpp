@@ -1,6 +1,6 @@
 // The SMS page against a real database and the gateway stand-in: who is listed, what each
 // run sends and logs, its checks, the statistics, opted-out numbers and stopping a run.
-#include "definitions/ScreenHarness.h"
+#include "support/ScreenHarness.h"
 
 #include "db/SqlQuery.h"
 #include "sms/SmsPage.h"

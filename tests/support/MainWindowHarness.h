@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppContext.h"
+#include "ui/AppContext.h"
 #include "app/FrmAnaform.h"
-#include "app/Session.h"
+#include "ui/Session.h"
 #include "db/Database.h"
 #include "support/RecordingUi.h"
 #include "support/Widgets.h"

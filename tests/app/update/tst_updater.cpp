@@ -1,7 +1,7 @@
 // The updater: replaces the client only with the new file whose checksum and signature
 // hold, keeps the old one on every failure, and starts the new one.
 #include "app/IniFile.h"
-#include "app/Platform.h"
+#include "ui/Platform.h"
 #include "app/update/UpdateFiles.h"
 #include "app/update/UpdateSignature.h"
 #include "app/update/Updater.h"

@@ -1,0 +1,326 @@
+// Grid conventions: colour texts, row colours, the empty-result label, column setup.
+#include "ui/conventions/ColourText.h"
+#include "ui/conventions/EmptyResultCover.h"
+#include "ui/conventions/GridColumns.h"
+#include "ui/conventions/RowColourDelegate.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using Flow = RowColourDelegate::Flow;
+
+namespace {
+
+QColor rgb(QRgb value) { return QColor::fromRgb(value); }
+
+// Rows 0..3: money in, money out, neither, passive.
+QStandardItemModel *fourRows(QObject *parent)
+{
+    auto *model = new QStandardItemModel(4, 2, parent);
+    const QStringList kinds{QStringLiteral("giriş"), QStringLiteral("çıkış"), QStringLiteral("-"), QStringLiteral("pasif")};
+    for (int row = 0; row < 4; ++row)
+        model->setData(model->index(row, 0), kinds[row]);
+    return model;
+}
+
+} // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void colourFromText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour"); // invalid: paint normally
+        QTest::newRow("clBlack") << QStringLiteral("clBlack") << rgb(0x000000);
+        QTest::newRow("clMaroon") << QStringLiteral("clMaroon") << rgb(0x800000);
+        QTest::newRow("clGreen") << QStringLiteral("clGreen") << rgb(0x008000);
+        QTest::newRow("clOlive") << QStringLiteral("clOlive") << rgb(0x808000);
+        QTest::newRow("clNavy") << QStringLiteral("clNavy") << rgb(0x000080);
+        QTest::newRow("clPurple") << QStringLiteral("clPurple") << rgb(0x800080);
+        QTest::newRow("clTeal") << QStringLiteral("clTeal") << rgb(0x008080);
+        QTest::newRow("clGray") << QStringLiteral("clGray") << rgb(0x808080);
+        QTest::newRow("clSilver") << QStringLiteral("clSilver") << rgb(0xC0C0C0);
+        QTest::newRow("clRed") << QStringLiteral("clRed") << rgb(0xFF0000);
+        QTest::newRow("clLime") << QStringLiteral("clLime") << rgb(0x00FF00);
+        QTest::newRow("clYellow") << QStringLiteral("clYellow") << rgb(0xFFFF00);
+        QTest::newRow("clBlue") << QStringLiteral("clBlue") << rgb(0x0000FF);
+        QTest::newRow("clFuchsia") << QStringLiteral("clFuchsia") << rgb(0xFF00FF);
+        QTest::newRow("clAqua") << QStringLiteral("clAqua") << rgb(0x00FFFF);
+        QTest::newRow("clWhite") << QStringLiteral("clWhite") << rgb(0xFFFFFF);
+        QTest::newRow("clMoneyGreen") << QStringLiteral("clMoneyGreen") << rgb(0xC0DCC0);
+        QTest::newRow("clSkyBlue") << QStringLiteral("clSkyBlue") << rgb(0xA6CAF0);
+        QTest::newRow("clCream") << QStringLiteral("clCream") << rgb(0xFFFBF0);
+        QTest::newRow("clMedGray") << QStringLiteral("clMedGray") << rgb(0xA0A0A4);
+        QTest::newRow("clLtGray") << QStringLiteral("clLtGray") << rgb(0xC0C0C0);
+        QTest::newRow("clDkGray") << QStringLiteral("clDkGray") << rgb(0x808080);
+        QTest::newRow("any case, spaces") << QStringLiteral(" CLLIME ") << rgb(0x00FF00);
+        QTest::newRow("hex red") << QStringLiteral("$000000FF") << rgb(0xFF0000);
+        QTest::newRow("hex lime") << QStringLiteral("$0000FF00") << rgb(0x00FF00);
+        QTest::newRow("hex blue") << QStringLiteral("$00FF0000") << rgb(0x0000FF);
+        QTest::newRow("hex mixed") << QStringLiteral("$00123456") << rgb(0x563412);
+        QTest::newRow("hex short") << QStringLiteral("$FF") << rgb(0xFF0000);
+        QTest::newRow("hex 0x") << QStringLiteral("0x00FF0000") << rgb(0x0000FF);
+        QTest::newRow("decimal") << QStringLiteral("65280") << rgb(0x00FF00);
+        QTest::newRow("decimal system colour") << QStringLiteral("-16777206") << rgb(0xB4B4B4);
+        QTest::newRow("hex system colour") << QStringLiteral("$FF00000A") << rgb(0xB4B4B4);
+        QTest::newRow("clActiveBorder") << QStringLiteral("clActiveBorder") << rgb(0xB4B4B4);
+        QTest::newRow("clNone") << QStringLiteral("clNone") << QColor();
+        QTest::newRow("clDefault") << QStringLiteral("clDefault") << QColor();
+        QTest::newRow("unknown name") << QStringLiteral("clOrange") << QColor();
+        QTest::newRow("empty") << QString() << QColor();
+        QTest::newRow("hex too long") << QStringLiteral("$0000000FF") << QColor();
+        QTest::newRow("hex not hex") << QStringLiteral("$00GG0000") << QColor();
+        QTest::newRow("unknown system colour") << QStringLiteral("$FF000040") << QColor();
+        QTest::newRow("palette index form") << QStringLiteral("$010000FF") << QColor();
+        QTest::newRow("decimal out of range") << QStringLiteral("99999999999") << QColor();
+    }
+
+    void colourFromText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        const QColor got = ::colourFromText(text);
+        QCOMPARE(got.isValid(), colour.isValid());
+        if (colour.isValid())
+            QCOMPARE(got.rgb(), colour.rgb());
+    }
+
+    void systemColoursFollowThePalette_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("role");
+        QTest::newRow("clWindow") << QStringLiteral("clWindow") << int(QPalette::Active) << int(QPalette::Base);
+        QTest::newRow("clBtnFace") << QStringLiteral("clBtnFace") << int(QPalette::Active) << int(QPalette::Button);
+        QTest::newRow("clWindowText") << QStringLiteral("clWindowText") << int(QPalette::Active) << int(QPalette::Text);
+        QTest::newRow("clHighlight") << QStringLiteral("clHighlight") << int(QPalette::Active) << int(QPalette::Highlight);
+        QTest::newRow("clGrayText") << QStringLiteral("clGrayText") << int(QPalette::Disabled) << int(QPalette::Text);
+    }
+
+    void systemColoursFollowThePalette()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, group);
+        QFETCH(int, role);
+        QPalette palette = QApplication::palette();
+        const QColor marker(0x12, 0x34, 0x56);
+        palette.setColor(QPalette::ColorGroup(group), QPalette::ColorRole(role), marker);
+        const QPalette saved = QApplication::palette();
+        QApplication::setPalette(palette);
+        const QColor got = ::colourFromText(text);
+        QApplication::setPalette(saved);
+        QCOMPARE(got, marker);
+    }
+
+    void rowColours_data()
+    {
+        QTest::addColumn<bool>("colouring");
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QColor>("inRow");
+        QTest::addColumn<QColor>("outRow");
+        const QColor white(Qt::white);
+        QTest::newRow("colouring on") << true << QStringLiteral("clLime") << rgb(0x00FF00) << rgb(0xFF0000);
+        QTest::newRow("colouring on, hex colour") << true << QStringLiteral("$00C08000") << rgb(0x0080C0) << rgb(0xFF0000);
+        QTest::newRow("colouring off: black on white") << false << QStringLiteral("clLime") << white << white;
+        // An unreadable colour text leaves the row in the normal look (the base colour, set
+        // to a marker below so it cannot be mistaken for white).
+        QTest::newRow("unknown colour text") << true << QStringLiteral("yeşil") << rgb(0xFAFAF0) << rgb(0xFF0000);
+    }
+
+    void rowColours()
+    {
+        QFETCH(bool, colouring);
+        QFETCH(QString, income);
+        QFETCH(QColor, inRow);
+        QFETCH(QColor, outRow);
+
+        QTableView view;
+        QPalette palette = view.palette();
+        const QColor base(0xFAFAF0);
+        palette.setColor(QPalette::Base, base);
+        view.setPalette(palette);
+        view.setShowGrid(false);
+        auto *model = fourRows(&view);
+        view.setModel(model);
+        auto *delegate = new RowColourDelegate(&view);
+        delegate->setFlowOfRow([](const QModelIndex &index) {
+            const QString kind = index.siblingAtColumn(0).data().toString();
+            return kind == QStringLiteral("giriş") ? Flow::In : kind == QStringLiteral("çıkış") ? Flow::Out : Flow::Neither;
+        });
+        delegate->setColourTexts(income, QStringLiteral("clRed"));
+        delegate->setPassiveRow([](const QModelIndex &index) { return index.siblingAtColumn(0).data() == QStringLiteral("pasif"); });
+        delegate->setColouring(colouring);
+        view.setItemDelegate(delegate);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const QImage image = view.viewport()->grab().toImage();
+        auto sample = [&](int row) {
+            const QRect cell = view.visualRect(model->index(row, 1)); // an empty cell: only the fill shows
+            return QColor(image.pixel(cell.center()));
+        };
+        QCOMPARE(sample(0), inRow);
+        QCOMPARE(sample(1), outRow);
+        QCOMPARE(sample(2), base);
+        QCOMPARE(sample(3), passiveRowColour());
+    }
+
+    void colouredRowsHaveBlackText()
+    {
+        QTableView view;
+        view.setShowGrid(false);
+        QStandardItemModel model(1, 1);
+        model.setData(model.index(0, 0), QStringLiteral("████████"));
+        model.setData(model.index(0, 0), QColor(Qt::yellow), Qt::ForegroundRole);
+        view.setModel(&model);
+        view.setFocusPolicy(Qt::NoFocus); // no current cell, whose look is the style's
+        auto *delegate = new RowColourDelegate(&view);
+        delegate->setFlowOfRow([](const QModelIndex &) { return Flow::In; });
+        delegate->setColourTexts(QStringLiteral("clAqua"), QStringLiteral("clRed"));
+        view.setItemDelegate(delegate);
+        view.resize(300, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const QImage image = view.viewport()->grab().toImage();
+        const QRect cell = view.visualRect(model.index(0, 0));
+        bool black = false;
+        bool yellow = false;
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QColor c(image.pixel(x, cell.center().y()));
+            black |= c == QColor(Qt::black);
+            yellow |= c == QColor(Qt::yellow);
+        }
+        QVERIFY(black);
+        QVERIFY(!yellow);
+        QCOMPARE(QColor(image.pixel(cell.right() - 1, cell.center().y())), rgb(0x00FFFF));
+    }
+
+    void emptyResultLabelTakesTheGridsPlace()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel(QStringLiteral("Hareketler")));
+        auto *grid = new QTableView;
+        grid->setObjectName(QStringLiteral("GridSonHareketler"));
+        layout->addWidget(grid, 1);
+        QStandardItemModel model(2, 1);
+        grid->setModel(&model);
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect place(grid->mapTo(&window, QPoint(0, 0)), grid->size());
+
+        EmptyResultCover cover(grid, QStringLiteral("Hareket bulunamadı."), QStringLiteral("LblSonuc"));
+        cover.followModel(&model);
+        QTRY_VERIFY(grid->isVisible());
+        QVERIFY(!cover.label()->isVisible());
+        QCOMPARE(window.findChild<QTableView *>(QStringLiteral("GridSonHareketler")), grid);
+
+        model.removeRows(0, 2);
+        QVERIFY(cover.isShowingEmpty());
+        QVERIFY(!grid->isVisible());
+        QVERIFY(cover.label()->isVisible());
+        QCOMPARE(cover.label()->text(), QStringLiteral("Hareket bulunamadı."));
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("LblSonuc")), cover.label());
+        QTRY_COMPARE(QRect(cover.label()->mapTo(&window, QPoint(0, 0)), cover.label()->size()), place);
+
+        model.appendRow(new QStandardItem(QStringLiteral("1")));
+        QVERIFY(grid->isVisible());
+        QVERIFY(!cover.label()->isVisible());
+        QCOMPARE(QRect(grid->mapTo(&window, QPoint(0, 0)), grid->size()), place);
+
+        cover.showForRowCount(0);
+        QVERIFY(!grid->isVisible());
+    }
+
+    void emptyResultOutsideALayout()
+    {
+        QWidget window;
+        window.resize(400, 300);
+        auto *grid = new QTableView(&window);
+        grid->setGeometry(10, 20, 200, 100);
+        window.show();
+        EmptyResultCover cover(grid, QStringLiteral("Kayıt yok."));
+        cover.showEmpty(true);
+        QVERIFY(!grid->isVisible());
+        QCOMPARE(QRect(cover.label()->mapTo(&window, QPoint(0, 0)), cover.label()->size()), QRect(10, 20, 200, 100));
+    }
+
+    void displayFormats_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("decimal text") << QVariant(QStringLiteral("1234.50")) << DisplayFormat::Amount << QStringLiteral("1.234,50");
+        QTest::newRow("six decimals") << QVariant(QStringLiteral("1234.505000")) << DisplayFormat::Amount << QStringLiteral("1.234,51");
+        QTest::newRow("negative") << QVariant(QStringLiteral("-0.5")) << DisplayFormat::Amount << QStringLiteral("-0,50");
+        QTest::newRow("integer") << QVariant(1500) << DisplayFormat::Amount << QStringLiteral("1.500,00");
+        QTest::newRow("double") << QVariant(0.1 + 0.2) << DisplayFormat::Amount << QStringLiteral("0,30");
+        QTest::newRow("whole") << QVariant(QStringLiteral("1234.50")) << DisplayFormat::Whole << QStringLiteral("1.235");
+        QTest::newRow("NULL") << QVariant(QMetaType(QMetaType::Double)) << DisplayFormat::Amount << QString();
+        QTest::newRow("not a number") << QVariant(QStringLiteral("Toplam")) << DisplayFormat::Amount << QStringLiteral("Toplam");
+        QTest::newRow("date") << QVariant(QDate(2026, 3, 5)) << DisplayFormat::Date << QStringLiteral("05.03.2026");
+        QTest::newRow("date and time") << QVariant(QDateTime(QDate(2026, 3, 5), QTime(14, 30))) << DisplayFormat::Date << QStringLiteral("05.03.2026");
+        QTest::newRow("date text") << QVariant(QStringLiteral("2026-03-05")) << DisplayFormat::Date << QStringLiteral("05.03.2026");
+        QTest::newRow("date without format") << QVariant(QDate(2026, 3, 5)) << QString() << QStringLiteral("05.03.2026");
+        QTest::newRow("text without format") << QVariant(QStringLiteral("1234.50")) << QString() << QStringLiteral("1234.50");
+    }
+
+    void displayFormats()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        QCOMPARE(formatForDisplay(value, format), shown);
+    }
+
+    void columnsApplied()
+    {
+        QStandardItemModel source(2, 4);
+        source.setHorizontalHeaderLabels({QStringLiteral("T_ID"), QStringLiteral("T_ACIKLAMA"), QStringLiteral("T_TUTAR"), QStringLiteral("T_TARIH")});
+        source.setData(source.index(0, 0), 7);
+        source.setData(source.index(0, 1), QStringLiteral("Aidat"));
+        source.setData(source.index(0, 2), QStringLiteral("1234.50"));
+        source.setData(source.index(0, 3), QDate(2026, 3, 5));
+
+        QTableView view;
+        const QList<GridColumn> columns{
+            {QString(), -1, Qt::AlignLeft | Qt::AlignVCenter, true, QString()},
+            {QStringLiteral("Açıklama"), 180, Qt::AlignLeft | Qt::AlignVCenter, false, QString()},
+            {QStringLiteral("Tutar"), 90, Qt::AlignRight | Qt::AlignVCenter, false, DisplayFormat::Amount},
+            {QStringLiteral("Tarih"), 80, Qt::AlignCenter, false, DisplayFormat::Date},
+        };
+        ColumnFormatProxy *proxy = applyColumns(&view, &source, columns);
+        QCOMPARE(view.model(), proxy);
+        QCOMPARE(proxy->sourceModel(), &source);
+
+        QVERIFY(view.isColumnHidden(0));
+        QVERIFY(!view.isColumnHidden(2));
+        QCOMPARE(view.columnWidth(1), 180);
+        QCOMPARE(view.columnWidth(2), 90);
+        QCOMPARE(proxy->headerData(0, Qt::Horizontal).toString(), QStringLiteral("T_ID"));
+        QCOMPARE(proxy->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Tutar"));
+        QCOMPARE(proxy->index(0, 2).data().toString(), QStringLiteral("1.234,50"));
+        QCOMPARE(proxy->index(0, 2).data(Qt::EditRole).toString(), QStringLiteral("1234.50"));
+        QCOMPARE(proxy->index(0, 3).data().toString(), QStringLiteral("05.03.2026"));
+        QCOMPARE(proxy->index(0, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+        QCOMPARE(proxy->index(0, 1).data().toString(), QStringLiteral("Aidat"));
+
+        // Applying again reuses the proxy and follows a changed source.
+        source.setData(source.index(0, 2), QStringLiteral("5.00"));
+        QCOMPARE(applyColumns(&view, &source, columns), proxy);
+        QCOMPARE(proxy->index(0, 2).data().toString(), QStringLiteral("5,00"));
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/Session.h"
+#include "db/Config.h"
+
+#include <QString>
+#include <functional>
+
+class Database;
+class QDialog;
+class Ui;
+
+// What every screen is given: the one connection, the message interface, the session
+// records and the few machine hooks tests replace (online state, ending the program,
+// showing a screen modally).
+struct AppContext {
+    Database &db;
+    Ui &ui;
+    Session &session;
+    AppConfig config;
+    // Where "system.ini", "update.ini" and the fetched updater live: beside the program for a
+    // copy in the user's own folder, the user's data folder for a package install.
+    QString programDir;
+    // Installed from the package: its files belong to the package manager, so a new version
+    // comes as a new package, never through the FTP update.
+    bool packageInstall = false;
+    // Where the one-copy-per-user lock lives; empty means instanceLockDirectory().
+    QString instanceLockDir;
+    std::function<bool()> online;
+    std::function<void()> terminate;
+    std::function<void(QDialog *)> showModal;
+
+    AppContext(Database &database, Ui &userInterface, Session &records);
+};
