@@ -2,12 +2,11 @@
 
 #include "ui/AppContext.h"
 #include "ui/conventions/WorkingScreen.h"
-#include "invoices/ShareStore.h"
 
 #include <functional>
 
+class InvoiceSharing;
 class QAction;
-class QCheckBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -21,8 +20,9 @@ class QWidget;
 
 // Utility invoices of the building's active installations: choosing the kind and the
 // installation, seeing its invoices of the last 180 days, entering a new one and deleting
-// a recent one that is neither paid nor shared over the units; sharing the amount over the
-// flats by area, equally, by meter readings or by typed heat-allocator amounts.
+// a recent one that is neither paid nor shared over the units. Sharing the amount over the
+// flats (by area, equally, by meter readings or by typed heat-allocator amounts) is the
+// InvoiceSharing it holds, on this screen's pages.
 class TFrmFatura : public WorkingScreen {
     Q_OBJECT
 public:
@@ -41,32 +41,18 @@ public Q_SLOTS:
     void BtnSuClick();
     void BtnTelefonClick();
     void BtnDogalgazClick();
-    // Two commands without a button of their own: other handlers run them.
+    // Two commands without a button of their own: the kind buttons and the installation list run them.
     void BtnAktifTesisatlariGetirClick();
     void BtnSonAltiAyClick();
     void I_YeniTesisatClick();
     void DateFaturaChange();
     void BtnYeniFaturaKaydetClick();
     void BtnFaturaSilClick();
+    // A changed amount unticks the sharing options.
     void EY_TutarChange();
-    // The four ways of sharing, ticked or unticked.
-    void CheckFaturayiBolusturClick();
-    void CheckManuelBorcGirClick();
-    void CheckIskanBolusturClick();
-    void CheckEsitBolusturClick();
-    // The readings page.
-    void DBGridIskanCellClick();
-    void BtnIskanBilgileriAktarClick();
-    void BtnIskanKaydetClick();
-    void BtnIskanHesaplaClick();
-    // The typed amounts page.
-    void DBOrnekCellClick();
-    void BtnPayOlcerBilgileriAktarClick();
-    void KaydetClick();
 
 private:
     void buildLayout();
-    void buildSharingPages();
     void chooseKind(int kind);
     void loadInstallations();
     void takeOver();
@@ -81,34 +67,8 @@ private:
     QString installationValue(int column) const;
     void refuse(const QString &caption, const QString &text, QWidget *focus = nullptr);
 
-    // Sharing.
-    enum class Option { None, Area, Manual, Index, Equal };
-    Option tickedOption() const;
-    void offerOptions();
-    void untickOptions();
-    void hideOptionPages();
-    void showOptionPage(QWidget *page);
-    void closePreview();
-    bool refuseWithoutAmount(QCheckBox *box);
-    void tickArea();
-    void tickEqual();
-    void showPreview(int amountColumnWidth);
-    void tickIndex();
-    void loadReadings();
-    void loadReadingIntoEditor();
-    void saveReading();
-    void computeIndexShares();
-    void tickManual();
-    void loadTypedAmounts();
-    void loadTypedIntoEditor(bool withTotal);
-    void saveTypedAmount();
-    bool confirmOption(Option option);
-    void postShares(Transaction &tx, Option option, int invoiceId);
-    int currentRow(QTableView *grid, int rows) const;
-    void moveToNextRow(QTableView *grid, int rows, int from);
-    int locationBlock() const;
-
     AppContext &m_ctx;
+    InvoiceSharing *m_sharing = nullptr;
     bool m_listsSharing = false;
 
     QPushButton *BtnElektirik = nullptr;
@@ -151,41 +111,4 @@ private:
     QGroupBox *GBilgilendirme = nullptr;
     QLabel *LLPG = nullptr;
     QLabel *Label6 = nullptr;
-
-    QCheckBox *CheckFaturayiBolustur = nullptr;
-    QCheckBox *CheckManuelBorcGir = nullptr;
-    QCheckBox *CheckIskanBolustur = nullptr;
-    QCheckBox *CheckEsitBolustur = nullptr;
-
-    QWidget *TabSimulasyon = nullptr;
-    QTableView *DBSimulasyon = nullptr;
-    QStandardItemModel *m_simulation = nullptr;
-    struct PreviewRow {
-        ShareStore::Member member;
-        std::optional<Money> share;
-    };
-    QList<PreviewRow> m_preview; // the area or equal shares as shown
-
-    QWidget *TabIskan = nullptr;
-    QTableView *DBGridIskan = nullptr;
-    QStandardItemModel *m_readingModel = nullptr;
-    QList<ShareStore::ReadingRow> m_readings;
-    QLabel *IL_BlokDaireNo = nullptr;
-    QLabel *IL_AdiSoyadi = nullptr;
-    QLineEdit *I_IlkEndeks = nullptr;
-    QLineEdit *I_SonEndeks = nullptr;
-    QPushButton *BtnIskanHesapla = nullptr;
-    QPushButton *BtnIskanKaydet = nullptr;
-
-    QWidget *TabPayOlcer = nullptr;
-    QTableView *DBOrnek = nullptr;
-    QStandardItemModel *m_typedModel = nullptr;
-    QList<ShareStore::TypedRow> m_typed;
-    QGroupBox *GManuelTutarGir = nullptr;
-    QLabel *M_Blok = nullptr;
-    QLabel *M_Adi = nullptr;
-    QLabel *M_Uyari = nullptr;
-    QLabel *M_GENELTOPLAM = nullptr;
-    QLineEdit *M_Tutar = nullptr;
-    QPushButton *Kaydet = nullptr;
 };
