@@ -2,20 +2,29 @@
 
 #include "db/Config.h"
 #include "db/Database.h"
+#include "db/SqlQuery.h"
 
-#include <QString>
+#include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <numeric>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
-// The start every benchmark program shares: a failure ends the program with exit code 1,
-// and the connection is the program's own (AppConfig::load: the configuration file, then
-// the PELKORAN_DB_* variables).
+// What every benchmark program shares: a failure ends the program with exit code 1, and
+// the connection is the program's own (AppConfig::load: the configuration file, then the
+// PELKORAN_DB_* variables).
 namespace bench {
 
 [[noreturn]] inline void die(const char *program, const QString &text)
@@ -24,7 +33,8 @@ namespace bench {
     std::exit(1);
 }
 
-inline void open(Database &database, const char *program)
+// Returns the configuration it connected with.
+inline AppConfig open(Database &database, const char *program)
 {
     QString error;
     const AppConfig config = AppConfig::load(&error);
@@ -32,6 +42,81 @@ inline void open(Database &database, const char *program)
         die(program, error);
     if (!database.open(config.db))
         die(program, QStringLiteral("Veritabanına bağlanılamadı (%1): %2").arg(config.describe(), database.lastError()));
+    return config;
+}
+
+// A whole number from the environment, the fallback when the variable is not set.
+inline int envNumber(const char *program, const char *name, int fallback)
+{
+    const QString text = QProcessEnvironment::systemEnvironment().value(QLatin1String(name));
+    if (text.isEmpty())
+        return fallback;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 0)
+        die(program, QStringLiteral("%1 bir sayı olmalı").arg(QLatin1String(name)));
+    return value;
+}
+
+// The building the write benchmarks work on and the user who writes their rows: the one
+// named in PELKORAN_BENCH_APARTID, else the one with the most units (the 2,000-unit one of
+// scripts/generate-data).
+struct Building {
+    int apartId = 0;
+    int userId = 0;
+};
+
+inline int buildingWithMostUnits(const QSqlDatabase &db)
+{
+    return sqlScalar(db, QStringLiteral("SELECT T_APARTID FROM A_TANIM_DAIRE GROUP BY T_APARTID"
+                                        " ORDER BY COUNT(*) DESC, T_APARTID LIMIT 1"))
+        .toInt();
+}
+
+inline Building writeBuilding(const QSqlDatabase &db, const char *program)
+{
+    Building b;
+    b.apartId = envNumber(program, "PELKORAN_BENCH_APARTID", 0);
+    if (b.apartId == 0)
+        b.apartId = buildingWithMostUnits(db);
+    b.userId = sqlScalar(db, QStringLiteral("SELECT NVL(MIN(T_USERID), 0) FROM A_KULLANICILAR WHERE T_APART_ID = :APARTID"),
+                         QStringLiteral("APARTID"), b.apartId)
+                   .toInt();
+    return b;
+}
+
+// The last movement id the building has given out.
+inline int movementCounter(const QSqlDatabase &db, int apartId)
+{
+    return sqlScalar(db, QStringLiteral("SELECT T_HAREKETID FROM A_PELKORAN_TANIM WHERE T_ID = :APARTID"),
+                     QStringLiteral("APARTID"), apartId)
+        .toInt();
+}
+
+// Takes a round's movements back out, untimed: the rows after `last` and the counter.
+inline void undoMovements(const QSqlDatabase &db, int apartId, int last)
+{
+    SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_HAREKETID > :SON"))
+        .bind(QStringLiteral("APARTID"), apartId)
+        .bind(QStringLiteral("SON"), last)
+        .exec();
+    SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_HAREKETID = :H WHERE T_ID = :APARTID"))
+        .bind(QStringLiteral("H"), last)
+        .bind(QStringLiteral("APARTID"), apartId)
+        .exec();
+}
+
+// The floor of a write: a statement with its values written into its text, in one
+// transaction of its own.
+inline void execInTransaction(const QSqlDatabase &db, const QString &sql, const char *program)
+{
+    if (!QSqlDatabase(db).transaction())
+        die(program, db.lastError().text());
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        die(program, sql.left(120) + QStringLiteral(": ") + q.lastError().text());
+    if (!QSqlDatabase(db).commit())
+        die(program, db.lastError().text());
 }
 
 // Wall-clock milliseconds of repeated runs of one step.
@@ -56,5 +141,83 @@ double timed(F &&f)
     f();
     return double(timer.nsecsElapsed()) / 1e6;
 }
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+// Also a statistic for ComputeStatistics("min", ...).
+inline double fastest(const std::vector<double> &v) { return v.empty() ? -1 : *std::min_element(v.begin(), v.end()); }
+
+// A Google Benchmark loop over one read, labelled with the rows it returned; a failed
+// statement skips the benchmark with its error.
+inline void timeRows(benchmark::State &state, const std::function<qsizetype()> &read)
+{
+    try {
+        qsizetype rows = 0;
+        for (auto _ : state) {
+            rows = read();
+            benchmark::DoNotOptimize(rows);
+        }
+        state.SetLabel(std::to_string(rows) + " satır");
+    } catch (const DbError &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// Google Benchmark's console table (coloured on a terminal), keeping each benchmark's
+// wall time in milliseconds for the program's own summary after it.
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    Reporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            const std::string name = run.run_name.function_name;
+            if (run.error_occurred) {
+                m_failed = true;
+                continue;
+            }
+            const double ms = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_median[name] = ms;
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                m_min[name] = ms;
+            else if (run.run_type == Run::RT_Iteration) {
+                m_sum[name] += ms;
+                m_count[name] += 1;
+            }
+        }
+    }
+
+    bool failed() const { return m_failed; }
+
+    // The fastest repetition: on a machine shared with other work it shows the statement's
+    // own cost best. -1 without repetitions or a "min" statistic.
+    double minMs(const std::string &name) const
+    {
+        const auto it = m_min.find(name);
+        return it == m_min.end() ? -1 : it->second;
+    }
+
+    // Median over repetitions when there were some, else the mean of the runs; -1 for a
+    // benchmark that did not run.
+    double ms(const std::string &name) const
+    {
+        if (const auto it = m_median.find(name); it != m_median.end())
+            return it->second;
+        const auto it = m_sum.find(name);
+        return it == m_sum.end() ? -1 : it->second / m_count.at(name);
+    }
+
+private:
+    std::map<std::string, double> m_median, m_min, m_sum;
+    std::map<std::string, int> m_count;
+    bool m_failed = false;
+};
 
 } // namespace bench

@@ -4,57 +4,30 @@
 //              building's counters under its row lock, batched multi-row inserts, the basket
 //              emptied;
 //   bare       the floor: one multi-row INSERT of the same 1,000 rows in one transaction;
-//   per_row    the old way: per row read the counter, insert, write the counter back, each
+//   per_row    the naive way: per row read the counter, insert, write the counter back, each
 //              statement committed on its own.
 // Every round is undone afterwards (rows deleted, counters restored), untimed. Before any
 // timing one posting is checked against the table. Not a test: see bench/README.md.
 
-#include "db/Config.h"
-#include "db/Database.h"
+#include "bench/BenchSupport.h"
 #include "db/SqlQuery.h"
 #include "ledger/ChargeRules.h"
 #include "ledger/ChargeStore.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcessEnvironment>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <vector>
 
 namespace {
 
+const char *const kProgram = "bench_charges";
 const QString kApart = QStringLiteral("APARTID");
 
-[[noreturn]] void fail(const QString &text)
-{
-    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
-    std::exit(1);
-}
+[[noreturn]] void fail(const QString &text) { bench::die(kProgram, text); }
 
-int envNumber(const char *name, int fallback)
-{
-    const QString text = QProcessEnvironment::systemEnvironment().value(QLatin1String(name));
-    if (text.isEmpty())
-        return fallback;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < 0)
-        fail(QStringLiteral("%1 bir sayı olmalı").arg(QLatin1String(name)));
-    return value;
-}
-
-void exec(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        fail(sql.left(120) + QStringLiteral(": ") + q.lastError().text());
-}
+int envNumber(const char *name, int fallback) { return bench::envNumber(kProgram, name, fallback); }
 
 struct Counters {
     int movement = 0;
@@ -73,12 +46,8 @@ Counters countersOf(const QSqlDatabase &db, int apartId)
 // Puts the building back as it was before a round.
 void undo(const QSqlDatabase &db, int apartId, const Counters &before)
 {
-    SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_HAREKETID > :SON"))
-        .bind(kApart, apartId)
-        .bind(QStringLiteral("SON"), before.movement)
-        .exec();
-    SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_HAREKETID = :H, T_AIDAT_HARID = :G WHERE T_ID = :APARTID"))
-        .bind(QStringLiteral("H"), before.movement)
+    bench::undoMovements(db, apartId, before.movement);
+    SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_AIDAT_HARID = :G WHERE T_ID = :APARTID"))
         .bind(QStringLiteral("G"), before.group)
         .bind(kApart, apartId)
         .exec();
@@ -156,32 +125,16 @@ void perRow(const QSqlDatabase &db, int apartId, const QList<ChargeStore::Flat> 
         .exec();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
+
+using bench::median;
+using bench::timed;
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString error;
-    const AppConfig config = AppConfig::load(&error);
-    if (!error.isEmpty())
-        fail(error);
     Database database(QStringLiteral("bench"));
-    if (!database.open(config.db))
-        fail(QStringLiteral("Veritabanına bağlanılamadı (%1): %2").arg(config.describe(), database.lastError()));
+    const AppConfig config = bench::open(database, kProgram);
     const QSqlDatabase db = database.handle();
     const int flatCount = envNumber("PELKORAN_BENCH_FLATS", 1000);
     const int rounds = std::max(1, envNumber("PELKORAN_BENCH_ROUNDS", 9));
@@ -189,15 +142,9 @@ int main(int argc, char **argv)
     const int rowsPerInsert = envNumber("PELKORAN_BENCH_ROWS_PER_INSERT", ChargeStore::kRowsPerInsert);
 
     try {
-        // The building with the most units unless one is named.
-        int apartId = envNumber("PELKORAN_BENCH_APARTID", 0);
-        if (apartId == 0)
-            apartId = sqlScalar(db, QStringLiteral("SELECT T_APARTID FROM A_TANIM_DAIRE GROUP BY T_APARTID"
-                                                   " ORDER BY COUNT(*) DESC, T_APARTID LIMIT 1"))
-                          .toInt();
-        const int userId = sqlScalar(db, QStringLiteral("SELECT NVL(MIN(T_USERID), 0) FROM A_KULLANICILAR WHERE T_APART_ID = :APARTID"),
-                                     kApart, apartId)
-                               .toInt();
+        const bench::Building building = bench::writeBuilding(db, kProgram);
+        const int apartId = building.apartId;
+        const int userId = building.userId;
         ChargeStore::emptyBasket(db, apartId);
         QList<ChargeStore::Flat> flats;
         const double listMs = timed([&] { flats = ChargeStore::flatsOutsideBasket(db, apartId); });
@@ -228,39 +175,33 @@ int main(int argc, char **argv)
         undo(db, apartId, before);
 
         const QString bare = bareInsert(apartId, flats, charge, before.movement + 1, before.group);
-        std::vector<double> posting, floor, old;
+        std::vector<double> posting, floor, naive;
         // Interleaved, so both see the same server state.
         for (int r = 0; r < rounds; ++r) {
             ChargeStore::addToBasket(db, apartId, flats, {charge.date, charge.period, charge.description});
             posting.push_back(timed([&] { ChargeStore::post(db, apartId, flats, charge, rowsPerInsert); }));
             undo(db, apartId, before);
-            floor.push_back(timed([&] {
-                if (!QSqlDatabase(db).transaction())
-                    fail(db.lastError().text());
-                exec(db, bare);
-                if (!QSqlDatabase(db).commit())
-                    fail(db.lastError().text());
-            }));
+            floor.push_back(timed([&] { bench::execInTransaction(db, bare, kProgram); }));
             undo(db, apartId, before);
         }
         for (int r = 0; r < perRowRounds; ++r) {
-            old.push_back(timed([&] { perRow(db, apartId, flats, charge); }));
+            naive.push_back(timed([&] { perRow(db, apartId, flats, charge); }));
             undo(db, apartId, before);
         }
 
-        const double p = median(posting), f = median(floor), o = median(old);
+        const double p = median(posting), f = median(floor), o = median(naive);
         std::printf("\n%-44s %10s %10s\n", "", "medyan ms", "en az ms");
         std::printf("%-44s %10.1f %10s\n", "daire listesi (tüm birimler)", listMs, "");
         std::printf("%-44s %10.1f %10.1f\n", "posting: ChargeStore::post", p, *std::min_element(posting.begin(), posting.end()));
         std::printf("%-44s %10.1f %10.1f\n", "bare: tek çok satırlı INSERT, tek işlem", f, *std::min_element(floor.begin(), floor.end()));
-        if (!old.empty())
+        if (!naive.empty())
             std::printf("%-44s %10.1f %10.1f\n", "per_row: satır başına oku-ekle-yaz, autocommit", o,
-                        *std::min_element(old.begin(), old.end()));
+                        *std::min_element(naive.begin(), naive.end()));
         std::printf("\nposting / bare    = %.2f  (hedef <= 1.5)\n", p / f);
-        if (!old.empty())
+        if (!naive.empty())
             std::printf("per_row / posting = %.1f  (hedef >= 20)\n", o / p);
         std::printf("posting           = %.1f ms (hedef < 150 ms)\n", p);
-        const bool met = p < 150 && p / f <= 1.5 && (old.empty() || o / p >= 20);
+        const bool met = p < 150 && p / f <= 1.5 && (naive.empty() || o / p >= 20);
         std::printf("%s\n", met ? "Hedefler tuttu." : "En az bir hedef tutmadı.");
         return 0;
     } catch (const DbError &e) {

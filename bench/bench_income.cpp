@@ -8,18 +8,13 @@
 #include "db/SqlQuery.h"
 #include "ledger/IncomeStore.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
 #include <QProcessEnvironment>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -51,42 +46,6 @@ Keys listKeys(const QList<IncomeStore::Account> &accounts)
     return keys;
 }
 
-void timed(benchmark::State &state, const std::function<qsizetype()> &read)
-{
-    try {
-        qsizetype rows = 0;
-        for (auto _ : state) {
-            rows = read();
-            benchmark::DoNotOptimize(rows);
-        }
-        state.SetLabel(std::to_string(rows) + " satır");
-    } catch (const DbError &e) {
-        state.SkipWithError(e.what());
-    }
-}
-
-// Keeps each benchmark's mean (or median, with repetitions) wall time in milliseconds.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred) {
-                failed = true;
-                continue;
-            }
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || (run.run_type == Run::RT_Iteration && !ms.count(run.run_name.function_name)))
-                ms[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-    std::map<std::string, double> ms;
-    bool failed = false;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -105,8 +64,7 @@ int main(int argc, char **argv)
     try {
         const QSqlDatabase db = database.handle();
         if (apartId == 0)
-            apartId = sqlScalar(db, QStringLiteral("SELECT T_APARTID FROM A_TANIM_DAIRE GROUP BY T_APARTID"
-                                                   " ORDER BY COUNT(*) DESC, T_APARTID LIMIT 1")).toInt();
+            apartId = bench::buildingWithMostUnits(db);
         if (apartId == 0)
             die(QStringLiteral("Veritabanında birimi olan bina yok; önce scripts/generate-data çalıştırın."));
         const int units = sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID"),
@@ -137,21 +95,20 @@ int main(int argc, char **argv)
          [d, apartId] { return IncomeStore::accounts(d->handle(), apartId, false, QStringLiteral("12")).size(); }},
     };
     for (const auto &[name, read] : runs)
-        benchmark::RegisterBenchmark(name.c_str(), [read = read](benchmark::State &state) { timed(state, read); })
+        benchmark::RegisterBenchmark(name.c_str(), [read = read](benchmark::State &state) { bench::timeRows(state, read); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
 
-    Collector reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                              : benchmark::ConsoleReporter::OO_Tabular);
+    bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double floorMs = reporter.ms.count(runs.front().first) ? reporter.ms[runs.front().first] : -1;
+    const double floorMs = reporter.ms(runs.front().first);
     std::printf("\n%-28s %10s %10s\n", "ölçüm", "ms", "x taban");
     for (const auto &[name, read] : runs) {
-        if (!reporter.ms.count(name))
+        const double ms = reporter.ms(name);
+        if (ms < 0)
             continue;
-        const double ms = reporter.ms[name];
         const QString verdict = name == "big/accounts_owing"
                                     ? (ms < targetMs ? QStringLiteral("< %1 ms").arg(targetMs)
                                                      : QStringLiteral("HEDEF (%1 ms) AŞILDI").arg(targetMs))
@@ -159,5 +116,5 @@ int main(int argc, char **argv)
         std::printf("%-28s %10.3f %10s  %s\n", name.c_str(), ms,
                     floorMs > 0 ? qUtf8Printable(QString::number(ms / floorMs, 'f', 1)) : "-", qUtf8Printable(verdict));
     }
-    return reporter.failed ? 1 : 0;
+    return reporter.failed() ? 1 : 0;
 }

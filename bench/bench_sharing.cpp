@@ -9,7 +9,7 @@
 // is undone afterwards, untimed. One sharing is checked against the table before any timing.
 // Not a test: see bench/README.md.
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
@@ -19,13 +19,8 @@
 #include "ledger/ChargeRules.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcessEnvironment>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -33,54 +28,17 @@ namespace {
 const char *const kProgram = "bench_sharing";
 const QString kApart = QStringLiteral("APARTID");
 
-int envNumber(const char *name, int fallback)
-{
-    const QString text = QProcessEnvironment::systemEnvironment().value(QLatin1String(name));
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok && value >= 0 ? value : fallback;
-}
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-int movementCounter(const QSqlDatabase &db, int apartId)
-{
-    return sqlScalar(db, QStringLiteral("SELECT T_HAREKETID FROM A_PELKORAN_TANIM WHERE T_ID = :APARTID"), kApart, apartId).toInt();
-}
+using bench::median;
+using bench::movementCounter;
+using bench::timed;
 
 // Puts the building back as it was before a round.
 void undo(const QSqlDatabase &db, int apartId, int movements)
 {
-    SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_HAREKETID > :SON"))
-        .bind(kApart, apartId)
-        .bind(QStringLiteral("SON"), movements)
-        .exec();
+    bench::undoMovements(db, apartId, movements);
     SqlQuery(db, QStringLiteral("DELETE FROM A_FATURA WHERE T_APARTID = :APARTID AND T_FATURA_NO = 'BENCH-PAY'"))
         .bind(kApart, apartId)
         .exec();
-    SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_HAREKETID = :H WHERE T_ID = :APARTID"))
-        .bind(QStringLiteral("H"), movements)
-        .bind(kApart, apartId)
-        .exec();
-}
-
-void exec(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        bench::die(kProgram, sql.left(120) + QStringLiteral(": ") + q.lastError().text());
 }
 
 } // namespace
@@ -91,16 +49,11 @@ int main(int argc, char **argv)
     Database database(QStringLiteral("bench"));
     bench::open(database, kProgram);
     const QSqlDatabase db = database.handle();
-    const int rounds = std::max(1, envNumber("PELKORAN_BENCH_ROUNDS", 9));
+    const int rounds = std::max(1, bench::envNumber(kProgram, "PELKORAN_BENCH_ROUNDS", 9));
     try {
-        int apartId = envNumber("PELKORAN_BENCH_APARTID", 0);
-        if (apartId == 0)
-            apartId = sqlScalar(db, QStringLiteral("SELECT T_APARTID FROM A_TANIM_DAIRE GROUP BY T_APARTID"
-                                                   " ORDER BY COUNT(*) DESC, T_APARTID LIMIT 1"))
-                          .toInt();
-        const int userId = sqlScalar(db, QStringLiteral("SELECT NVL(MIN(T_USERID), 0) FROM A_KULLANICILAR WHERE T_APART_ID = :APARTID"),
-                                     kApart, apartId)
-                               .toInt();
+        const bench::Building building = bench::writeBuilding(db, kProgram);
+        const int apartId = building.apartId;
+        const int userId = building.userId;
         const Money amount = Money::fromKurus(4567890); // 45.678,90
         const QDate today = QDate::currentDate();
 
@@ -175,13 +128,7 @@ int main(int argc, char **argv)
         for (int r = 0; r < rounds; ++r) {
             sharing.push_back(timed([&] { share(); }));
             undo(db, apartId, before);
-            floor.push_back(timed([&] {
-                if (!QSqlDatabase(db).transaction())
-                    bench::die(kProgram, db.lastError().text());
-                exec(db, bare);
-                if (!QSqlDatabase(db).commit())
-                    bench::die(kProgram, db.lastError().text());
-            }));
+            floor.push_back(timed([&] { bench::execInTransaction(db, bare, kProgram); }));
             undo(db, apartId, before);
         }
         const double s = median(sharing), f = median(floor);

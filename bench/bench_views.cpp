@@ -6,15 +6,11 @@
 // own row. Each figure is checked against the base tables before any timing, so a wrong
 // view cannot look fast. Not a test: see bench/README.md.
 
-#include "db/Config.h"
-#include "db/Database.h"
-#include "db/Money.h"
 #include "app/dashboard/DashboardStore.h"
 #include "app/history/HistoryStore.h"
-#include "db/SqlQuery.h"
 #include "bench/BenchSupport.h"
-
-#include <benchmark/benchmark.h>
+#include "db/Money.h"
+#include "db/SqlQuery.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -22,10 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -112,11 +105,7 @@ struct Building {
     int units = 0;
 };
 
-[[noreturn]] void die(const QString &text)
-{
-    std::fprintf(stderr, "bench_views: %s\n", qUtf8Printable(text));
-    std::exit(1);
-}
+[[noreturn]] void die(const QString &text) { bench::die("bench_views", text); }
 
 // Every column of the first row, as text; no row is an error.
 QStringList firstRow(const QSqlDatabase &db, const QString &sql, int apartId)
@@ -252,7 +241,7 @@ void runQuery(benchmark::State &state, const Database &database, const QString &
     }
 }
 
-double fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+using bench::fastest;
 
 // The history's range: the longest the tab allows, ending today.
 QDate historyFrom() { return QDate::currentDate().addDays(-180); }
@@ -261,74 +250,17 @@ QDate historyTo() { return QDate::currentDate(); }
 // Both halves of the history fetched bare: every row stepped over, no value read.
 void runHistoryFloor(benchmark::State &state, const Database &database, int apartId)
 {
-    try {
+    bench::timeRows(state, [&] {
         qsizetype rows = 0;
-        for (auto _ : state) {
-            rows = 0;
-            for (const QString &sql : {kHistoryBuildingFloorSql, kHistoryMemberFloorSql}) {
-                SqlQuery q(database.handle(), sql);
-                q.bind(kApart, apartId).bind(QStringLiteral("BAS"), historyFrom()).bind(QStringLiteral("BIT"), historyTo()).exec();
-                while (q.next())
-                    ++rows;
-            }
-            benchmark::DoNotOptimize(rows);
+        for (const QString &sql : {kHistoryBuildingFloorSql, kHistoryMemberFloorSql}) {
+            SqlQuery q(database.handle(), sql);
+            q.bind(kApart, apartId).bind(QStringLiteral("BAS"), historyFrom()).bind(QStringLiteral("BIT"), historyTo()).exec();
+            while (q.next())
+                ++rows;
         }
-        state.SetLabel(std::to_string(rows) + " satır");
-    } catch (const DbError &e) {
-        state.SkipWithError(e.what());
-    }
+        return rows;
+    });
 }
-
-// The console table, then the same figures as ratios to each building's floor.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const std::string name = run.run_name.function_name;
-            if (run.error_occurred) {
-                m_failed = true;
-                continue;
-            }
-            const double ms = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_median[name] = ms;
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                m_min[name] = ms;
-            else if (run.run_type == Run::RT_Iteration) {
-                m_sum[name] += ms;
-                m_count[name] += 1;
-            }
-        }
-    }
-
-    bool failed() const { return m_failed; }
-
-    // The fastest repetition: on a machine shared with other work it shows the statement's
-    // own cost best. -1 without repetitions.
-    double minMs(const std::string &name) const
-    {
-        const auto it = m_min.find(name);
-        return it == m_min.end() ? -1 : it->second;
-    }
-
-    // Median over repetitions when there were some, else the mean of the runs.
-    double ms(const std::string &name) const
-    {
-        if (const auto it = m_median.find(name); it != m_median.end())
-            return it->second;
-        const auto it = m_sum.find(name);
-        return it == m_sum.end() ? -1 : it->second / m_count.at(name);
-    }
-
-private:
-    std::map<std::string, double> m_median, m_min, m_sum;
-    std::map<std::string, int> m_count;
-    bool m_failed = false;
-};
 
 } // namespace
 
@@ -372,21 +304,12 @@ int main(int argc, char **argv)
         // The history tab's query over the longest range it allows, as the program runs it.
         const std::string history = b.role + "/f_history_180_days";
         benchmark::RegisterBenchmark(history.c_str(), [&database, id = b.id](benchmark::State &state) {
-            try {
-                qsizetype rows = 0;
-                for (auto _ : state) {
-                    rows = HistoryStore::movements(database.handle(), id, historyFrom(), historyTo()).size();
-                    benchmark::DoNotOptimize(rows);
-                }
-                state.SetLabel(std::to_string(rows) + " satır");
-            } catch (const DbError &e) {
-                state.SkipWithError(e.what());
-            }
+            bench::timeRows(state, [&] { return HistoryStore::movements(database.handle(), id, historyFrom(), historyTo()).size(); });
         })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
     }
 
-    SummaryReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                    : benchmark::ConsoleReporter::OO_Tabular);
+    // The console table, then the same figures as ratios to each building's floor.
+    bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
