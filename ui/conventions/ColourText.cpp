@@ -11,10 +11,10 @@ namespace {
 
 struct NamedColour {
     const char *name;
-    std::uint32_t value; // in the toolkit's own form, 00BBGGRR or FF0000nn for system colours
+    std::uint32_t value; // in the notation's own form, 00BBGGRR or FF0000nn for system colours
 };
 
-// The toolkit's colour identifiers, standard and system.
+// The notation's colour identifiers, standard and system.
 constexpr NamedColour namedColours[] = {
     {"clBlack", 0x000000},
     {"clMaroon", 0x000080},
@@ -128,7 +128,7 @@ QColor systemColour(unsigned index)
     return QColor::fromRgb(c.windowsDefault);
 }
 
-QColor fromToolkitValue(std::uint32_t value)
+QColor fromNotationValue(std::uint32_t value)
 {
     if (value == NoColour || value == DefaultColour)
         return QColor();
@@ -150,7 +150,7 @@ QColor colourFromText(const QString &text)
     const QString trimmed = text.trimmed();
     for (const NamedColour &named : namedColours) {
         if (trimmed.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0)
-            return fromToolkitValue(named.value);
+            return fromNotationValue(named.value);
     }
     if (trimmed.compare(QLatin1String("clNone"), Qt::CaseInsensitive) == 0
         || trimmed.compare(QLatin1String("clDefault"), Qt::CaseInsensitive) == 0)
@@ -158,14 +158,14 @@ QColor colourFromText(const QString &text)
 
     static const QRegularExpression hex(QStringLiteral("^(?:\\$|0[xX])([0-9A-Fa-f]{1,8})$"));
     if (const auto m = hex.match(trimmed); m.hasMatch())
-        return fromToolkitValue(std::uint32_t(m.capturedView(1).toUInt(nullptr, 16)));
+        return fromNotationValue(std::uint32_t(m.capturedView(1).toUInt(nullptr, 16)));
 
     static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]{1,10}$"));
     if (decimal.match(trimmed).hasMatch()) {
         bool ok = false;
         const qlonglong value = trimmed.toLongLong(&ok);
         if (ok && value >= INT32_MIN && value <= INT32_MAX)
-            return fromToolkitValue(std::uint32_t(std::int32_t(value)));
+            return fromNotationValue(std::uint32_t(std::int32_t(value)));
     }
     return QColor();
 }

@@ -18,7 +18,7 @@ QColor colourFromText(const QString &text);
 // Reads back through colourFromText() as the same colour.
 QString colourToText(const QColor &colour);
 
-// The standard colour names, in the toolkit's order (black, maroon, ... white, then the four extra).
+// The standard colour names, in the notation's order (black, maroon, ... white, then the four extra).
 QStringList standardColourNames();
 
 // The grey of passive rows: the system colour of active window borders.
