@@ -6,6 +6,7 @@
 #include "app/Platform.h"
 #include "app/SessionStore.h"
 #include "app/conventions/ClickableLabel.h"
+#include "app/conventions/ScreenFit.h"
 #include "app/conventions/KeyConventions.h"
 #include "app/dashboard/Dashboard.h"
 #include "app/history/History.h"
@@ -102,7 +103,10 @@ QPixmap loginBackground()
 AppContext::AppContext(Database &database, Ui &userInterface, Session &records)
     : db(database), ui(userInterface), session(records), programDir(QDir::currentPath()),
       online([] { return InternetVarMi(); }), terminate([] { QCoreApplication::exit(0); }),
-      showModal([](QDialog *d) { d->exec(); })
+      showModal([](QDialog *d) {
+          ScreenFit::fit(d);
+          d->exec();
+      })
 {
 }
 
