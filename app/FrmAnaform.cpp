@@ -6,6 +6,7 @@
 #include "ui/Platform.h"
 #include "app/SessionStore.h"
 #include "ui/conventions/ClickableLabel.h"
+#include "ui/conventions/ScreenFit.h"
 #include "ui/conventions/KeyConventions.h"
 #include "app/dashboard/Dashboard.h"
 #include "app/history/History.h"

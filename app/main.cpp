@@ -2,6 +2,7 @@
 #include "app/AppVersion.h"
 #include "app/FrmAnaform.h"
 #include "app/SignInStore.h"
+#include "ui/conventions/ScreenFit.h"
 #include "ui/notify/QtUi.h"
 #include "app/update/UpdateFiles.h"
 #include "db/Config.h"
@@ -103,6 +104,7 @@ int main(int argc, char *argv[])
     if (!window.startedOk())
         return 0;
     ui.setParentWidget(&window);
+    ScreenFit::fit(&window);
     window.show();
     if (checkOnly)
         QTimer::singleShot(0, &app, [&] { QCoreApplication::exit(selfCheck(window, db, config)); });

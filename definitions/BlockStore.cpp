@@ -1,5 +1,6 @@
 #include "definitions/BlockStore.h"
 
+#include "db/NaturalOrder.h"
 #include "db/BuildingIds.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
@@ -35,7 +36,8 @@ QList<BlockStore::UnitRow> BlockStore::units(const QSqlDatabase &db, int apartId
                        "  FROM A_TANIM_DAIRE D"
                        "  JOIN A_TANIM_BLOK B ON B.T_APARTID = D.T_APARTID AND B.T_BLOKID = D.T_BLOKID"
                        " WHERE D.T_APARTID = :APARTID"
-                       " ORDER BY B.T_BLOKADI, D.T_KAPINO, D.T_KAT"));
+                       " ORDER BY B.T_BLOKADI, ") + NaturalOrder::door(QStringLiteral("D.T_KAPINO")) + QStringLiteral(", ")
+                   + NaturalOrder::floor(QStringLiteral("D.T_KAT")));
     q.bind(kApart, apartId).exec();
     QList<UnitRow> rows;
     while (q.next()) {
@@ -153,8 +155,11 @@ BlockStore::UnitDeletion BlockStore::deleteUnit(const QSqlDatabase &db, int apar
                                "  LEFT JOIN A_TANIM_BLOK B ON B.T_APARTID = D.T_APARTID AND B.T_BLOKID = D.T_BLOKID"
                                " WHERE D.T_APARTID = :APARTID AND D.T_SIRA = :SIRA"));
         guard.bind(kApart, apartId).bind(QStringLiteral("SIRA"), unitId).exec();
-        if (!guard.next())
-            return {true, {}}; // already gone
+        if (!guard.next()) {
+            UnitDeletion gone;
+            gone.gone = true;
+            return gone;
+        }
         UnitDeletion result;
         result.use = {guard.value(0).toString(), guard.value(1).toString(), guard.value(2).toString(),
                       guard.value(3).toInt(), guard.value(4).toInt() != 0};
@@ -180,11 +185,13 @@ BlockStore::BlockDeletion BlockStore::deleteBlock(const QSqlDatabase &db, int ap
                               .toInt();
         if (units > 0)
             return {false, units};
-        SqlQuery(db, QStringLiteral("DELETE FROM A_TANIM_BLOK WHERE T_APARTID = :APARTID AND T_BLOKID = :BLOKID"))
-            .bind(kApart, apartId)
-            .bind(QStringLiteral("BLOKID"), blockId)
-            .exec();
-        tx.commit();
-        return {true, 0};
+        SqlQuery gone(db, QStringLiteral("DELETE FROM A_TANIM_BLOK WHERE T_APARTID = :APARTID AND T_BLOKID = :BLOKID"));
+        gone.bind(kApart, apartId).bind(QStringLiteral("BLOKID"), blockId).exec();
+        BlockDeletion result;
+        result.gone = gone.rowsAffected() == 0;
+        result.deleted = !result.gone;
+        if (result.deleted)
+            tx.commit();
+        return result;
     });
 }

@@ -66,13 +66,15 @@ Added addUnit(const QSqlDatabase &db, int apartId, const NewUnit &unit);
 struct UnitDeletion {
     bool deleted = false;
     UnitRules::UnitInUse use; // why not, when not deleted
+    bool gone = false;        // another user deleted it meanwhile
 };
 // Deletes the unit unless it has an occupant, ledger movements or former residents.
 UnitDeletion deleteUnit(const QSqlDatabase &db, int apartId, int unitId);
 
 struct BlockDeletion {
     bool deleted = false;
-    int units = 0; // units still in the block, when not deleted
+    int units = 0;     // units still in the block, when not deleted
+    bool gone = false; // another user deleted it meanwhile
 };
 // Deletes the block unless units remain in it.
 BlockDeletion deleteBlock(const QSqlDatabase &db, int apartId, int blockId);

@@ -2,6 +2,7 @@
 
 #include "ui/Handler.h"
 #include "ui/Ui.h"
+#include "ui/conventions/GoneRecord.h"
 #include "ui/conventions/GridColumns.h"
 #include "ui/conventions/KeyConventions.h"
 #include "ui/conventions/ListGrid.h"
@@ -544,6 +545,13 @@ void TFrmBlokDaire::deleteUnit()
     const QString door = m_units->item(row, U_KAPINO)->text();
 
     const auto result = BlockStore::deleteUnit(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, unitId);
+    if (result.gone) {
+        m_ctx.ui.message(GoneRecord::caption(), GoneRecord::text());
+        loadUnits();
+        if (refreshDashboard)
+            refreshDashboard();
+        return;
+    }
     if (!result.deleted) {
         for (const QString &message : UnitRules::unitDeletionMessages(result.use))
             m_ctx.ui.message(QStringLiteral("Hata: -1"), message);
@@ -572,11 +580,15 @@ void TFrmBlokDaire::deleteBlock()
     const QString name = m_blocks->item(row, BLOK)->text();
 
     const auto result = BlockStore::deleteBlock(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, blockId);
-    if (!result.deleted) {
+    if (result.gone) {
+        m_ctx.ui.message(GoneRecord::caption(), GoneRecord::text());
+    } else if (!result.deleted) {
         m_ctx.ui.message(QStringLiteral("Hata: -1"), UnitRules::blockDeletionMessage(name, result.units));
         return;
+    } else {
+        m_ctx.ui.notify(QStringLiteral("Blok Silindi. "), QString(), name + QStringLiteral(" Blok "),
+                        QStringLiteral("Başarıyla silindi."));
     }
-    m_ctx.ui.notify(QStringLiteral("Blok Silindi. "), QString(), name + QStringLiteral(" Blok "), QStringLiteral("Başarıyla silindi."));
     if (blockId == m_blockId) {
         // The chosen block is gone: no unit can be entered into it.
         E_N_D_BLOK->clear();

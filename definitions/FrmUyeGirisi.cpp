@@ -7,6 +7,7 @@
 #include "ui/conventions/EmptyResultCover.h"
 #include "ui/conventions/GridColumns.h"
 #include "ui/conventions/KeyConventions.h"
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/RowColourDelegate.h"
 #include "db/Database.h"
 #include "ui/conventions/PhoneField.h"
@@ -188,7 +189,8 @@ QPushButton *command(QWidget *parent, const char *name, const QString &caption)
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setMinimumHeight(32);
-    button->setAutoDefault(false);
+    // As on the blocks screen: a command with the focus is drawn as the default and Enter presses it.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -340,7 +342,8 @@ void TFrmUyeGirisi::buildLayout()
     E_KiraciID = lineEdit(memberBox, "E_KiraciID");
     E_KiraciID->hide();
     E_KiracininAdiSoyadi = lineEdit(memberBox, "E_KiracininAdiSoyadi", 150, QStringLiteral("Kiracinin Adi Soyadi"));
-    E_KiraciTC = lineEdit(memberBox, "E_KiraciTC", 11, QStringLiteral("TC kimlik No"));
+    E_KiraciTC = digitsField(memberBox, "E_KiraciTC", 11);
+    E_KiraciTC->setToolTip(QStringLiteral("TC kimlik No"));
     E_KiraciPlaka = lineEdit(memberBox, "E_KiraciPlaka", 9, QStringLiteral("Araç PlakasI"));
     DateKiraciDogumTar = datePicker(memberBox, "DateKiraciDogumTar");
     E_KiraciTel = lineEdit(memberBox, "E_KiraciTel");

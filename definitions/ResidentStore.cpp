@@ -1,5 +1,6 @@
 #include "definitions/ResidentStore.h"
 
+#include "db/NaturalOrder.h"
 #include "db/BuildingIds.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
@@ -20,8 +21,7 @@ const QString kOverviewSql = QStringLiteral(
     " LEFT JOIN A_TANIM_DAIRE D ON D.T_APARTID = T.T_ID AND D.T_BLOKID = B.T_BLOKID"
     " LEFT JOIN A_UYE U ON U.T_APARTID = T.T_ID AND U.T_DAIREID = D.T_SIRA AND U.T_AKTIF = 1"
     " WHERE T.T_ID = :APARTID"
-    // Door numbers are digits kept as text: shorter first reads 1, 2, 10 rather than 1, 10, 2.
-    " ORDER BY B.T_BLOKADI, LENGTH(D.T_KAPINO), D.T_KAPINO");
+    " ORDER BY B.T_BLOKADI, ") + NaturalOrder::door(QStringLiteral("D.T_KAPINO"));
 
 QString usageText(const QVariant &code)
 {

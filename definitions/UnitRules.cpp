@@ -26,7 +26,8 @@ bool sameFloor(const QString &a, const QString &b)
 
 QString UnitRules::blockName(const QString &typed)
 {
-    QString name = turkish().toUpper(typed).left(BlockNameLength);
+    // Blanks around a name are no part of it; a name of blanks is no name.
+    QString name = turkish().toUpper(typed.trimmed()).left(BlockNameLength);
     // A cut through an emoji would leave half of it, which the server stores as "?".
     if (!name.isEmpty() && name.back().isHighSurrogate())
         name.chop(1);

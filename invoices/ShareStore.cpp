@@ -1,5 +1,6 @@
 #include "invoices/ShareStore.h"
 
+#include "db/NaturalOrder.h"
 #include "db/Counters.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
@@ -14,7 +15,8 @@ const QString kBlock = QStringLiteral("BLOK");
 
 // The flat's block, door and resident as the lists show them, from the area view A.
 const QString kMemberColumns = QStringLiteral("A.T_BLOKADI, A.T_KAPINO, A.ADI_SOYADI");
-const QString kMemberOrder = QStringLiteral(" ORDER BY A.T_BLOKADI, A.T_KAPINO, A.ADI_SOYADI");
+const QString kMemberOrder = QStringLiteral(" ORDER BY A.T_BLOKADI, ") + NaturalOrder::door(QStringLiteral("A.T_KAPINO"))
+                             + QStringLiteral(", A.ADI_SOYADI");
 
 ShareStore::Member memberOf(const SqlQuery &q)
 {

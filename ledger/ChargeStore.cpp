@@ -1,5 +1,6 @@
 #include "ledger/ChargeStore.h"
 
+#include "db/NaturalOrder.h"
 #include "db/Counters.h"
 #include "db/LikePattern.h"
 #include "db/SqlQuery.h"
@@ -24,7 +25,8 @@ const QString kResidentJoin = QStringLiteral(
     " LEFT JOIN A_UYE U ON U.T_APARTID = D.T_APARTID AND U.T_BLOKID = D.T_BLOKID AND U.T_AKTIF = 1"
     " AND U.T_SIRA = D.T_OTURAN_UYEID");
 
-const QString kOrder = QStringLiteral(" ORDER BY D.T_KULLANIMTURU, B.T_BLOKADI, D.T_KAT, D.T_KAPINO");
+const QString kOrder = QStringLiteral(" ORDER BY D.T_KULLANIMTURU, B.T_BLOKADI, ") + NaturalOrder::floor(QStringLiteral("D.T_KAT"))
+                       + QStringLiteral(", ") + NaturalOrder::door(QStringLiteral("D.T_KAPINO"));
 
 QList<ChargeStore::Flat> readFlats(SqlQuery &q)
 {

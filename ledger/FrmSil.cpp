@@ -1,6 +1,7 @@
 #include "ledger/FrmSil.h"
 
 #include "ui/Handler.h"
+#include "ui/conventions/GoneRecord.h"
 #include "ui/Ui.h"
 #include "db/Database.h"
 #include "ledger/DeletionStore.h"
@@ -201,9 +202,7 @@ TFrmSil::Refusal TFrmSil::refusal(const DeletionStore::Result &result)
     case Outcome::Deleted:
         break;
     case Outcome::Gone:
-        return {QStringLiteral("Kayıt Silinmedi"),
-                QStringLiteral("Hiçbir kayıt silinmedi. Silinecek kayıt bu arada başka bir kullanıcı tarafından silinmiş"
-                               " ya da değiştirilmiş. Liste yenilendi, lütfen kontrol ediniz.")};
+        return {GoneRecord::caption(), GoneRecord::text()};
     case Outcome::CountsDiffer:
         return {QStringLiteral("Kayıt Silinmedi"),
                 QStringLiteral("Hiçbir kayıt silinmedi. Silinen kayıtlar ile kayıt defterine kopyalananların sayısı tutmadığı"

@@ -1,5 +1,6 @@
 #include "ledger/IncomeStore.h"
 
+#include "db/NaturalOrder.h"
 #include "db/Counters.h"
 #include "db/LikePattern.h"
 #include "db/SqlQuery.h"
@@ -56,7 +57,7 @@ QString accountsStatement(bool allCurrentMembers, bool withSearch)
             " AND (B.ADISOYADI LIKE CONCAT('%', :ARA, '%') OR B.T_BLOKADI LIKE CONCAT('%', :ARA, '%')"
             "      OR B.T_KAPINO LIKE CONCAT('%', :ARA, '%') OR B.KALAN LIKE CONCAT('%', :ARA, '%')"
             "      OR B.T_UYEID LIKE CONCAT('%', :ARA, '%'))");
-    sql += QStringLiteral(" ORDER BY B.T_BLOKADI, B.T_KAPINO");
+    sql += QStringLiteral(" ORDER BY B.T_BLOKADI, ") + NaturalOrder::door(QStringLiteral("B.T_KAPINO"));
     return sql;
 }
 

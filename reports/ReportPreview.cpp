@@ -54,7 +54,8 @@ ReportPreview::ReportPreview(ReportDocument document, Ui &ui, QWidget *parent)
     BtnSon = button(this, "BtnSon", QStringLiteral("▶|"), QStringLiteral("Son sayfa"));
     ComboZoom = new QComboBox(this);
     ComboZoom->setObjectName(QStringLiteral("ComboZoom"));
-    ComboZoom->addItem(QStringLiteral("Sayfa genişliği"), 0.0);
+    ComboZoom->addItem(QStringLiteral("Tam sayfa"), WholePage);
+    ComboZoom->addItem(QStringLiteral("Sayfa genişliği"), PageWidth);
     for (int percent : {50, 75, 100, 125, 150, 200})
         ComboZoom->addItem(QStringLiteral("%%1").arg(percent), percent / 100.0);
     auto *print = button(this, "BtnYazdir", QStringLiteral("Yazdır..."), QStringLiteral("Yazıcı seçip yazdır"));
@@ -127,7 +128,7 @@ void ReportPreview::setZoom(qreal zoom)
 void ReportPreview::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    if (m_zoom == 0)
+    if (m_zoom <= PageWidth)
         render();
 }
 
@@ -142,7 +143,12 @@ void ReportPreview::render()
     // Fitting follows the window: before the first layout the scroll area's own width is
     // not yet known.
     const int fitWidth = qMax(200, width() - 2 * m_area->verticalScrollBar()->sizeHint().width() - 24);
-    const int width = m_zoom == 0 ? fitWidth : qRound(m_doc.pageSize.width() * screenScale(this) * m_zoom);
+    // The whole page in the window: as wide as the height left under the buttons allows.
+    const int fitHeight = qMax(200, height() - (m_area->y() > 0 ? m_area->y() : 40) - 16);
+    const int wholeWidth = qMin(fitWidth, qRound(fitHeight * qreal(m_doc.pageSize.width()) / m_doc.pageSize.height()));
+    const int width = m_zoom == WholePage ? wholeWidth
+                      : m_zoom == PageWidth ? fitWidth
+                                            : qRound(m_doc.pageSize.width() * screenScale(this) * m_zoom);
     const qreal ratio = devicePixelRatioF();
     QImage image = m_doc.renderPage(m_page, qRound(width * ratio));
     image.setDevicePixelRatio(ratio);

@@ -21,7 +21,9 @@ public:
 
     const ReportDocument &document() const { return m_doc; }
     int currentPage() const { return m_page; }
-    // Zoom as a fraction of the page's real size; 0 fits the page's width into the window.
+    // Zoom as a fraction of the page's real size, or one of the fits into the window.
+    static constexpr qreal WholePage = -1;
+    static constexpr qreal PageWidth = 0;
     qreal zoom() const { return m_zoom; }
 
     // Where "PDF olarak kaydet" asks for the file name; tests answer it themselves.
@@ -43,7 +45,7 @@ private:
     ReportDocument m_doc;
     Ui &m_ui;
     int m_page = 0;
-    qreal m_zoom = 0;
+    qreal m_zoom = WholePage;
     QScrollArea *m_area = nullptr;
     QLabel *m_picture = nullptr;
     QLabel *LblSayfa = nullptr;

@@ -1,6 +1,7 @@
 #include "reports/ReportStore.h"
 
 #include "ui/conventions/AmountText.h"
+#include "db/NaturalOrder.h"
 #include "db/SqlQuery.h"
 #include "reports/PeriodRules.h"
 
@@ -95,7 +96,7 @@ ResultSet memberList(const QSqlDatabase &db, int apartId)
                        "            THEN T.UYE_OTURDUGUTAR END OTURDUGU_TARIH"
                        "  FROM TUM_UYELER T"
                        " WHERE T.APARTID = :APARTID"
-                       " ORDER BY T.BLOK, CAST(T.KAPINO AS UNSIGNED), T.KAPINO"));
+                       " ORDER BY T.BLOK, ") + NaturalOrder::door(QStringLiteral("T.KAPINO")));
     q.bind(QStringLiteral("APARTID"), apartId).exec();
     ResultSet rs = ResultSet::read(q);
     addBuildingConstants(rs, db, apartId);
@@ -113,7 +114,8 @@ ResultSet balances(const QSqlDatabase &db, int apartId, bool currentOnly)
                        "  LEFT JOIN A_TANIM_DAIRE D ON D.T_APARTID = B.T_APARTID AND D.T_SIRA = B.T_DAIREID"
                        "  LEFT JOIN A_UYE U ON U.T_APARTID = B.T_APARTID AND U.T_SIRA = B.T_UYEID AND U.T_AKTIF = 0"
                        " WHERE B.T_APARTID = :APARTID AND B.KALAN <> 0 AND B.UYEAKTIF >= :ENAZAKTIF"
-                       " ORDER BY B.UYEAKTIF DESC, B.T_BLOKADI, CAST(B.T_KAPINO AS UNSIGNED), B.T_KAPINO, B.ADISOYADI"));
+                       " ORDER BY B.UYEAKTIF DESC, B.T_BLOKADI, ") + NaturalOrder::door(QStringLiteral("B.T_KAPINO"))
+                       + QStringLiteral(", B.ADISOYADI"));
     q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("ENAZAKTIF"), currentOnly ? 1 : 0).exec();
     ResultSet rs = ResultSet::read(q);
     addBuildingConstants(rs, db, apartId);
@@ -126,7 +128,7 @@ ResultSet meeting(const QSqlDatabase &db, int apartId, const QDate &date)
                                   "  FROM A_TANIM_DAIRE D"
                                   "  JOIN A_TANIM_BLOK B ON B.T_APARTID = D.T_APARTID AND B.T_BLOKID = D.T_BLOKID"
                                   " WHERE D.T_APARTID = :APARTID"
-                                  " ORDER BY B.T_BLOKADI, CAST(D.T_KAPINO AS UNSIGNED), D.T_KAPINO"));
+                                  " ORDER BY B.T_BLOKADI, ") + NaturalOrder::door(QStringLiteral("D.T_KAPINO")));
     q.bind(QStringLiteral("APARTID"), apartId).exec();
     ResultSet rs = ResultSet::read(q);
     addBuildingConstants(rs, db, apartId);
@@ -139,7 +141,8 @@ QStringList memberChoices(const QSqlDatabase &db, int apartId, bool movedOut)
     SqlQuery q(db, QStringLiteral("SELECT ") + kChoiceText
                        + QStringLiteral(" UYELER FROM UYE_BORCODEME B"
                                         " WHERE B.T_APARTID = :APARTID AND B.UYEAKTIF = :AKTIF"
-                                        " ORDER BY B.T_BLOKADI, CAST(B.T_KAPINO AS UNSIGNED), B.T_KAPINO, B.ADISOYADI"));
+                                        " ORDER BY B.T_BLOKADI, ") + NaturalOrder::door(QStringLiteral("B.T_KAPINO"))
+                                        + QStringLiteral(", B.ADISOYADI"));
     q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("AKTIF"), movedOut ? 0 : 1).exec();
     QStringList r;
     while (q.next())

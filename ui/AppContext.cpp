@@ -1,6 +1,7 @@
 #include "ui/AppContext.h"
 
 #include "ui/Platform.h"
+#include "ui/conventions/ScreenFit.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -9,6 +10,9 @@
 AppContext::AppContext(Database &database, Ui &userInterface, Session &records)
     : db(database), ui(userInterface), session(records), programDir(QDir::currentPath()),
       online([] { return InternetVarMi(); }), terminate([] { QCoreApplication::exit(0); }),
-      showModal([](QDialog *d) { d->exec(); })
+      showModal([](QDialog *d) {
+          ScreenFit::fit(d);
+          d->exec();
+      })
 {
 }

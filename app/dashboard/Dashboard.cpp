@@ -213,13 +213,20 @@ bool Dashboard::eventFilter(QObject *watched, QEvent *event)
 {
     // The two debt boxes and their figures open the income and the expense screen. The
     // click is used up here, so the box around a figure never opens the screen again.
+    // Only a release whose press landed on the same box counts as its click.
+    const bool income = watched == m_membersBox || watched == B_UyelerdenGelecek;
+    const bool expense = watched == m_invoicesBox || watched == B_OdemeBekleyenFatura;
+    if (event->type() == QEvent::MouseButtonPress && (income || expense)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        m_pressedOn = income ? m_membersBox : m_invoicesBox;
     if (event->type() == QEvent::MouseButtonRelease) {
-        const bool income = watched == m_membersBox || watched == B_UyelerdenGelecek;
-        const bool expense = watched == m_invoicesBox || watched == B_OdemeBekleyenFatura;
         if (income || expense) {
             const auto *release = static_cast<QMouseEvent *>(event);
             const auto *w = static_cast<QWidget *>(watched);
-            if (release->button() == Qt::LeftButton && w->rect().contains(release->position().toPoint())) {
+            const bool pressedHere = m_pressedOn == (income ? m_membersBox : m_invoicesBox);
+            if (release->button() == Qt::LeftButton)
+                m_pressedOn = nullptr;
+            if (release->button() == Qt::LeftButton && pressedHere && w->rect().contains(release->position().toPoint())) {
                 const std::function<void()> &open = income ? openIncome : openExpense;
                 if (open)
                     open();

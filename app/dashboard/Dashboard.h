@@ -56,6 +56,7 @@ private:
     AppContext &m_ctx;
     QWidget *m_membersBox = nullptr;
     QWidget *m_invoicesBox = nullptr;
+    QWidget *m_pressedOn = nullptr; // the debt box a left press landed on, until its release
     QLabel *B_TurkLirasi = nullptr;
     QLabel *B_Dolar = nullptr;
     QLabel *B_UyelerdenGelecek = nullptr;

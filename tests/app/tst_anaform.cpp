@@ -122,6 +122,9 @@ private Q_SLOTS:
         QTest::mouseClick(img, Qt::LeftButton);
         w->setWindowState(Qt::WindowMaximized);
         QTest::mouseClick(lbl, Qt::LeftButton);
+        // A release whose press went to a window since closed is no click.
+        QTest::mouseRelease(img, Qt::LeftButton);
+        QTest::mouseRelease(lbl, Qt::LeftButton);
         QVERIFY(h.ui.calls().isEmpty());
         if (screen.isEmpty()) {
             // A tile whose screen is not there yet does nothing.

@@ -481,22 +481,26 @@ private Q_SLOTS:
     void debtBoxesOpenOnce_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::addColumn<bool>("draggedOff");
+        QTest::addColumn<QString>("gesture");
         QTest::addColumn<int>("incomeOpens");
         QTest::addColumn<int>("expenseOpens");
-        QTest::newRow("members' picture") << "Image13" << false << 1 << 0;
-        QTest::newRow("members' figure") << "B_UyelerdenGelecek" << false << 1 << 0;
-        QTest::newRow("members' box") << "GUyelerdenGelecekTutar" << false << 1 << 0;
-        QTest::newRow("invoices' picture") << "Image12" << false << 0 << 1;
-        QTest::newRow("invoices' figure") << "B_OdemeBekleyenFatura" << false << 0 << 1;
-        QTest::newRow("invoices' box") << "GOdemeBekleyenFatura" << false << 0 << 1;
-        QTest::newRow("picture, dragged off") << "Image13" << true << 0 << 0;
-        QTest::newRow("figure, dragged off") << "B_OdemeBekleyenFatura" << true << 0 << 0;
+        QTest::newRow("members' picture") << "Image13" << "click" << 1 << 0;
+        QTest::newRow("members' figure") << "B_UyelerdenGelecek" << "click" << 1 << 0;
+        QTest::newRow("members' box") << "GUyelerdenGelecekTutar" << "click" << 1 << 0;
+        QTest::newRow("invoices' picture") << "Image12" << "click" << 0 << 1;
+        QTest::newRow("invoices' figure") << "B_OdemeBekleyenFatura" << "click" << 0 << 1;
+        QTest::newRow("invoices' box") << "GOdemeBekleyenFatura" << "click" << 0 << 1;
+        QTest::newRow("picture, dragged off") << "Image13" << "dragged off" << 0 << 0;
+        QTest::newRow("figure, dragged off") << "B_OdemeBekleyenFatura" << "dragged off" << 0 << 0;
+        // A press taken by a window that has closed since: only its release arrives here.
+        QTest::newRow("picture, release only") << "Image13" << "release only" << 0 << 0;
+        QTest::newRow("figure, release only") << "B_UyelerdenGelecek" << "release only" << 0 << 0;
+        QTest::newRow("box, release only") << "GOdemeBekleyenFatura" << "release only" << 0 << 0;
     }
     void debtBoxesOpenOnce()
     {
         QFETCH(QString, target);
-        QFETCH(bool, draggedOff);
+        QFETCH(QString, gesture);
         QFETCH(int, incomeOpens);
         QFETCH(int, expenseOpens);
         int user = 0;
@@ -510,9 +514,11 @@ private Q_SLOTS:
         auto *w = h->get<QWidget>(target.toLatin1().constData());
         // A box is clicked on its own margin, beside the labels inside it.
         const QPoint at = w->inherits("QLabel") ? w->rect().center() : QPoint(2, w->height() / 2);
-        if (draggedOff) {
+        if (gesture == QLatin1String("dragged off")) {
             QTest::mousePress(w, Qt::LeftButton, {}, at);
             QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(w->width() + 40, w->height() + 40));
+        } else if (gesture == QLatin1String("release only")) {
+            QTest::mouseRelease(w, Qt::LeftButton, {}, at);
         } else {
             QTest::mouseClick(w, Qt::LeftButton, {}, at);
         }

@@ -562,8 +562,8 @@ private Q_SLOTS:
     // A member's own fields, edited on the member in flat M-1.
     void memberFields_data()
     {
-        addRows({"E_KiracininAdiSoyadi", "E_KiraciTC", "E_KiraciPlaka", "E_KiracininEmail"});
-        rows({"E_KiraciTel"}, kFilteredTags);
+        addRows({"E_KiracininAdiSoyadi", "E_KiraciPlaka", "E_KiracininEmail"});
+        rows({"E_KiraciTC", "E_KiraciTel"}, kFilteredTags);
     }
     void memberFields()
     {
@@ -572,8 +572,9 @@ private Q_SLOTS:
         auto &s = open(members);
         clickRow(child<QTableView>(&s, "Grid_blokdaire"), 0, QStringLiteral("M"));
         click(&s, "BtnDuzenle");
-        if (field == QLatin1String("E_KiraciTel")) {
-            expectFiltered(child<QLineEdit>(&s, "E_KiraciTel"), kPhone, h->ui, [&] { click(&s, "BtnUyeKaydet"); }, value);
+        if (field == QLatin1String("E_KiraciTel") || field == QLatin1String("E_KiraciTC")) {
+            expectFiltered(child<QLineEdit>(&s, qPrintable(field)), field.endsWith(QLatin1String("TC")) ? kDigits : kPhone,
+                           h->ui, [&] { click(&s, "BtnUyeKaydet"); }, value);
             if (child<QPushButton>(&s, "BtnVazgec")->isEnabled())
                 click(&s, "BtnVazgec");
             return;

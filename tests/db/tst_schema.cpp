@@ -87,7 +87,7 @@ private Q_SLOTS:
         const QStringList expected = {
             QStringLiteral("A_APART_HAREKET"), QStringLiteral("A_APART_HAREKET_LOG"), QStringLiteral("A_BANKALAR_YENI"),
             QStringLiteral("A_DONEM"), QStringLiteral("A_FATURA"), QStringLiteral("A_FATURA_ISKAN"),
-            QStringLiteral("A_FATURA_ISKAN_TMP"), QStringLiteral("A_FATURA_LOG"), QStringLiteral("A_GENELKOD"),
+            QStringLiteral("A_FATURA_ISKAN_LOG"), QStringLiteral("A_FATURA_ISKAN_TMP"), QStringLiteral("A_FATURA_LOG"), QStringLiteral("A_GENELKOD"),
             QStringLiteral("A_GENEL_GELIRGIDER"), QStringLiteral("A_IL"), QStringLiteral("A_ILCE"), QStringLiteral("A_KILIT"),
             QStringLiteral("A_KULLANICILAR"), QStringLiteral("A_KULLANICI_GIRIS"), QStringLiteral("A_M2"),
             QStringLiteral("A_OPTIONS"), QStringLiteral("A_PELKORAN_TANIM"), QStringLiteral("A_SEMA_VERSIYON"),
@@ -155,6 +155,62 @@ private Q_SLOTS:
         TestDatabase fresh(QStringLiteral("fresh"));
         QCOMPARE(structure(old), structure(fresh));
         QCOMPARE(contents(old), contents(fresh));
+    }
+
+    // Readings that deleted invoices left behind go to their log on the upgrade; those of
+    // living invoices stay, and an invoice that gets a freed id again can archive its own.
+    void upgradeMovesLeftoverReadingsToTheLog()
+    {
+        TestDatabase old(QStringLiteral("readings"), 20);
+        QSqlDatabase db = old.adminHandle();
+        Fixture f(db);
+        const int b = f.building();
+        const int other = f.building({.name = QStringLiteral("Komşu Site")});
+        const int block = f.block(b, QStringLiteral("A"));
+        const int a1 = f.flat(b, block, QStringLiteral("1"));
+        const int a2 = f.flat(b, block, QStringLiteral("2"));
+        const QDate day(2026, 1, 10);
+        const int living = f.invoice(b, QStringLiteral("E1"), 1, Money::fromLira(100), day, day);
+        const int deleted = f.invoice(b, QStringLiteral("E1"), 1, Money::fromLira(110), day, day);
+        const int takenElsewhere = f.invoice(other, QStringLiteral("E7"), 1, Money::fromLira(120), day, day);
+        const int takenAgain = f.invoice(b, QStringLiteral("E1"), 1, Money::fromLira(130), day, day);
+        for (const int invoice : {living, deleted, takenElsewhere, takenAgain}) {
+            f.reading(invoice, b, a1, 0, 10, 20);
+            f.reading(invoice, b, a2, 0, 10, 25);
+        }
+        // Deleted as the program did before: a log row, the invoice gone, its readings kept.
+        const auto drop = [&](int invoice, const QString &when) {
+            exec(db, QStringLiteral("INSERT INTO A_FATURA_LOG (T_ID, T_APARTID, T_LOG_ACIKLAMA, T_LOG_TAR)"
+                                    " VALUES (%1, %2, 'Yanlış', '%3')").arg(invoice).arg(b).arg(when));
+            exec(db, QStringLiteral("DELETE FROM A_FATURA WHERE T_ID = %1").arg(invoice));
+        };
+        drop(deleted, QStringLiteral("2026-01-11 10:00:00"));
+        drop(takenAgain, QStringLiteral("2026-01-11 10:00:00"));
+        exec(db, QStringLiteral("INSERT INTO A_FATURA (T_ID, T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_TAR, T_FATURA_TUTAR,"
+                                " T_CREATE_TAR) VALUES (%1, %2, 'S1', 2, '2026-01-12', 40, '2026-01-12 09:00:00')")
+                     .arg(takenAgain).arg(b));
+
+        QCOMPARE(old.applySchema(), 0);
+
+        db = old.adminHandle();
+        const auto invoicesOf = [&](const QString &table) {
+            return column(db, QStringLiteral("SELECT CONCAT(T_APARTID = %1, ':', T_ID) FROM %2"
+                                             " WHERE :SCHEMA <> '' ORDER BY T_ID, T_DAIREID").arg(b).arg(table),
+                          old.name());
+        };
+        const QString mine = QStringLiteral("1:%1");
+        QCOMPARE(invoicesOf(QStringLiteral("A_FATURA_ISKAN")),
+                 (QStringList{mine.arg(living), mine.arg(living)}));
+        QCOMPARE(invoicesOf(QStringLiteral("A_FATURA_ISKAN_LOG")),
+                 (QStringList{mine.arg(deleted), mine.arg(deleted), mine.arg(takenElsewhere), mine.arg(takenElsewhere),
+                              mine.arg(takenAgain), mine.arg(takenAgain)}));
+        QCOMPARE(column(db, QStringLiteral("SELECT DISTINCT T_LOG_ACIKLAMA FROM A_FATURA_ISKAN_LOG WHERE :SCHEMA <> ''"),
+                        old.name()),
+                 QStringList{QStringLiteral("Silinmiş faturanın kalan endeksleri")});
+        // The freed id takes its own readings now instead of failing on the old ones' key.
+        f.reading(deleted, b, a1, 0, 20, 30);
+        QCOMPARE(invoicesOf(QStringLiteral("A_FATURA_ISKAN")),
+                 (QStringList{mine.arg(living), mine.arg(living), mine.arg(deleted)}));
     }
 
     void uniquenessRules_data()

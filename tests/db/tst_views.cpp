@@ -227,6 +227,12 @@ private Q_SLOTS:
         // A deleted invoice's readings no longer count.
         SqlQuery(t->handle(), QStringLiteral("DELETE FROM A_FATURA WHERE T_ID = :ID")).bind(QStringLiteral("ID"), feb).exec();
         QCOMPARE(rows(t->handle(), sql, b).first(), QStringLiteral("1|%1|150|9|0|0").arg(tenant));
+        // A reading filed under the id of another building's newer invoice is not this building's.
+        const int elsewhere = f.building({.name = QStringLiteral("Komşu Site")});
+        const int foreign = f.invoice(elsewhere, QStringLiteral("E9"), 1, Money::fromLira(50), QDate(2026, 3, 10),
+                                      QDate(2026, 3, 25));
+        f.reading(foreign, b, a1, tenant, 150, 999);
+        QCOMPARE(rows(t->handle(), sql, b).first(), QStringLiteral("1|%1|150|9|0|0").arg(tenant));
     }
 
     // The running totals always equal the ledger they summarise, whatever is written to it.

@@ -2,6 +2,7 @@
 // is stored, what the lists show and every message in its order.
 #include "ui/AppContext.h"
 #include "app/SignInStore.h"
+#include "ui/conventions/GoneRecord.h"
 #include "ui/conventions/PhoneField.h"
 #include "db/SqlQuery.h"
 #include "definitions/BlockStore.h"
@@ -296,6 +297,8 @@ private Q_SLOTS:
         QTest::newRow("apostrophe kept") << "" << "c'1" << "C'1" << "";
         QTest::newRow("empty") << "" << "" << ""
                                << "Hata: 10 | Tanımlamak istediğiniz Blok adını Girmelisiniz. ";
+        QTest::newRow("blanks only") << "" << "   " << ""
+                                     << "Hata: 10 | Tanımlamak istediğiniz Blok adını Girmelisiniz. ";
         QTest::newRow("taken, in any case") << "A" << "a" << ""
                                             << "Hata: 11 | Tanımlamak istediğiniz Blok adını Daha Önceden Kaydedilmiş."
                                                "Farklı Blok Adı Tanımlayınız. ";
@@ -495,10 +498,10 @@ private Q_SLOTS:
         m.f.flat(m.building, a, QStringLiteral("10"), {.floor = QStringLiteral("14")});
         auto &s = m.open();
         auto *grid = m.w<QTableView>("GridBlokDaire");
-        // Ordered by block name and the door number as text.
-        QCOMPARE(gridRows(grid), (QStringList{QStringLiteral("A|Daire|14|10|3+1|100|Mülk Sahibi"),
-                                              QStringLiteral("A|Daire|G.Kat|3|3+1|100|Mülk Sahibi"),
+        // Ordered by block name and the door as a number: 3, 7, 10.
+        QCOMPARE(gridRows(grid), (QStringList{QStringLiteral("A|Daire|G.Kat|3|3+1|100|Mülk Sahibi"),
                                               QStringLiteral("A|İş Yeri|B.Kat|7|3+1|60|Dükkan Sahibi"),
+                                              QStringLiteral("A|Daire|14|10|3+1|100|Mülk Sahibi"),
                                               QStringLiteral("B|Daire|G.Kat|2|3+1|100|Mülk Sahibi")}));
         QStringList titles;
         for (int c = 0; c < grid->model()->columnCount(); ++c)
@@ -594,6 +597,45 @@ private Q_SLOTS:
         // The chosen block is gone, so no unit can be entered into it.
         QCOMPARE(m.w<QLineEdit>("E_N_D_BLOK")->text(), QString());
         QVERIFY(!m.w("E_N_D_KAPINO")->isEnabled());
+    }
+
+    // Another manager deleted the row after this screen listed it: nothing is said done, the
+    // deletion screen's own words are shown and the list no longer shows the row.
+    void deletingWhatIsAlreadyGone_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::newRow("flat") << "GridBlokDaire" << "BtnDaireSil" << "A_TANIM_DAIRE" << QStringList{QStringLiteral("A")};
+        QTest::newRow("block") << "GridBlok" << "BtnBlokSil" << "A_TANIM_BLOK" << QStringList{QStringLiteral("A")};
+    }
+
+    void deletingWhatIsAlreadyGone()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, action);
+        QFETCH(QString, table);
+        QFETCH(QStringList, remaining);
+        Manager m(*t, 0);
+        const int a = m.f.block(m.building, QStringLiteral("A"));
+        const int b = m.f.block(m.building, QStringLiteral("B"));
+        m.f.flat(m.building, a, QStringLiteral("1"));
+        const int flat = m.f.flat(m.building, b, QStringLiteral("2"));
+        m.open();
+        m.chooseBlock(QStringLiteral("B"));
+        const auto otherUserDeletes = [&](const QString &sql, int id) {
+            SqlQuery(m.f.handle(), sql).bind(kApart, m.building).bind(QStringLiteral("ID"), id).exec();
+        };
+        otherUserDeletes(QStringLiteral("DELETE FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID AND T_SIRA = :ID"), flat);
+        if (table == QLatin1String("A_TANIM_BLOK"))
+            otherUserDeletes(QStringLiteral("DELETE FROM A_TANIM_BLOK WHERE T_APARTID = :APARTID AND T_BLOKID = :ID"), b);
+        m.rightClickDelete(grid.toLatin1().constData(), action.toLatin1().constData(), 1);
+        QCOMPARE(m.messages(), QStringList{GoneRecord::caption() + QStringLiteral(" | ") + GoneRecord::text()});
+        QVERIFY(m.ui.notices().isEmpty());
+        const QStringList shown = gridRows(m.w<QTableView>(grid.toLatin1().constData()));
+        QCOMPARE(shown.size(), remaining.size());
+        QVERIFY2(shown.first().contains(remaining.first()), qPrintable(shown.first()));
     }
 
     void emptyListsDeleteNothing()

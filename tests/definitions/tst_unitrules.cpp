@@ -22,6 +22,8 @@ private Q_SLOTS:
         QTest::newRow("an emoji cut in half is dropped") << "🏠💰" << "🏠";
         QTest::newRow("half an emoji left by the field") << QStringLiteral("🏠") + QChar(0xD83D) << "🏠";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("blanks only") << "   " << "";
+        QTest::newRow("blanks around") << " b " << "B";
     }
     void blockName()
     {

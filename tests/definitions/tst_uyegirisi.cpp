@@ -14,6 +14,7 @@
 #include "support/Widgets.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -624,6 +625,71 @@ private Q_SLOTS:
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!h.screen->isVisible());
+    }
+
+    // A member typed with the keyboard alone is saved by Enter on "Kaydet", and a move-out
+    // goes on by Enter on "Kaydı Sil"; the command with the focus is the one drawn as default.
+    void enterOnACommandPressesIt()
+    {
+        const Scene s = makeScene(*f);
+        Harness h(*t, s.building, s.user);
+        QVERIFY(QTest::qWaitForWindowActive(h.screen.get()));
+        h.clickUnit(QStringLiteral("A"), QStringLiteral("3"));
+        h.click("BtnYeni");
+        h.fillNewMember(QStringLiteral("Derya Aksoy"));
+        h.edit("E_KiracininEmail")->setFocus();
+        for (int i = 0; i < 5 && QApplication::focusWidget() != h.w<QPushButton>("BtnUyeKaydet"); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto *save = h.w<QPushButton>("BtnUyeKaydet");
+        QCOMPARE(QApplication::focusWidget(), save);
+        QVERIFY(save->isDefault());
+        QTest::keyClick(save, Qt::Key_Return);
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+        QCOMPARE(h.ui.lastNotice().title, QStringLiteral("Kayıt Ekleme Başarılı "));
+        QCOMPARE(members(s.building), 3);
+
+        h.ui.clear();
+        h.clickUnit(QStringLiteral("A"), QStringLiteral("2"));
+        h.click("BtnDuzenle");
+        h.tick("CheckAyrildi");
+        auto *leave = h.w<QDateEdit>("DateKiracininAyrildigiTar");
+        leave->setFocus();
+        QTest::keyClick(leave, Qt::Key_Return);
+        auto *remove = h.w<QPushButton>("BtnUyeSil");
+        QCOMPARE(QApplication::focusWidget(), remove);
+        QVERIFY(remove->isDefault());
+        QVERIFY(!save->isDefault());
+        h.ui.answerNo();
+        QTest::keyClick(remove, Qt::Key_Return);
+        QCOMPARE(h.ui.questions().size(), 1);
+        QCOMPARE(h.ui.questions().last().caption, QStringLiteral("Üye kaydının silinmesi için son onay."));
+    }
+
+    // Pasted text obeys the identity number's rule as typing does: digits only, at most 11.
+    void identityNumberTakesDigitsOnlyByPaste_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("eleven digits") << "12345678901" << "12345678901";
+        QTest::newRow("longer, cut to eleven") << "123456789012345" << "12345678901";
+        QTest::newRow("letters") << "12ab345" << "";
+        QTest::newRow("quote") << "123'; --" << "";
+        QTest::newRow("blank inside") << "123 456" << "";
+    }
+    void identityNumberTakesDigitsOnlyByPaste()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        const Scene s = makeScene(*f);
+        Harness h(*t, s.building, s.user);
+        h.clickUnit(QStringLiteral("A"), QStringLiteral("3"));
+        h.click("BtnYeni");
+        QLineEdit *tc = h.edit("E_KiraciTC");
+        tc->setFocus();
+        tc->clear();
+        QGuiApplication::clipboard()->setText(pasted);
+        tc->paste();
+        QCOMPARE(tc->text(), shown);
     }
 };
 

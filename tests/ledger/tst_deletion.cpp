@@ -71,6 +71,7 @@ struct Scene {
     QStringList hooks;
     int watchedInvoice = 0;          // invoice payments: the invoice named by the movement
     bool invoiceReset = false;
+    int readings = 0;                // archived meter readings of the target invoice
 };
 
 // A null description is stored as NULL.
@@ -313,6 +314,16 @@ void invoice(Fixture &f, int b, Scene &s)
     s.hooks = {QStringLiteral("upcomingPayments"), QStringLiteral("dashboard"), QStringLiteral("invoiceList")};
 }
 
+// Readings shared: its archived readings leave with it, into their own log.
+void invoiceWithReadings(Fixture &f, int b, Scene &s)
+{
+    invoice(f, b, s);
+    const Flats r = flats(f, b, 2);
+    for (int i = 0; i < r.flats.size(); ++i)
+        f.reading(s.targets.first().toInt(), b, r.flats[i], r.residents[i], 1200 + i, 1300 + 20 * i);
+    s.readings = int(r.flats.size());
+}
+
 void installation(Fixture &f, int b, Scene &s)
 {
     f.installation(b, QStringLiteral("5550001"), 2, 0);
@@ -347,6 +358,7 @@ const QList<QPair<const char *, Builder>> &cases()
         {"invoice payment, invoice names it", invoicePaymentMatching},
         {"invoice payment, invoice names another", invoicePaymentStale},
         {"invoice", invoice},
+        {"invoice with readings", invoiceWithReadings},
         {"installation", installation},
     };
     return all;
@@ -591,7 +603,11 @@ private Q_SLOTS:
         const Rows before = rows(db, s.table, s.columns, s.key);
         const Rows invoicesBefore = rows(db, QStringLiteral("A_FATURA"), kInvoiceColumns, QStringLiteral("T_ID"));
         const qint64 logMark = lastLog(db, s.logTable);
-        const auto sumsBefore = checksums(db);
+        // The readings log is the server's own: only the privileged account reads it.
+        const QSqlDatabase admin = t->adminHandle();
+        const qint64 readingsLogMark = lastLog(admin, QStringLiteral("A_FATURA_ISKAN_LOG"));
+        const int archived = sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM A_FATURA_ISKAN")).toInt();
+        const auto sumsBefore = checksums(admin);
         const QString reason = QStringLiteral("Yanlış kayıt girildi");
 
         Harness h(*t, s);
@@ -631,7 +647,22 @@ private Q_SLOTS:
             allowed << QStringLiteral("A_FATURA");
         if (s.table == QLatin1String("A_UYE_HAREKET"))
             allowed << QStringLiteral("A_UYE_BAKIYE");
-        QStringList changed = changedTables(sumsBefore, checksums(db));
+        if (s.readings > 0) {
+            allowed << QStringLiteral("A_FATURA_ISKAN") << QStringLiteral("A_FATURA_ISKAN_LOG");
+            // Only this invoice's readings go, each logged with the same user, computer and reason.
+            QCOMPARE(sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM A_FATURA_ISKAN")).toInt(), archived - s.readings);
+            SqlQuery q(admin, QStringLiteral("SELECT COUNT(*) AS N, MIN(CONCAT_WS('|', T_APARTID, T_ID, T_LOG_USER, T_LOG_PC,"
+                                          " T_LOG_ACIKLAMA)) AS FIRST, MAX(CONCAT_WS('|', T_APARTID, T_ID, T_LOG_USER,"
+                                          " T_LOG_PC, T_LOG_ACIKLAMA)) AS LAST FROM A_FATURA_ISKAN_LOG WHERE T_LOG_SIRA > :AFTER"));
+            q.bind(QStringLiteral("AFTER"), readingsLogMark).exec();
+            QVERIFY(q.next());
+            const QString expected = QStringList{QString::number(s.building), s.targets.first(), QString::number(s.user), kPc,
+                                                 reason}.join(QLatin1Char('|'));
+            QCOMPARE(q.toInt(QStringLiteral("N")), s.readings);
+            QCOMPARE(q.text(QStringLiteral("FIRST")), expected);
+            QCOMPARE(q.text(QStringLiteral("LAST")), expected);
+        }
+        QStringList changed = changedTables(sumsBefore, checksums(admin));
         changed.sort();
         allowed.sort();
         QCOMPARE(changed, allowed);
@@ -820,6 +851,8 @@ private Q_SLOTS:
         QTest::newRow("invoice reset fails") << "invoice payment, invoice names it" << "BEFORE UPDATE" << "A_FATURA";
         QTest::newRow("invoice delete fails after the row went") << "invoice" << "AFTER DELETE" << "A_FATURA";
         QTest::newRow("log copy fails") << "installation" << "BEFORE INSERT" << "A_TESISAT_LOG";
+        QTest::newRow("readings log copy fails") << "invoice with readings" << "BEFORE INSERT" << "A_FATURA_ISKAN_LOG";
+        QTest::newRow("readings delete fails") << "invoice with readings" << "BEFORE DELETE" << "A_FATURA_ISKAN";
     }
     void failureInTheMiddleLeavesEverythingAsItWas()
     {

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 
@@ -238,7 +239,13 @@ private Q_SLOTS:
         QTest::mouseClick(child<QToolButton>(&preview, "BtnIlk"), Qt::LeftButton);
         QCOMPARE(preview.currentPage(), 0);
 
+        // It opens with the whole page in the window.
         auto *picture = child<QLabel>(&preview, "ImgSayfa");
+        QCOMPARE(preview.zoom(), ReportPreview::WholePage);
+        QVERIFY(picture->height() <= child<QScrollArea>(&preview, "AlanSayfa")->viewport()->height());
+        QVERIFY(picture->width() <= child<QScrollArea>(&preview, "AlanSayfa")->viewport()->width());
+        preview.setZoom(ReportPreview::PageWidth);
+        QCOMPARE(child<QComboBox>(&preview, "ComboZoom")->currentText(), QStringLiteral("Sayfa genişliği"));
         const int fitted = picture->width();
         preview.setZoom(2.0);
         QVERIFY(picture->width() > fitted);

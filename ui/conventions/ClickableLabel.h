@@ -4,9 +4,12 @@
 #include <QMouseEvent>
 #include <functional>
 
-// A picture or caption that acts as a button: hand cursor, a left click released over it
-// runs the action. The release stays here: a parent that opens something on a click of
-// its own (a dashboard box) must not see it and open the same screen again.
+// A picture or caption that acts as a button: hand cursor, a left click pressed and released
+// over it runs the action. A release alone does nothing: a window that opens under the
+// pointer between a press elsewhere and its release (a screen opened by that press's
+// click) must not take the release as a click of its own. The release stays here: a parent
+// that opens something on a click of its own (a dashboard box) must not see it and open the
+// same screen again.
 class ClickableLabel : public QLabel {
 public:
     ClickableLabel(QWidget *parent, std::function<void()> onClick, const QString &text = QString())
@@ -16,16 +19,34 @@ public:
     }
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QLabel::mousePressEvent(event);
+        if (event->button() != Qt::LeftButton)
+            return;
+        event->accept();
+        m_pressed = true;
+    }
+
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         QLabel::mouseReleaseEvent(event);
         if (event->button() != Qt::LeftButton)
             return;
         event->accept();
-        if (rect().contains(event->position().toPoint()) && m_onClick)
+        const bool clicked = m_pressed && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        if (clicked && m_onClick)
             m_onClick();
+    }
+
+    void hideEvent(QHideEvent *event) override
+    {
+        m_pressed = false;
+        QLabel::hideEvent(event);
     }
 
 private:
     std::function<void()> m_onClick;
+    bool m_pressed = false;
 };

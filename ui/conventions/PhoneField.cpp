@@ -42,7 +42,10 @@ private:
                 focusNextControl(m_edit);
             return true;
         }
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && partial()) {
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            // Tab carries a text of its own, which is no digit: decided here, before that check.
+            if (!partial())
+                return false;
             QApplication::beep();
             return true;
         }

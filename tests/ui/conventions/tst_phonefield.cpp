@@ -93,6 +93,49 @@ private Q_SLOTS:
         QTest::keyClick(phone, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), next);
     }
+
+    // Tab and Shift+Tab move on from a complete or empty number and stay on a partial one.
+    void tabbing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("complete, Tab") << "5551112233" << false << "next";
+        QTest::newRow("complete, Shift+Tab") << "5551112233" << true << "previous";
+        QTest::newRow("empty, Tab") << "" << false << "next";
+        QTest::newRow("empty, Shift+Tab") << "" << true << "previous";
+        QTest::newRow("partial, Tab") << "5551" << false << "phone";
+        QTest::newRow("partial, Shift+Tab") << "5551" << true << "phone";
+    }
+    void tabbing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, backwards);
+        QFETCH(QString, focused);
+        QDialog window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *previous = new QLineEdit(&window);
+        auto *phone = new QLineEdit(&window);
+        auto *next = new QLineEdit(&window);
+        previous->setObjectName(QStringLiteral("previous"));
+        phone->setObjectName(QStringLiteral("phone"));
+        next->setObjectName(QStringLiteral("next"));
+        for (QLineEdit *e : {previous, phone, next})
+            layout->addWidget(e);
+        makePhoneField(phone);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        phone->setFocus();
+        phone->setCursorPosition(0);
+        QTest::keyClicks(phone, typed);
+        if (backwards)
+            QTest::keyClick(phone, Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(phone, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    }
 };
 
 QTEST_MAIN(TestPhoneField)
