@@ -1,6 +1,7 @@
 #include "app/signup/SignUpStore.h"
 
 #include "db/SqlQuery.h"
+#include "db/Transaction.h"
 
 bool SignUpStore::emailTaken(const QSqlDatabase &door, const QString &email)
 {
@@ -49,36 +50,42 @@ void SignUpStore::logCodeSent(const QSqlDatabase &door, qint64 codeRow, const QS
 
 SignUpStore::Registered SignUpStore::registerAccount(const QSqlDatabase &door, const NewAccount &a)
 {
-    // The server writes everything in one transaction of its own, ids taken under their locks.
-    SqlQuery(door, QStringLiteral(
-        "CALL pk_kayit(:SIRA, :KOD, :APARTADI, :ADRES, :ISINMATURU, :M2, :DUYURU, :ADI, :MAIL, :TEL, :OPS, :MEM,"
-        " :ANAHTAR, @pk_durum, @pk_apart, @pk_user)"))
-        .bind(QStringLiteral("SIRA"), a.codeRow)
-        .bind(QStringLiteral("KOD"), a.code)
-        .bind(QStringLiteral("APARTADI"), a.buildingName)
-        .bind(QStringLiteral("ADRES"), a.address)
-        .bind(QStringLiteral("ISINMATURU"), a.heatingType)
-        .bind(QStringLiteral("M2"), a.m2)
-        .bind(QStringLiteral("DUYURU"), a.announcement)
-        .bind(QStringLiteral("ADI"), a.managerName)
-        .bind(QStringLiteral("MAIL"), a.email)
-        .bind(QStringLiteral("TEL"), a.phone)
-        .bind(QStringLiteral("OPS"), a.cost.ops)
-        .bind(QStringLiteral("MEM"), a.cost.memory)
-        .bind(QStringLiteral("ANAHTAR"), a.passwordKey)
-        .exec();
-    SqlQuery q(door, QStringLiteral("SELECT @pk_durum AS DURUM, @pk_apart AS APARTID, @pk_user AS USERID"));
-    q.exec();
-    Registered r;
-    if (!q.next())
+    // The server writes everything with its ids taken under their locks; the commit is ours,
+    // after its answer is read, so an answer lost on the way takes the writing back with it.
+    return Transaction::run(door, [&](Transaction &tx) {
+        SqlQuery(door, QStringLiteral(
+            "CALL pk_kayit(:SIRA, :KOD, :APARTADI, :ADRES, :ISINMATURU, :M2, :DUYURU, :ADI, :MAIL, :TEL, :OPS, :MEM,"
+            " :ANAHTAR, @pk_durum, @pk_apart, @pk_user)"))
+            .bind(QStringLiteral("SIRA"), a.codeRow)
+            .bind(QStringLiteral("KOD"), a.code)
+            .bind(QStringLiteral("APARTADI"), a.buildingName)
+            .bind(QStringLiteral("ADRES"), a.address)
+            .bind(QStringLiteral("ISINMATURU"), a.heatingType)
+            .bind(QStringLiteral("M2"), a.m2)
+            .bind(QStringLiteral("DUYURU"), a.announcement)
+            .bind(QStringLiteral("ADI"), a.managerName)
+            .bind(QStringLiteral("MAIL"), a.email)
+            .bind(QStringLiteral("TEL"), a.phone)
+            .bind(QStringLiteral("OPS"), a.cost.ops)
+            .bind(QStringLiteral("MEM"), a.cost.memory)
+            .bind(QStringLiteral("ANAHTAR"), a.passwordKey)
+            .exec();
+        SqlQuery q(door, QStringLiteral("SELECT @pk_durum AS DURUM, @pk_apart AS APARTID, @pk_user AS USERID"));
+        q.exec();
+        Registered r;
+        if (!q.next())
+            return r;
+        switch (q.toInt(QStringLiteral("DURUM"))) {
+        case 0: r.outcome = Registered::Outcome::Registered; break;
+        case 1: r.outcome = Registered::Outcome::WrongCode; break;
+        case 3: r.outcome = Registered::Outcome::EmailTaken; break;
+        default: r.outcome = Registered::Outcome::CodeExpired; break;
+        }
+        r.apartId = q.toInt(QStringLiteral("APARTID"));
+        r.userId = q.toInt(QStringLiteral("USERID"));
+        // Anything but a sign-up leaves nothing to keep (a wrong code's count the server kept).
+        if (r.outcome == Registered::Outcome::Registered)
+            tx.commit();
         return r;
-    switch (q.toInt(QStringLiteral("DURUM"))) {
-    case 0: r.outcome = Registered::Outcome::Registered; break;
-    case 1: r.outcome = Registered::Outcome::WrongCode; break;
-    case 3: r.outcome = Registered::Outcome::EmailTaken; break;
-    default: r.outcome = Registered::Outcome::CodeExpired; break;
-    }
-    r.apartId = q.toInt(QStringLiteral("APARTID"));
-    r.userId = q.toInt(QStringLiteral("USERID"));
-    return r;
+    });
 }

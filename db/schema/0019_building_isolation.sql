@@ -505,9 +505,12 @@ BEGIN
 END//
 
 -- The sign-up, once the code is typed: the building, its manager, the manager's sign-in
--- secret and the building's copy of the template items, in one transaction. o_durum 0 done
--- (o_apart, o_user); 1 wrong code; 2 the code expired or was used, or too many wrong tries;
--- 3 the address is taken.
+-- secret and the building's copy of the template items, all or nothing. Called inside the
+-- caller's transaction, it leaves the commit to the caller (so a read of its answers that
+-- fails takes it all back); called alone, it commits itself. A wrong code's count is
+-- committed at once either way, so that rolling back cannot buy more guesses.
+-- o_durum 0 done (o_apart, o_user); 1 wrong code; 2 the code expired or was used, or too
+-- many wrong tries; 3 the address is taken.
 CREATE OR REPLACE PROCEDURE pk_kayit(IN p_kod_sira BIGINT, IN p_kod VARCHAR(10),
                                      IN p_apart_adi VARCHAR(200), IN p_adres VARCHAR(500), IN p_isinma INT,
                                      IN p_m2 INT, IN p_duyuru TEXT, IN p_yon_adi VARCHAR(200),
@@ -522,10 +525,13 @@ BEGIN
   DECLARE v_deneme INT;
   DECLARE v_kullanildi INT;
   DECLARE v_mail VARCHAR(255);
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  DECLARE v_kendi INT DEFAULT (@@in_transaction = 0);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN IF v_kendi THEN ROLLBACK; END IF; RESIGNAL; END;
 
   SET o_durum = 2, o_apart = NULL, o_user = NULL;
-  START TRANSACTION;
+  IF v_kendi THEN
+    START TRANSACTION;
+  END IF;
   kayit: BEGIN
     SELECT T_KOD_OZET, T_TUZ, T_SON, T_DENEME, T_KULLANILDI, T_MAIL
       INTO v_ozet, v_tuz, v_son, v_deneme, v_kullanildi, v_mail
@@ -536,6 +542,7 @@ BEGIN
     END IF;
     IF SHA2(CONCAT(v_tuz, NVL(p_kod, '')), 256) <> v_ozet THEN
       UPDATE A_KAYIT_KODU SET T_DENEME = T_DENEME + 1 WHERE T_SIRA = p_kod_sira;
+      COMMIT;
       SET o_durum = 1;
       LEAVE kayit;
     END IF;
@@ -566,7 +573,9 @@ BEGIN
     UPDATE A_KAYIT_KODU SET T_KULLANILDI = 1 WHERE T_SIRA = p_kod_sira;
     SET o_durum = 0;
   END kayit;
-  COMMIT;
+  IF v_kendi THEN
+    COMMIT;
+  END IF;
 END//
 
 DELIMITER ;
