@@ -5,6 +5,7 @@
 #include "app/IniFile.h"
 #include "ui/Platform.h"
 #include "app/SessionStore.h"
+#include "app/SignIn.h"
 #include "ui/conventions/ClickableLabel.h"
 #include "ui/conventions/ScreenFit.h"
 #include "ui/conventions/KeyConventions.h"
@@ -402,8 +403,17 @@ void TFrmAnaform::FormCreate()
 
 bool TFrmAnaform::ConnectDB() noexcept
 {
-    if (!m_ctx.db.open(m_ctx.config.db))
+    // Signed in, the connection is the user's own identity; before, the sign-in account.
+    try {
+        if (m_ctx.identity.isSet()) {
+            if (!SignIn::reopen(m_ctx.db, m_ctx.config.db, m_ctx.identity, nullptr))
+                return false;
+        } else if (!m_ctx.db.open(m_ctx.config.db)) {
+            return false;
+        }
+    } catch (...) {
         return false;
+    }
     m_connectionWanted = true;
     m_connectionLost = false;
     m_lostReported = false;
@@ -627,25 +637,47 @@ void TFrmAnaform::signIn()
         return;
     }
 
-    const auto found = SignInStore::findUser(m_ctx.db.handle(), email, SignInStore::passwordDigest(ESifre->text()));
-    if (!found) {
+    const SignIn::Result result = SignIn::run(m_ctx.db, m_ctx.config.db, m_ctx.db, email, ESifre->text(),
+                                              lblMakineIsmi->text(), LblIp->text(), appVersionText());
+    switch (result.status) {
+    case SignInRoutines::ServerSignIn::Status::Wrong:
+        if (!result.error.isEmpty())
+            break;
         m_ctx.ui.message(QStringLiteral("Hata: 3"), QStringLiteral("Giriş Bilgileriniz Hatalıdır "));
         ESifre->setFocus();
         return;
-    }
-    if (!found->active) {
+    case SignInRoutines::ServerSignIn::Status::Blocked:
+        m_ctx.ui.message(QStringLiteral("Hata: 5"), SignInRoutines::blockedText(result.blockedUntil));
+        ESifre->setFocus();
+        return;
+    case SignInRoutines::ServerSignIn::Status::Passive:
         m_ctx.ui.message(QStringLiteral("Hata: 4"), QStringLiteral("Girişiniz Pasife Alınmış."));
+        return;
+    case SignInRoutines::ServerSignIn::Status::SignedIn:
+        break;
+    }
+    if (!result.error.isEmpty()) {
+        // The sign-in account's connection is gone too; the next attempt opens it again.
+        m_ctx.db.close();
+        m_ctx.ui.message(QStringLiteral("Hata: 2"), QStringLiteral("İnternetinizi Kontrol Ediniz. ") + result.error);
+        return;
+    }
+    m_ctx.identity = result.identity;
+    const auto found = SignInStore::findUser(m_ctx.db.handle(), result.userId);
+    if (!found) {
+        m_ctx.identity = BuildingIdentity();
+        m_ctx.db.close();
+        m_ctx.ui.message(QStringLiteral("Hata: 3"), QStringLiteral("Giriş Bilgileriniz Hatalıdır "));
         return;
     }
 
-    // The session is filled only once the login row is written: a failed write leaves the
-    // program signed out, and closing it then touches nobody's login row.
+    // The session is filled only once the server has signed the user in and written the
+    // login row: a failed sign-in leaves the program signed out.
     GirisBilgileri user = found->user;
     user.PC_NAME = lblMakineIsmi->text();
     user.PC_IP = LblIp->text();
     KisiselAyar personal = found->personal;
-    personal.T_GIRIS_SIRA = SignInStore::writeLoginRow(m_ctx.db.handle(), user.USERID, user.PC_NAME, user.PC_IP,
-                                                       appVersionText(), found->serverNow);
+    personal.T_GIRIS_SIRA = result.loginRow;
     Session &s = m_ctx.session;
     s.girisBilgileri = user;
     s.kisiselAyar = personal;

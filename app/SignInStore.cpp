@@ -1,8 +1,6 @@
 #include "app/SignInStore.h"
 
-#include "db/GlobalIds.h"
 #include "db/SqlQuery.h"
-#include "db/Transaction.h"
 
 PublishedVersion SignInStore::publishedVersion(const QSqlDatabase &db)
 {
@@ -21,11 +19,10 @@ PublishedVersion SignInStore::publishedVersion(const QSqlDatabase &db)
     return v;
 }
 
-std::optional<SignInStore::SignedInUser> SignInStore::findUser(const QSqlDatabase &db, const QString &email,
-                                                               const QString &digest)
+std::optional<SignInStore::SignedInUser> SignInStore::findUser(const QSqlDatabase &building, int userId)
 {
-    SqlQuery q(db, QStringLiteral(
-        "SELECT A.T_USERID, A.T_APART_ID, A.T_KULLANICIKODU, A.T_KULLANICIADI, A.T_MAILADRES, A.T_SIFRE, A.T_AKTIF,"
+    SqlQuery q(building, QStringLiteral(
+        "SELECT A.T_USERID, A.T_APART_ID, A.T_KULLANICIKODU, A.T_KULLANICIADI, A.T_MAILADRES, A.T_AKTIF,"
         " A.T_TELNO, DATE_FORMAT(A.T_CREATETAR, '%d.%m.%Y %H:%i:%s') AS T_CREATETAR, A.T_NOT,"
         " T.T_ID, T.T_PELKORAN_ADI, T.T_ADRES, T.T_ISINMA_TURU, T.T_M2, T.T_IBAN_BANKA, T.T_IBAN_NO,"
         " T.T_YON_DOGALGAZ, T.T_KAPICI_DOGALGAZ, T.T_KAPICI_VARMI, T.T_KAPICI_SAYISI, T.T_KAPICI_MAAS,"
@@ -35,8 +32,8 @@ std::optional<SignInStore::SignedInUser> SignInStore::findUser(const QSqlDatabas
         " LEFT JOIN A_PELKORAN_TANIM T ON A.T_APART_ID = T.T_ID"
         " LEFT JOIN A_IL I ON I.T_PLAKA = T.T_IL"
         " LEFT JOIN A_ILCE IC ON IC.T_ILCEID = T.T_ILCE"
-        " WHERE A.T_KULLANICIKODU = :KOD AND A.T_SIFRE = :SIFRE"));
-    q.bind(QStringLiteral("KOD"), email).bind(QStringLiteral("SIFRE"), digest).exec();
+        " WHERE A.T_USERID = :USERID"));
+    q.bind(QStringLiteral("USERID"), userId).exec();
     if (!q.next())
         return std::nullopt;
 
@@ -49,7 +46,6 @@ std::optional<SignInStore::SignedInUser> SignInStore::findUser(const QSqlDatabas
     u.CREATETAR = q.text(QStringLiteral("T_CREATETAR"));
     u.MAILADRES = q.text(QStringLiteral("T_MAILADRES"));
     u.TELEFON = q.text(QStringLiteral("T_TELNO"));
-    u.SIFRE = q.text(QStringLiteral("T_SIFRE"));
     // Only an explicit 0 blocks; a missing flag counts as active.
     const QVariant active = q.value(QStringLiteral("T_AKTIF"));
     s.active = active.isNull() || active.toInt() != 0;
@@ -81,24 +77,4 @@ std::optional<SignInStore::SignedInUser> SignInStore::findUser(const QSqlDatabas
     b.APART_ISKAN_SU = q.toInt(QStringLiteral("T_ISKAN_SU"));
     s.serverNow = q.value(QStringLiteral("GUNUNTAR")).toDateTime();
     return s;
-}
-
-int SignInStore::writeLoginRow(const QSqlDatabase &db, int userId, const QString &machineName, const QString &machineIp,
-                               const QString &version, const QDateTime &signInTime)
-{
-    return Transaction::run(db, [&](Transaction &tx) -> int {
-        const int id = GlobalIds::next(tx, GlobalIds::Table::LoginLog, 0);
-        SqlQuery(db, QStringLiteral(
-            "INSERT INTO A_KULLANICI_GIRIS (T_SIRA, T_USERID, T_MACHINE_NAME, T_MACHINE_IP, T_VERSIYON, T_GIRIS)"
-            " VALUES (:SIRA, :USERID, :MAKINEADI, :MAKINEIP, :VERSIYON, :GIRISTAR)"))
-            .bind(QStringLiteral("SIRA"), id)
-            .bind(QStringLiteral("USERID"), userId)
-            .bind(QStringLiteral("MAKINEADI"), machineName)
-            .bind(QStringLiteral("MAKINEIP"), machineIp)
-            .bind(QStringLiteral("VERSIYON"), version)
-            .bind(QStringLiteral("GIRISTAR"), signInTime)
-            .exec();
-        tx.commit();
-        return id;
-    });
 }

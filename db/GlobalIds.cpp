@@ -34,6 +34,8 @@ int GlobalIds::next(Transaction &tx, Table table, int firstId)
     lock.bind(QStringLiteral("AD"), QString::fromLatin1(t.table)).exec();
     if (lock.rowsAffected() != 1)
         throw DbError(QStringLiteral("Kilit satırı bulunamadı: %1").arg(QLatin1String(t.table)));
+    if (table == Table::Invoices)
+        return sqlScalar(tx.database(), QStringLiteral("SELECT T_SON_ID FROM A_KILIT WHERE T_AD = 'A_FATURA'")).toInt();
     // Table and column names are fixed above, never input.
     const QVariant highest = sqlScalar(tx.database(), QStringLiteral("SELECT MAX(%1) FROM %2 FOR UPDATE")
                                                           .arg(QLatin1String(t.idColumn), QLatin1String(t.table)));

@@ -1,54 +1,77 @@
--- What the program's database account may do, and nothing more: scripts/run grants it
--- to the program's account and the tests connect with exactly these rights. scripts/db-grant
--- fills in @DB@ (the database) and @ACCOUNT@ ('user'@'host') and revokes everything
--- else first. No schema changes: the schema belongs to the account that runs db-apply.
--- The views and triggers run with their definer's rights (SQL SECURITY DEFINER), so
--- reading a view needs only SELECT on it, and the balances kept by the triggers need no
--- rights at all.
+-- What the program's database accounts may do, and nothing more; scripts/db-grant applies
+-- this list and nothing else gives rights. The schema belongs to the account that runs
+-- db-apply: the views, triggers and routines run with its rights (SQL SECURITY DEFINER).
+--
+-- Two kinds of account:
+--  * the sign-in account (@ACCOUNT@), the only one a PC holds before sign-in: the GRANT
+--    lines below, on this database (@DB@);
+--  * each user's own identity after sign-in, made by the sign-in routine: the BUILDING
+--    lines, each one view in the building's own schema that shows only that building's rows
+--    (@BINA@ is the building id, @DB@ this database) and one grant on it:
+--      BUILDING <rights> ON <table or view> [WHERE <condition>] [HIDE <columns>];
+--    A view with a condition and any write right refuses a row outside the condition
+--    (WITH CHECK OPTION). Objects without a condition are read-only reference lists.
+
+-- The sign-in account: the published version, the sign-in, the sign-up and the password
+-- change. No building's rows, no user's row, no digest.
+GRANT SELECT (T_ID, T_VERSIYON, T_VERSIYON_BOYUT, T_VERSIYON_NOT, T_GUNCELLEYICI_SHA256, T_UYGULAMA_SHA256, T_AKTIF) ON `@DB@`.`A_OPTIONS` TO @ACCOUNT@;
+GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_giris_tuz` TO @ACCOUNT@;
+GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_giris` TO @ACCOUNT@;
+GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_sifre_degistir` TO @ACCOUNT@;
+GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_kayit_mail` TO @ACCOUNT@;
+GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_kayit_kodu` TO @ACCOUNT@;
+GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_kayit_sms_log` TO @ACCOUNT@;
+GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_kayit` TO @ACCOUNT@;
 
 -- Read only: the published update, the schema version, the shared reference lists, the
--- refused phone numbers (filled outside the program).
-GRANT SELECT ON `@DB@`.`A_OPTIONS` TO @ACCOUNT@;
-GRANT SELECT ON `@DB@`.`A_SEMA_VERSIYON` TO @ACCOUNT@;
-GRANT SELECT ON `@DB@`.`A_IL` TO @ACCOUNT@;
-GRANT SELECT ON `@DB@`.`A_ILCE` TO @ACCOUNT@;
-GRANT SELECT ON `@DB@`.`A_BANKALAR_YENI` TO @ACCOUNT@;
-GRANT SELECT ON `@DB@`.`QKZ_GENELKOD` TO @ACCOUNT@;
-GRANT SELECT ON `@DB@`.`A_DONEM` TO @ACCOUNT@;
-GRANT SELECT ON `@DB@`.`SMS_ENGEL` TO @ACCOUNT@;
-GRANT SELECT ON `@DB@`.`A_UYE_BAKIYE` TO @ACCOUNT@;
+-- refused phone numbers (filled outside the program), and the balances kept by triggers.
+BUILDING SELECT ON A_OPTIONS;
+BUILDING SELECT ON A_SEMA_VERSIYON;
+BUILDING SELECT ON A_IL;
+BUILDING SELECT ON A_ILCE;
+BUILDING SELECT ON A_BANKALAR_YENI;
+BUILDING SELECT ON QKZ_GENELKOD;
+BUILDING SELECT ON A_DONEM;
+BUILDING SELECT ON SMS_ENGEL;
+BUILDING SELECT ON A_UYE_BAKIYE WHERE T_APARTID = @BINA@;
 
--- The rows ids are locked on: taking a lock counts up its one number, nothing else changes.
-GRANT SELECT, UPDATE (T_KILIT_SAYAC) ON `@DB@`.`A_KILIT` TO @ACCOUNT@;
+-- The invoices' id lock: taking it counts up its one number and moves the invoice id on
+-- (a trigger); nothing else of it can change.
+BUILDING SELECT, UPDATE (T_KILIT_SAYAC) ON A_KILIT WHERE T_AD = 'A_FATURA';
 
--- The views.
-GRANT SELECT ON `@DB@`.`UYE_BORCODEME` TO @ACCOUNT@;
-GRANT SELECT ON `@DB@`.`A_GENEL_GELIRGIDER` TO @ACCOUNT@;
-GRANT SELECT ON `@DB@`.`TUM_UYELER` TO @ACCOUNT@;
-GRANT SELECT ON `@DB@`.`A_M2` TO @ACCOUNT@;
-GRANT SELECT ON `@DB@`.`A_TESISAT_SONENDEKS_UYE` TO @ACCOUNT@;
+-- The server's views.
+BUILDING SELECT ON UYE_BORCODEME WHERE T_APARTID = @BINA@;
+BUILDING SELECT ON A_GENEL_GELIRGIDER WHERE T_ID = @BINA@;
+BUILDING SELECT ON TUM_UYELER WHERE APARTID = @BINA@;
+BUILDING SELECT ON A_M2 WHERE T_ID = @BINA@;
+BUILDING SELECT ON A_TESISAT_SONENDEKS_UYE WHERE T_ID = @BINA@;
 
--- Append only: the copies of deleted rows and the sent messages.
-GRANT SELECT, INSERT ON `@DB@`.`A_UYE_HAREKET_LOG` TO @ACCOUNT@;
-GRANT SELECT, INSERT ON `@DB@`.`A_APART_HAREKET_LOG` TO @ACCOUNT@;
-GRANT SELECT, INSERT ON `@DB@`.`A_FATURA_LOG` TO @ACCOUNT@;
-GRANT SELECT, INSERT ON `@DB@`.`A_TESISAT_LOG` TO @ACCOUNT@;
-GRANT SELECT, INSERT ON `@DB@`.`SMS_LOG` TO @ACCOUNT@;
+-- Append only: the copies of deleted rows and the sent messages. The readings of a deleted
+-- invoice are copied by the server, so that log is only read.
+BUILDING SELECT, INSERT ON A_UYE_HAREKET_LOG WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT ON A_APART_HAREKET_LOG WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT ON A_FATURA_LOG WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT ON A_TESISAT_LOG WHERE T_APARTID = @BINA@;
+BUILDING SELECT ON A_FATURA_ISKAN_LOG WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT ON SMS_LOG WHERE T_ORTAKID = @BINA@;
 
--- Buildings, users and sign-ins are made and changed, never deleted.
-GRANT SELECT, INSERT, UPDATE ON `@DB@`.`A_PELKORAN_TANIM` TO @ACCOUNT@;
-GRANT SELECT, INSERT, UPDATE ON `@DB@`.`A_KULLANICILAR` TO @ACCOUNT@;
-GRANT SELECT, INSERT, UPDATE ON `@DB@`.`A_KULLANICI_GIRIS` TO @ACCOUNT@;
+-- The building's settings and counters, changed but never made or removed here (sign-up
+-- makes a building); its users, whose sign-in secrets live elsewhere and whose old digest
+-- is never shown; the manager changes only the personal note. The sign-in log is written
+-- by the sign-in; the program writes the sign-out time.
+BUILDING SELECT, UPDATE ON A_PELKORAN_TANIM WHERE T_ID = @BINA@;
+BUILDING SELECT, UPDATE (T_NOT) ON A_KULLANICILAR WHERE T_APART_ID = @BINA@ HIDE T_SIFRE;
+BUILDING SELECT, UPDATE (T_CIKIS) ON A_KULLANICI_GIRIS WHERE T_USERID IN (SELECT U.T_USERID FROM @DB@.A_KULLANICILAR U WHERE U.T_APART_ID = @BINA@);
 
 -- The building's definitions, ledger and invoices.
-GRANT SELECT, INSERT, UPDATE, DELETE ON `@DB@`.`A_GENELKOD` TO @ACCOUNT@;
-GRANT SELECT, INSERT, UPDATE, DELETE ON `@DB@`.`A_TANIM_BLOK` TO @ACCOUNT@;
-GRANT SELECT, INSERT, UPDATE, DELETE ON `@DB@`.`A_TANIM_DAIRE` TO @ACCOUNT@;
-GRANT SELECT, INSERT, UPDATE, DELETE ON `@DB@`.`A_UYE` TO @ACCOUNT@;
-GRANT SELECT, INSERT, UPDATE, DELETE ON `@DB@`.`A_TESISAT` TO @ACCOUNT@;
-GRANT SELECT, INSERT, UPDATE, DELETE ON `@DB@`.`A_UYE_HAREKET` TO @ACCOUNT@;
-GRANT SELECT, INSERT, UPDATE, DELETE ON `@DB@`.`A_UYE_HAREKET_TEMP` TO @ACCOUNT@;
-GRANT SELECT, INSERT, UPDATE, DELETE ON `@DB@`.`A_APART_HAREKET` TO @ACCOUNT@;
-GRANT SELECT, INSERT, UPDATE, DELETE ON `@DB@`.`A_FATURA` TO @ACCOUNT@;
-GRANT SELECT, INSERT, UPDATE, DELETE ON `@DB@`.`A_FATURA_ISKAN` TO @ACCOUNT@;
-GRANT SELECT, INSERT, UPDATE, DELETE ON `@DB@`.`A_FATURA_ISKAN_TMP` TO @ACCOUNT@;
+BUILDING SELECT, INSERT, UPDATE, DELETE ON A_GENELKOD WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE, DELETE ON A_TANIM_BLOK WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE, DELETE ON A_TANIM_DAIRE WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE, DELETE ON A_UYE WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE, DELETE ON A_TESISAT WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE, DELETE ON A_UYE_HAREKET WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE, DELETE ON A_UYE_HAREKET_TEMP WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE, DELETE ON A_APART_HAREKET WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE, DELETE ON A_FATURA WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE, DELETE ON A_FATURA_ISKAN WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE, DELETE ON A_FATURA_ISKAN_TMP WHERE T_APARTID = @BINA@;

@@ -5,6 +5,7 @@
 #include "ui/conventions/ClickableLabel.h"
 #include "ui/conventions/KeyConventions.h"
 #include "db/Database.h"
+#include "db/PasswordKey.h"
 #include "profile/ProfileStore.h"
 
 #include <QFormLayout>
@@ -87,8 +88,10 @@ TFrmProfil::TFrmProfil(AppContext &ctx, QWidget *parent) : WorkingScreen(parent)
     top->addWidget(Label7);
     groupLayout->addLayout(top);
     auto *form = new QFormLayout;
+    E_MevcutSifre = passwordField(G_SifreDegistir, "E_MevcutSifre", QStringLiteral("Şu Anki Şifre"));
     E_YeniSifre = passwordField(G_SifreDegistir, "E_YeniSifre", QStringLiteral("Şifre"));
     E_YeniSifre2 = passwordField(G_SifreDegistir, "E_YeniSifre2", QStringLiteral("Şifre Tekrar"));
+    form->addRow(QStringLiteral("Şu Anki Şifre"), E_MevcutSifre);
     form->addRow(QStringLiteral("Şifre"), E_YeniSifre);
     form->addRow(QStringLiteral("Şifre Tekrar"), E_YeniSifre2);
     groupLayout->addLayout(form);
@@ -125,15 +128,16 @@ void TFrmProfil::FormCreate()
         return;
     E_YoneticiAdi->setText(profile->name);
     E_YoneticiMail->setText(profile->email);
-    E_Sifre->setText(profile->hasPassword ? storedPasswordMask() : QString());
+    E_Sifre->setText(storedPasswordMask());
 }
 
 void TFrmProfil::Label3Click()
 {
     G_SifreDegistir->show();
+    E_MevcutSifre->clear();
     E_YeniSifre->clear();
     E_YeniSifre2->clear();
-    E_YeniSifre->setFocus();
+    E_MevcutSifre->setFocus();
 }
 
 void TFrmProfil::Label7Click()
@@ -145,6 +149,7 @@ void TFrmProfil::LSifreClick()
 {
     const bool show = LSifre->text() == kShow;
     const QLineEdit::EchoMode mode = show ? QLineEdit::Normal : QLineEdit::Password;
+    E_MevcutSifre->setEchoMode(mode);
     E_YeniSifre->setEchoMode(mode);
     E_YeniSifre2->setEchoMode(mode);
     LSifre->setText(show ? kHide : kShow);
@@ -157,6 +162,12 @@ void TFrmProfil::BtnSifreKaydetClick()
 
 void TFrmProfil::save()
 {
+    // The current password first: a PC left signed in must not be enough to take the account.
+    if (E_MevcutSifre->text().isEmpty()) {
+        m_ctx.ui.message(QStringLiteral("Yeni Şifre"), QStringLiteral("Şu Anki Şifrenizi Giriniz. "));
+        E_MevcutSifre->setFocus();
+        return;
+    }
     if (E_YeniSifre->text().isEmpty()) {
         m_ctx.ui.message(QStringLiteral("Yeni Şifre"), QStringLiteral("Yeni Şifrenizi Giriniz. "));
         E_YeniSifre->setFocus();
@@ -171,9 +182,37 @@ void TFrmProfil::save()
         m_ctx.ui.message(QStringLiteral("Yeni Şifre Hata"), QStringLiteral("Yeni Şifreniz Uyuşmuyor. "));
         return;
     }
-    ProfileStore::setPassword(m_ctx.db.handle(), m_ctx.session.girisBilgileri.USERID, E_YeniSifre->text());
+    if (E_YeniSifre->text().size() < PasswordKey::MinimumLength) {
+        m_ctx.ui.message(QStringLiteral("Yeni Şifre Hata"),
+                         QStringLiteral("Yeni şifreniz en az %1 karakter olmalıdır. ").arg(PasswordKey::MinimumLength));
+        E_YeniSifre->setFocus();
+        return;
+    }
+    // The change goes through the sign-in account's routine, which checks the current password.
+    Database door(QStringLiteral("profil_giris"));
+    if (!door.open(m_ctx.config.db)) {
+        m_ctx.ui.message(QStringLiteral("Hata: 2"), QStringLiteral("İnternetinizi Kontrol Ediniz. "));
+        return;
+    }
+    QString key;
+    QDateTime until;
+    const auto status = ProfileStore::changePassword(door.handle(), m_ctx.session.girisBilgileri.KULLANICIKODU,
+                                                     E_MevcutSifre->text(), E_YeniSifre->text(), &key, &until);
+    door.close();
+    if (status == SignInRoutines::ServerSignIn::Status::Blocked) {
+        m_ctx.ui.message(QStringLiteral("Hata: 5"), SignInRoutines::blockedText(until));
+        return;
+    }
+    if (status != SignInRoutines::ServerSignIn::Status::SignedIn) {
+        m_ctx.ui.message(QStringLiteral("Yeni Şifre Hata"), QStringLiteral("Şu Anki Şifreniz Hatalıdır. "));
+        E_MevcutSifre->setFocus();
+        return;
+    }
+    // A reconnection asks the server with the new key from now on.
+    m_ctx.identity.key = key;
     m_ctx.ui.notify(QStringLiteral("Şifre Değişimi Başarılı "));
     E_Sifre->setText(storedPasswordMask());
+    E_MevcutSifre->clear();
     E_YeniSifre->clear();
     E_YeniSifre2->clear();
 }

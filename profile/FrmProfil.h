@@ -37,6 +37,7 @@ private:
     QLabel *Label10 = nullptr;
     QLabel *Label3 = nullptr;
     QGroupBox *G_SifreDegistir = nullptr;
+    QLineEdit *E_MevcutSifre = nullptr;
     QLineEdit *E_YeniSifre = nullptr;
     QLineEdit *E_YeniSifre2 = nullptr;
     QLabel *LSifre = nullptr;

@@ -1,12 +1,12 @@
 #include "profile/ProfileStore.h"
 
-#include "db/PasswordDigest.h"
+#include "db/PasswordKey.h"
 #include "db/SqlQuery.h"
 
 std::optional<ProfileStore::Profile> ProfileStore::load(const QSqlDatabase &db, int userId, int apartId)
 {
     SqlQuery q(db, QStringLiteral(
-        "SELECT A.T_KULLANICIADI, A.T_MAILADRES, (A.T_SIFRE IS NOT NULL AND A.T_SIFRE <> '') AS SIFRE_VAR"
+        "SELECT A.T_KULLANICIADI, A.T_MAILADRES"
         " FROM A_KULLANICILAR A WHERE A.T_USERID = :USERID AND A.T_APART_ID = :APARTID"));
     q.bind(QStringLiteral("USERID"), userId).bind(QStringLiteral("APARTID"), apartId).exec();
     if (!q.next())
@@ -14,16 +14,24 @@ std::optional<ProfileStore::Profile> ProfileStore::load(const QSqlDatabase &db, 
     Profile p;
     p.name = q.text(QStringLiteral("T_KULLANICIADI"));
     p.email = q.text(QStringLiteral("T_MAILADRES"));
-    p.hasPassword = q.toInt(QStringLiteral("SIFRE_VAR")) != 0;
     return p;
 }
 
-void ProfileStore::setPassword(const QSqlDatabase &db, int userId, const QString &password)
+SignInRoutines::ServerSignIn::Status ProfileStore::changePassword(const QSqlDatabase &door, const QString &email,
+                                                                  const QString &currentPassword,
+                                                                  const QString &newPassword, QString *newKey,
+                                                                  QDateTime *blockedUntil)
 {
-    SqlQuery(db, QStringLiteral("UPDATE A_KULLANICILAR SET T_SIFRE = :SIFRE WHERE T_USERID = :USERID"))
-        .bind(QStringLiteral("SIFRE"), passwordDigest(password))
-        .bind(QStringLiteral("USERID"), userId)
-        .exec();
+    const SignInRoutines::KeySalt current = SignInRoutines::keySalt(door, email);
+    const QString currentKey = PasswordKey::derive(currentPassword, current.salt, current.cost);
+    const QString salt = PasswordKey::newSalt();
+    const QString key = PasswordKey::derive(newPassword, salt, current.cost);
+    if (currentKey.isEmpty() || key.isEmpty())
+        throw DbError(QStringLiteral("Sunucunun gönderdiği şifre bilgisi kullanılamıyor."));
+    const auto status = SignInRoutines::changePassword(door, email, currentKey, salt, current.cost, key, blockedUntil);
+    if (status == SignInRoutines::ServerSignIn::Status::SignedIn && newKey)
+        *newKey = key;
+    return status;
 }
 
 void ProfileStore::turnWelcomeOff(const QSqlDatabase &db, int apartId)

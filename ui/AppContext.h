@@ -2,6 +2,7 @@
 
 #include "ui/Session.h"
 #include "db/Config.h"
+#include "db/Identity.h"
 
 #include <QString>
 #include <functional>
@@ -18,6 +19,8 @@ struct AppContext {
     Ui &ui;
     Session &session;
     AppConfig config;
+    // The signed-in user's own database identity (config.db is the sign-in account).
+    BuildingIdentity identity;
     // Where "system.ini", "update.ini" and the fetched updater live: beside the program for a
     // copy in the user's own folder, the user's data folder for a package install.
     QString programDir;

@@ -1,7 +1,6 @@
 #include "app/signup/SignUpPanel.h"
 
 #include "ui/Handler.h"
-#include "app/SignInStore.h"
 #include "ui/Ui.h"
 #include "ui/conventions/ClickableLabel.h"
 #include "ui/conventions/KeyConventions.h"
@@ -10,7 +9,9 @@
 #include "app/signup/SignUpCode.h"
 #include "app/signup/SignUpStore.h"
 #include "db/Database.h"
-#include "sms/SmsStore.h"
+#include "db/DbError.h"
+#include "db/PasswordKey.h"
+#include "sms/GatewayClient.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,7 +58,6 @@ QLabel *caption(QWidget *parent, const QString &text)
 SignUpPanel::SignUpPanel(AppContext &ctx, QWidget *parent)
     : QFrame(parent), m_ctx(ctx)
 {
-    drawCode = [] { return SignUpCode::draw(); };
     setObjectName(QStringLiteral("PYeniKullanici"));
     setFrameShape(QFrame::StyledPanel);
     setFixedSize(900, 443);
@@ -273,6 +273,8 @@ bool SignUpPanel::fieldsComplete()
         {E_YonSifre->text().isEmpty(), "Yöneticinin Sisteme Giriş Şifresini Giriniz. ", E_YonSifre},
         {E_YonSifre2->text().isEmpty(), "Yöneticinin Sisteme Giriş Şifresinin Tekrarını Giriniz. ", E_YonSifre2},
         {E_YonSifre->text() != E_YonSifre2->text(), "Yöneticinin Şifreleri Uyuşmuyor. ", E_YonSifre},
+        {E_YonSifre->text().size() < PasswordKey::MinimumLength, "Yöneticinin Şifresi en az 8 karakter olmalıdır. ",
+         E_YonSifre},
         // A number missing digits cannot take the code either.
         {PhoneText::stateOf(phoneFieldText(E_YonTel)) != PhoneText::State::Complete,
          "Yöneticinin Telefon Numarasını Giriniz. ", E_YonTel},
@@ -317,10 +319,28 @@ void SignUpPanel::requestCode()
 
 bool SignUpPanel::sendCode(const QString &screen)
 {
-    const int code = drawCode();
+    // The server makes the code and keeps its digest; this PC only passes it on by SMS.
+    if (!connectDb || !connectDb()) {
+        refuse(QStringLiteral("Hata: 2"), QStringLiteral("İnternetinizi Kontrol Ediniz. "));
+        return false;
+    }
     // The number goes as the field shows it, parentheses and dashes included.
     const QString phone = phoneFieldText(E_YonTel);
-    const QString text = SignUpCode::smsText(code, m_ctx.config.vendor.web);
+    const SignUpStore::Code code = SignUpStore::requestCode(m_ctx.db.handle(), E_YonMail->text().toLower(), phone);
+    if (code.status == SignUpStore::Code::Status::EmailTaken) {
+        backToFilling();
+        refuse(QStringLiteral("Mükerrer Kayıt"),
+               QStringLiteral("Bu Email Adresi ile daha önceden kayıt yapılmış. Lütfen Şifre Sıfırlamayı deneyin. "),
+               E_YonMail);
+        return false;
+    }
+    if (code.status != SignUpStore::Code::Status::Issued) {
+        m_ctx.ui.message(QStringLiteral("Mesaj Gönderilemiyor"),
+                         QStringLiteral("Bu e-mail adresi için kısa sürede çok sayıda kod istendi. Lütfen bir saat "
+                                        "sonra tekrar deneyin."));
+        return false;
+    }
+    const QString text = SignUpCode::smsText(code.code, m_ctx.config.vendor.web);
     const SendResult reply = sendSms ? sendSms(phone, text) : SendResult{};
     if (!reply.accepted) {
         m_ctx.ui.message(QStringLiteral("Mesaj Gönderilemiyor"),
@@ -330,19 +350,11 @@ bool SignUpPanel::sendCode(const QString &screen)
         return false;
     }
     // Only the last code sent is accepted.
-    RastgeleSMSOnayKodu = code;
+    RastgeleSMSOnayKodu = code.code;
+    m_code = code;
     showCodePending();
-    if (connectDb && connectDb()) {
-        // A sign-up code belongs to no building yet.
-        SmsLogRow row;
-        row.screen = screen;
-        row.message = text;
-        row.phone = phone;
-        row.reply = reply.reply;
-        row.pc = m_ctx.session.girisBilgileri.PC_NAME;
-        row.ip = m_ctx.session.girisBilgileri.PC_IP;
-        SmsStore::log(m_ctx.db.handle(), row);
-    }
+    SignUpStore::logCodeSent(m_ctx.db.handle(), code.row, screen, text, phone, reply.reply,
+                             m_ctx.session.girisBilgileri.PC_NAME, m_ctx.session.girisBilgileri.PC_IP);
     return true;
 }
 
@@ -400,22 +412,37 @@ void SignUpPanel::complete()
     }
 
     SignUpStore::NewAccount a;
+    a.codeRow = m_code.row;
+    a.code = typed;
     a.buildingName = E_ApartAdi->text();
     a.address = E_ApartAdres->text();
     a.heatingType = ComboIsinma->currentIndex();
     a.m2 = E_ApartM2->text().toInt();
     a.managerName = E_YonAdi->text();
     a.email = E_YonMail->text().toLower();
-    a.passwordDigest = SignInStore::passwordDigest(E_YonSifre->text());
+    a.cost = m_code.cost;
+    a.passwordKey = PasswordKey::derive(E_YonSifre->text(), m_code.salt, m_code.cost);
     a.phone = phoneFieldText(E_YonTel);
     a.announcement = QStringLiteral("Pelkoran Programına Hoşgeldin ") + a.managerName
         + QStringLiteral(" Blok ve Dairelerinizi sisteme tanımlayabilir, Çeşitli raporları çıktısını alabilir ve "
                          "üyelerinize borç, bilgilendirme, toplantı saat ve yerini sms gönderebilirsiniz.")
         + QStringLiteral(" Soru ve önerileriniz için %1 adresine yazabilir, %2 adresini ziyaret edebilirsiniz.")
               .arg(m_ctx.config.vendor.email, m_ctx.config.vendor.web);
+    if (a.passwordKey.isEmpty())
+        throw DbError(QStringLiteral("Sunucunun gönderdiği şifre bilgisi kullanılamıyor."));
 
-    const auto registered = SignUpStore::registerAccount(m_ctx.db.handle(), a);
-    if (!registered) {
+    const SignUpStore::Registered registered = SignUpStore::registerAccount(m_ctx.db.handle(), a);
+    switch (registered.outcome) {
+    case SignUpStore::Registered::Outcome::Registered:
+        break;
+    case SignUpStore::Registered::Outcome::WrongCode:
+        refuse(kMissing, QStringLiteral("Hatalı SMS Kodu Girdiniz."), E_SmsOnayGir);
+        return;
+    case SignUpStore::Registered::Outcome::CodeExpired:
+        refuse(QStringLiteral("Süre Doldu"), QStringLiteral("Tek kullanımlık kodun süresi dolduğundan işleme devam "
+                                                            "edemezsiniz. Tekrardan mesaj atmayı deneyin."));
+        return;
+    case SignUpStore::Registered::Outcome::EmailTaken:
         // Someone signed up with this e-mail while the code was on its way.
         backToFilling();
         refuse(QStringLiteral("Mükerrer Kayıt"),

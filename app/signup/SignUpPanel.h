@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/AppContext.h"
+#include "app/signup/SignUpStore.h"
 #include "sms/GatewayClient.h"
 
 #include <QFrame>
@@ -25,8 +26,6 @@ public:
     // Sends one SMS through the gateway; a network failure throws GatewayError. Without a
     // sender every message counts as refused.
     std::function<SendResult(const QString &number, const QString &text)> sendSms;
-    // The next sign-up code.
-    std::function<int()> drawCode;
     // The main window's connection routines.
     std::function<bool()> connectDb;
     std::function<void()> disconnectDb;
@@ -68,6 +67,7 @@ private:
     // Seconds left of the code last sent, and that code (0 once used or given up).
     int gerisayim = 0;
     int RastgeleSMSOnayKodu = 0;
+    SignUpStore::Code m_code;
 
     QGroupBox *G_PelkoranBilgi = nullptr;
     QLineEdit *E_ApartAdi = nullptr;

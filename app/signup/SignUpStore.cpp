@@ -1,81 +1,91 @@
 #include "app/signup/SignUpStore.h"
 
-#include "db/GlobalIds.h"
-#include "db/Money.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 
-#include <QDate>
-
-bool SignUpStore::emailTaken(const QSqlDatabase &db, const QString &email)
+bool SignUpStore::emailTaken(const QSqlDatabase &door, const QString &email)
 {
-    return sqlScalar(db, QStringLiteral("SELECT COUNT(*) AS VARMI FROM A_KULLANICILAR A WHERE A.T_KULLANICIKODU = :MAIL"),
-                     QStringLiteral("MAIL"), email)
-               .toInt()
-        != 0;
+    SqlQuery(door, QStringLiteral("CALL pk_kayit_mail(:MAIL, @pk_kayitli)")).bind(QStringLiteral("MAIL"), email).exec();
+    return sqlScalar(door, QStringLiteral("SELECT @pk_kayitli")).toInt() != 0;
 }
 
-std::optional<SignUpStore::Registered> SignUpStore::registerAccount(const QSqlDatabase &db, const NewAccount &a)
+SignUpStore::Code SignUpStore::requestCode(const QSqlDatabase &door, const QString &email, const QString &phone)
 {
-    return Transaction::run(db, [&](Transaction &tx) -> std::optional<SignUpStore::Registered> {
-        // The users' lock row is taken first, so a second sign-up with the same e-mail waits
-        // here and then sees this one's user.
-        Registered r;
-        r.userId = GlobalIds::next(tx, GlobalIds::Table::Users);
-        if (emailTaken(db, a.email))
-            return std::nullopt;
-        r.apartId = GlobalIds::next(tx, GlobalIds::Table::Buildings);
+    SqlQuery(door, QStringLiteral("CALL pk_kayit_kodu(:MAIL, :TEL, @pk_durum, @pk_sira, @pk_kod, @pk_tuz, @pk_ops, @pk_mem)"))
+        .bind(QStringLiteral("MAIL"), email)
+        .bind(QStringLiteral("TEL"), phone)
+        .exec();
+    SqlQuery q(door, QStringLiteral("SELECT @pk_durum AS DURUM, @pk_sira AS SIRA, @pk_kod AS KOD, @pk_tuz AS TUZ,"
+                                    " @pk_ops AS OPS, @pk_mem AS MEM"));
+    q.exec();
+    Code c;
+    if (!q.next())
+        return c;
+    switch (q.toInt(QStringLiteral("DURUM"))) {
+    case 0: c.status = Code::Status::Issued; break;
+    case 1: c.status = Code::Status::EmailTaken; break;
+    default: c.status = Code::Status::TooMany; break;
+    }
+    c.row = q.value(QStringLiteral("SIRA")).toLongLong();
+    c.code = q.toInt(QStringLiteral("KOD"));
+    c.salt = q.text(QStringLiteral("TUZ"));
+    c.cost.ops = q.toInt(QStringLiteral("OPS"));
+    c.cost.memory = q.toInt(QStringLiteral("MEM"));
+    return c;
+}
 
-        SqlQuery(db, QStringLiteral(
-            "INSERT INTO A_PELKORAN_TANIM (T_ID, T_PELKORAN_ADI, T_ADRES, T_ISINMA_TURU, T_M2, T_DUYURU, T_HAREKETID,"
-            " T_YON_DOGALGAZ, T_KAPICI_DOGALGAZ, T_KAPICI_VARMI, T_KAPICI_SAYISI, T_KAPICI_MAAS, T_FAIZ, T_FAIZORAN,"
-            " T_SONODEME_GUN, T_AIDAT_HARID)"
-            " VALUES (:APARTID, :APARTADI, :ADRES, :ISINMATURU, :M2, :DUYURU, :HAREKETID, :YONLPG, :KAPICILPG,"
-            " :KAPICIVARMI, :KAPICISAYISI, :KAPICIMAAS, :FAIZ, :FAIZORAN, :SONODEMEGUN, :AIDATID)"))
-            .bind(QStringLiteral("APARTID"), r.apartId)
+void SignUpStore::logCodeSent(const QSqlDatabase &door, qint64 codeRow, const QString &screen, const QString &message,
+                              const QString &phone, const QString &reply, const QString &pc, const QString &ip)
+{
+    SqlQuery(door, QStringLiteral("CALL pk_kayit_sms_log(:SIRA, :EKRAN, :MESAJ, :TEL, :SONUC, :PC, :IP)"))
+        .bind(QStringLiteral("SIRA"), codeRow)
+        .bind(QStringLiteral("EKRAN"), screen)
+        .bind(QStringLiteral("MESAJ"), message)
+        .bind(QStringLiteral("TEL"), phone)
+        .bind(QStringLiteral("SONUC"), reply)
+        .bind(QStringLiteral("PC"), pc)
+        .bind(QStringLiteral("IP"), ip)
+        .exec();
+}
+
+SignUpStore::Registered SignUpStore::registerAccount(const QSqlDatabase &door, const NewAccount &a)
+{
+    // The server writes everything with its ids taken under their locks; the commit is ours,
+    // after its answer is read, so an answer lost on the way takes the writing back with it.
+    return Transaction::run(door, [&](Transaction &tx) {
+        SqlQuery(door, QStringLiteral(
+            "CALL pk_kayit(:SIRA, :KOD, :APARTADI, :ADRES, :ISINMATURU, :M2, :DUYURU, :ADI, :MAIL, :TEL, :OPS, :MEM,"
+            " :ANAHTAR, @pk_durum, @pk_apart, @pk_user)"))
+            .bind(QStringLiteral("SIRA"), a.codeRow)
+            .bind(QStringLiteral("KOD"), a.code)
             .bind(QStringLiteral("APARTADI"), a.buildingName)
             .bind(QStringLiteral("ADRES"), a.address)
             .bind(QStringLiteral("ISINMATURU"), a.heatingType)
             .bind(QStringLiteral("M2"), a.m2)
             .bind(QStringLiteral("DUYURU"), a.announcement)
-            .bind(QStringLiteral("HAREKETID"), 1)
-            .bind(QStringLiteral("YONLPG"), QVariant(0))
-            .bind(QStringLiteral("KAPICILPG"), QVariant(0))
-            .bind(QStringLiteral("KAPICIVARMI"), QVariant(0))
-            .bind(QStringLiteral("KAPICISAYISI"), QVariant(0))
-            .bind(QStringLiteral("KAPICIMAAS"), Money())
-            .bind(QStringLiteral("FAIZ"), QVariant(0))
-            .bind(QStringLiteral("FAIZORAN"), QVariant(0))
-            .bind(QStringLiteral("SONODEMEGUN"), 10)
-            .bind(QStringLiteral("AIDATID"), 1)
-            .exec();
-
-        SqlQuery(db, QStringLiteral(
-            "INSERT INTO A_KULLANICILAR (T_APART_ID, T_USERID, T_KULLANICIKODU, T_KULLANICIADI, T_MAILADRES, T_SIFRE,"
-            " T_AKTIF, T_TELNO, T_CREATETAR, T_YENIVERSIYON)"
-            " VALUES (:APARTID, :USERID, :MAIL, :ADI, :MAILL, :SIFRE, :AKTIF, :TEL, :TARIH, :VERSIYON)"))
-            .bind(QStringLiteral("APARTID"), r.apartId)
-            .bind(QStringLiteral("USERID"), r.userId)
-            .bind(QStringLiteral("MAIL"), a.email)
             .bind(QStringLiteral("ADI"), a.managerName)
-            .bind(QStringLiteral("MAILL"), a.email)
-            .bind(QStringLiteral("SIFRE"), a.passwordDigest)
-            .bind(QStringLiteral("AKTIF"), 1)
+            .bind(QStringLiteral("MAIL"), a.email)
             .bind(QStringLiteral("TEL"), a.phone)
-            .bind(QStringLiteral("TARIH"), QDate::currentDate())
-            .bind(QStringLiteral("VERSIYON"), QStringLiteral("1"))
+            .bind(QStringLiteral("OPS"), a.cost.ops)
+            .bind(QStringLiteral("MEM"), a.cost.memory)
+            .bind(QStringLiteral("ANAHTAR"), a.passwordKey)
             .exec();
-
-        SqlQuery(db, QStringLiteral(
-            "INSERT INTO A_GENELKOD (T_APARTID, T_TUR, T_EKRAN, T_KOD, T_KODADI, T_ACIKLAMA, T_AKTIF, T_CREATEUSER)"
-            " SELECT :APARTID, G.T_TUR, G.T_EKRAN, G.T_KOD, G.T_KODADI, G.T_ACIKLAMA, G.T_AKTIF, :USERID"
-            " FROM A_GENELKOD G WHERE G.T_APARTID = :SABLON"))
-            .bind(QStringLiteral("APARTID"), r.apartId)
-            .bind(QStringLiteral("USERID"), r.userId)
-            .bind(QStringLiteral("SABLON"), TemplateBuilding)
-            .exec();
-
-        tx.commit();
+        SqlQuery q(door, QStringLiteral("SELECT @pk_durum AS DURUM, @pk_apart AS APARTID, @pk_user AS USERID"));
+        q.exec();
+        Registered r;
+        if (!q.next())
+            return r;
+        switch (q.toInt(QStringLiteral("DURUM"))) {
+        case 0: r.outcome = Registered::Outcome::Registered; break;
+        case 1: r.outcome = Registered::Outcome::WrongCode; break;
+        case 3: r.outcome = Registered::Outcome::EmailTaken; break;
+        default: r.outcome = Registered::Outcome::CodeExpired; break;
+        }
+        r.apartId = q.toInt(QStringLiteral("APARTID"));
+        r.userId = q.toInt(QStringLiteral("USERID"));
+        // Anything but a sign-up leaves nothing to keep (a wrong code's count the server kept).
+        if (r.outcome == Registered::Outcome::Registered)
+            tx.commit();
         return r;
     });
 }

@@ -1,38 +1,59 @@
 #pragma once
 
+#include "db/PasswordKey.h"
+
 #include <QSqlDatabase>
 #include <QString>
-#include <optional>
 
-// The statements of the sign-up: the registered e-mail check and the new building with its
-// first user and its copy of the template items.
+// The sign-up as the server runs it, on the sign-in account: the registered e-mail check,
+// the code (made and checked by the server, which keeps only its digest), the log of the
+// code's message and the new building with its first user and its copy of the template items.
 namespace SignUpStore {
 
 // Whether a user already signs in with this e-mail (letter case ignored).
-bool emailTaken(const QSqlDatabase &db, const QString &email);
+bool emailTaken(const QSqlDatabase &door, const QString &email);
+
+struct Code {
+    enum class Status { Issued, EmailTaken, TooMany };
+    Status status = Status::TooMany;
+    qint64 row = 0;           // the server's record of the code
+    int code = 0;             // to be texted to the phone
+    QString salt;             // the new password's key is derived under these
+    PasswordKey::Cost cost;
+};
+// A new code for this e-mail and phone; the previous one of the panel stops counting.
+Code requestCode(const QSqlDatabase &door, const QString &email, const QString &phone);
+
+// The code's message as sent, in the SMS log (the server leaves the code itself out).
+void logCodeSent(const QSqlDatabase &door, qint64 codeRow, const QString &screen, const QString &message,
+                 const QString &phone, const QString &reply, const QString &pc, const QString &ip);
 
 struct NewAccount {
+    qint64 codeRow = 0;
+    QString code;         // as typed
     QString buildingName;
     QString address;
     int heatingType = 0; // 0 "Bireysel", 1 "Isı Pay Ölçer", 2 "Merkezi"
     int m2 = 0;
     QString managerName;
     QString email;
-    QString passwordDigest;
+    QString passwordKey;  // derived under the code's salt and cost
+    PasswordKey::Cost cost;
     QString phone;        // the phone text with its literals
     QString announcement; // the building's welcome text
 };
 
 struct Registered {
+    enum class Outcome { Registered, WrongCode, CodeExpired, EmailTaken };
+    Outcome outcome = Outcome::CodeExpired;
     int apartId = 0;
     int userId = 0;
 };
 
 // Writes the building (counters 1, last payment day 10, doorman, fuel and interest
-// settings 0), its manager and the copy of the items of template building -7, all or
-// nothing, with both ids taken under their locks. nullopt when the e-mail was registered
-// in the meantime; then nothing is written.
-std::optional<Registered> registerAccount(const QSqlDatabase &db, const NewAccount &account);
+// settings 0), its manager with the sign-in secret and the copy of the items of template
+// building -7, all or nothing, once the server has matched the code.
+Registered registerAccount(const QSqlDatabase &door, const NewAccount &account);
 
 // The building every new building's items are copied from.
 inline constexpr int TemplateBuilding = -7;

@@ -316,17 +316,15 @@ private Q_SLOTS:
     void closingWritesSignOutTimeWhenOnline()
     {
         QFETCH(bool, online);
-        const int row = sqlScalar(t->handle(), QStringLiteral("SELECT NVL(MAX(T_SIRA), 0) + 1 FROM A_KULLANICI_GIRIS")).toInt();
-        SqlQuery(t->handle(), QStringLiteral("INSERT INTO A_KULLANICI_GIRIS (T_SIRA, T_USERID, T_GIRIS) VALUES (:SIRA, 5, NOW())"))
-            .bind(QStringLiteral("SIRA"), row)
-            .exec();
+        Fixture f(t->handle());
+        const QString email = QStringLiteral("cikis%1@ornek.com").arg(online ? 1 : 0);
+        f.user(f.building(), email, QStringLiteral("Çıkış Şifresi"));
+        MainWindowHarness::publishThisVersion(*t);
         Harness h(*t);
-        auto w = h.start();
-        QVERIFY(w->ConnectDB());
-        h.session.kisiselAyar.T_GIRIS_SIRA = row;
-        h.session.girisBilgileri.USERID = 5;
+        QVERIFY2(h.signIn(email, QStringLiteral("Çıkış Şifresi")), qPrintable(h.ui.lastMessage().text));
+        const int row = h.session.kisiselAyar.T_GIRIS_SIRA;
         h.online = online;
-        w->close();
+        h.window->close();
         QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT T_CIKIS IS NOT NULL FROM A_KULLANICI_GIRIS WHERE T_SIRA = :SIRA"),
                            QStringLiteral("SIRA"), row).toInt(),
                  online ? 1 : 0);

@@ -579,8 +579,10 @@ private Q_SLOTS:
         int user = 0;
         const auto h = signInManager(&user);
         QVERIFY(h);
+        // Neither the identity's password nor the sign-in account's, which would get it a new one, works.
         const DbSettings reachable = h->ctx.config.db;
         h->ctx.config.db.password += QStringLiteral("-artık-değil");
+        h->ctx.identity.settings.password += QStringLiteral("-artık-değil");
         killConnection(*t, h->own);
         for (int second = 0; second < 35; ++second)
             h->window->TimPingTimer();

@@ -3,7 +3,11 @@
 #include "app/AppVersion.h"
 #include "app/FrmAnaform.h"
 #include "app/IniFile.h"
+#include "app/SignIn.h"
 #include "app/SignInStore.h"
+#include "db/Database.h"
+#include "db/PasswordKey.h"
+#include "db/SignInRoutines.h"
 #include "db/SqlQuery.h"
 #include "support/Fixture.h"
 #include "support/MainWindowHarness.h"
@@ -14,6 +18,7 @@
 #include "support/Typing.h"
 
 #include <QLabel>
+#include <QSqlQuery>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -84,8 +89,8 @@ private Q_SLOTS:
         QCOMPARE(g.APART_ID, building);
         QCOMPARE(g.KULLANICIKODU, QStringLiteral("yonetici@ornek.com"));
         QCOMPARE(g.KULLANICIADI, QStringLiteral("Ayşe Öztürk"));
-        QCOMPARE(g.SIFRE, SignInStore::passwordDigest(QStringLiteral("Gizli Şifre 1")));
-        QCOMPARE(g.SIFRE.size(), 32);
+        // No digest of the password ever reaches the PC.
+        QVERIFY(g.SIFRE.isEmpty());
         QVERIFY(!g.PC_NAME.isEmpty());
         QVERIFY(!g.PC_IP.isEmpty());
         const PELKORANBILGI &p = h.session.pelkoranBilgi;
@@ -329,16 +334,26 @@ private Q_SLOTS:
 
     void twoClientsNeverShareALoginId()
     {
-        constexpr int perClient = 40;
+        constexpr int perClient = 20;
         QList<int> ids[2];
         std::atomic<int> failures{0};
         auto client = [&](int n) {
-            auto db = t->connect(QStringLiteral("login_%1").arg(n));
+            Database door(QStringLiteral("login_%1").arg(n));
+            if (!door.open(t->settings())) {
+                ++failures;
+                return;
+            }
             try {
-                for (int i = 0; i < perClient; ++i)
-                    ids[n].append(SignInStore::writeLoginRow(db->handle(), manager, QStringLiteral("pc%1").arg(n),
-                                                             QStringLiteral("10.0.0.%1").arg(n), appVersionText(),
-                                                             QDateTime::currentDateTime()));
+                const QString email = QStringLiteral("yonetici@ornek.com");
+                const auto salt = SignInRoutines::keySalt(door.handle(), email);
+                const QString key = PasswordKey::derive(QStringLiteral("Gizli Şifre 1"), salt.salt, salt.cost);
+                for (int i = 0; i < perClient; ++i) {
+                    const auto r = SignInRoutines::signIn(door.handle(), email, key, QString(), QStringLiteral("pc%1").arg(n),
+                                                          QStringLiteral("10.0.0.%1").arg(n), appVersionText(), true);
+                    if (r.status != SignInRoutines::ServerSignIn::Status::SignedIn)
+                        ++failures;
+                    ids[n].append(r.loginRow);
+                }
             } catch (const DbError &e) {
                 qWarning("client %d: %s", n, qPrintable(e.text()));
                 ++failures;
@@ -352,6 +367,131 @@ private Q_SLOTS:
         all.unite(QSet<int>(ids[1].cbegin(), ids[1].cend()));
         QCOMPARE(all.size(), 2 * perClient);
     }
+    // Wrong passwords in a row block the sign-in for a while, the right one included; the
+    // block ends by itself and a right password then clears the count.
+    void repeatedWrongPasswordsBlockForAWhile()
+    {
+        Fixture f(t->handle());
+        const int user = f.user(building, QStringLiteral("kilit@ornek.com"), QStringLiteral("Doğru Şifre 1"));
+        for (int i = 1; i <= 5; ++i) {
+            Harness h(*t);
+            QVERIFY(!h.signIn(QStringLiteral("kilit@ornek.com"), QStringLiteral("Yanlış Şifre %1").arg(i)));
+            QCOMPARE(h.ui.lastMessage().caption, i < 5 ? QStringLiteral("Hata: 3") : QStringLiteral("Hata: 5"));
+        }
+        const QDateTime until = sqlScalar(t->handle(), QStringLiteral("SELECT T_KILIT_BITIS FROM A_KIMLIK WHERE T_USERID = :U"),
+                                          QStringLiteral("U"), user).toDateTime();
+        QVERIFY(until > QDateTime::currentDateTime().addSecs(14 * 60));
+        {
+            Harness h(*t);
+            QVERIFY(!h.signIn(QStringLiteral("kilit@ornek.com"), QStringLiteral("Doğru Şifre 1")));
+            QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Hata: 5"));
+            QCOMPARE(h.ui.lastMessage().text, SignInRoutines::blockedText(until));
+            QVERIFY(h.ui.lastMessage().text.contains(until.toString(QStringLiteral("HH:mm"))));
+        }
+        // The time passes.
+        SqlQuery(t->handle(), QStringLiteral("UPDATE A_KIMLIK SET T_KILIT_BITIS = NOW() - INTERVAL 1 MINUTE WHERE T_USERID = :U"))
+            .bind(QStringLiteral("U"), user)
+            .exec();
+        Harness h(*t);
+        QVERIFY2(h.signIn(QStringLiteral("kilit@ornek.com"), QStringLiteral("Doğru Şifre 1")), qPrintable(h.ui.lastMessage().text));
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT T_HATA FROM A_KIMLIK WHERE T_USERID = :U"), QStringLiteral("U"), user)
+                     .toInt(),
+                 0);
+    }
+
+    // A user still on the old unsalted digest signs in with the same password; that first
+    // sign-in checks the digest once, stores the key's digest instead and wipes the old one.
+    void oldDigestIsReplacedAtTheFirstSignIn()
+    {
+        Fixture f(t->handle());
+        const int user = f.legacyUser(building, QStringLiteral("eski@ornek.com"), QStringLiteral("Eski Şifre 1"));
+        const auto digest = [&] {
+            return sqlScalar(t->handle(), QStringLiteral("SELECT T_SIFRE FROM A_KULLANICILAR WHERE T_USERID = :U"),
+                             QStringLiteral("U"), user);
+        };
+        {
+            Harness h(*t);
+            QVERIFY(!h.signIn(QStringLiteral("eski@ornek.com"), QStringLiteral("eski şifre 1")));
+            QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Hata: 3"));
+            QCOMPARE(digest().toString(), SignInRoutines::passwordDigest(QStringLiteral("Eski Şifre 1")));
+        }
+        for (int round = 0; round < 2; ++round) {
+            Harness h(*t);
+            QVERIFY2(h.signIn(QStringLiteral("eski@ornek.com"), QStringLiteral("Eski Şifre 1")), qPrintable(h.ui.lastMessage().text));
+            QCOMPARE(h.session.girisBilgileri.USERID, user);
+            QVERIFY(digest().isNull());
+            QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT LENGTH(T_DOGRULAMA) FROM A_KIMLIK WHERE T_USERID = :U"),
+                               QStringLiteral("U"), user).toInt(),
+                     64);
+        }
+        Harness h(*t);
+        QVERIFY(!h.signIn(QStringLiteral("eski@ornek.com"), QStringLiteral("eski şifre 1")));
+    }
+
+    // An operator who sets a user passive, or moves the user to another building, takes the
+    // identity's access away at once: the open connection ends and cannot be made again.
+    void stoppedOrMovedUserLosesAccessAtOnce_data()
+    {
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("set passive") << false;
+        QTest::newRow("moved to another building") << true;
+    }
+
+    void stoppedOrMovedUserLosesAccessAtOnce()
+    {
+        QFETCH(bool, moved);
+        Fixture f(t->handle());
+        const QString email = QStringLiteral("durdur%1@ornek.com").arg(moved ? 1 : 0);
+        const int user = f.user(building, email, QStringLiteral("Durdur Şifre 1"));
+        const int other = f.building({.name = QStringLiteral("Diğer Site")});
+        Database own(QStringLiteral("stopped_%1").arg(moved));
+        BuildingIdentity identity = t->signIn(own, email, QStringLiteral("Durdur Şifre 1"));
+        const QString schema = identity.settings.database;
+        QCOMPARE(sqlScalar(own.handle(), QStringLiteral("SELECT COUNT(*) FROM A_PELKORAN_TANIM")).toInt(), 1);
+
+        if (moved)
+            SqlQuery(t->adminHandle(), QStringLiteral("CALL pk_kullanici_tasi(:U, :B)"))
+                .bind(QStringLiteral("U"), user)
+                .bind(QStringLiteral("B"), other)
+                .exec();
+        else
+            SqlQuery(t->adminHandle(), QStringLiteral("CALL pk_kullanici_aktif(:U, 0)")).bind(QStringLiteral("U"), user).exec();
+        QSqlQuery q(own.handle());
+        QVERIFY(!q.exec(QStringLiteral("SELECT COUNT(*) FROM A_PELKORAN_TANIM")));
+        Database again(QStringLiteral("stopped_again_%1").arg(moved));
+        QVERIFY(!again.open(identity.settings));
+
+        Harness h(*t);
+        if (!moved) {
+            QVERIFY(!h.signIn(email, QStringLiteral("Durdur Şifre 1")));
+            QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Hata: 4"));
+            QVERIFY(!SignIn::reopen(again, t->settings(), identity, nullptr));
+            return;
+        }
+        // Signed in again, the user is in the new building only.
+        QVERIFY2(h.signIn(email, QStringLiteral("Durdur Şifre 1")), qPrintable(h.ui.lastMessage().text));
+        QCOMPARE(h.session.pelkoranBilgi.APART_ID, other);
+        QSqlQuery old(h.own.handle());
+        QVERIFY(!old.exec(QStringLiteral("SELECT COUNT(*) FROM `%1`.A_PELKORAN_TANIM").arg(schema)));
+    }
+
+    // Signing in elsewhere gives the identity a new password: a reconnection of this sign-in
+    // asks the server for another one with the kept key, and writes no login row.
+    void reconnectionAfterASignInElsewhere()
+    {
+        Database first(QStringLiteral("first_pc")), second(QStringLiteral("second_pc"));
+        BuildingIdentity identity = t->signIn(first, QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"));
+        t->signIn(second, QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"));
+        const int rows = loginRows(*t);
+        first.close();
+        QString error;
+        QVERIFY2(SignIn::reopen(first, t->settings(), identity, &error), qPrintable(error));
+        QCOMPARE(sqlScalar(first.handle(), QStringLiteral("SELECT COUNT(*) FROM A_PELKORAN_TANIM")).toInt(), 1);
+        QCOMPARE(loginRows(*t), rows);
+        // The other PC's connection goes on.
+        QCOMPARE(sqlScalar(second.handle(), QStringLiteral("SELECT COUNT(*) FROM A_PELKORAN_TANIM")).toInt(), 1);
+    }
+
     // The session records are filled only once the login row is written: when that write
     // fails the program stays signed out, and closing it signs nobody out.
     void failedLoginRowLeavesRecordsEmpty()

@@ -1,6 +1,7 @@
 // Signing up a new building from the main window's sign-up panel, against a real database.
 #include "app/FrmAnaform.h"
-#include "app/SignInStore.h"
+#include "db/Database.h"
+#include "db/PasswordKey.h"
 #include "ui/conventions/PhoneField.h"
 #include "app/signup/SignUpCode.h"
 #include "app/signup/SignUpPanel.h"
@@ -20,7 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 #include <thread>
@@ -61,7 +62,6 @@ class TestSignUp : public QObject {
     std::unique_ptr<TFrmAnaform> w;
     SignUpPanel *panel = nullptr;
     SmsGatewayStandIn gateway;
-    QList<int> codes;
 
     // What reached the gateway, one message a request.
     QList<SentSms> sent() const
@@ -71,6 +71,14 @@ class TestSignUp : public QObject {
         for (const auto &r : requests)
             out.append({r.element(QStringLiteral("numaralar")), r.element(QStringLiteral("mesaj"))});
         return out;
+    }
+
+    // The code the server made, as the last message carried it to the phone.
+    QString lastCode() const
+    {
+        static const QRegularExpression code(QStringLiteral(": (\\d{4})\r"));
+        const auto m = code.match(sent().isEmpty() ? QString() : sent().last().text);
+        return m.hasMatch() ? m.captured(1) : QString();
     }
 
     template <typename T>
@@ -140,7 +148,6 @@ private Q_SLOTS:
     {
         gateway.clearRequests();
         gateway.resetReplies();
-        codes = {4721, 1000, 9998};
         h = std::make_unique<MainWindowHarness>(*t);
         h->ctx.config.sms = gateway.settings();
         h->ctx.config.vendor.email = QStringLiteral("destek@pelkoran.local");
@@ -148,7 +155,6 @@ private Q_SLOTS:
         w = h->start();
         panel = w->findChild<SignUpPanel *>(QStringLiteral("PYeniKullanici"));
         QVERIFY(panel);
-        panel->drawCode = [this] { return codes.takeFirst(); };
         w->BtnYeniKullaniciClick();
         QVERIFY(panel->isVisible());
         QVERIFY(!get<QWidget>("Plogin")->isVisible());
@@ -225,6 +231,8 @@ private Q_SLOTS:
         QTest::newRow("password") << "password" << "Yöneticinin Sisteme Giriş Şifresini Giriniz. " << "E_YonSifre";
         QTest::newRow("repeat") << "password2" << "Yöneticinin Sisteme Giriş Şifresinin Tekrarını Giriniz. " << "E_YonSifre2";
         QTest::newRow("passwords differ") << "mismatch" << "Yöneticinin Şifreleri Uyuşmuyor. " << "E_YonSifre";
+        QTest::newRow("password shorter than eight") << "short" << "Yöneticinin Şifresi en az 8 karakter olmalıdır. "
+                                                     << "E_YonSifre";
         QTest::newRow("phone untouched") << "phone" << "Yöneticinin Telefon Numarasını Giriniz. " << "E_YonTel";
         QTest::newRow("phone partial") << "partial phone" << "Yöneticinin Telefon Numarasını Giriniz. " << "E_YonTel";
         QTest::newRow("terms") << "terms" << "Hizmet Sözleşmesini kabul ediniz. " << "CheckOnay";
@@ -249,6 +257,7 @@ private Q_SLOTS:
             if (b == QLatin1String("password")) f.password.clear();
             if (b == QLatin1String("password2")) f.password2.clear();
             if (b == QLatin1String("mismatch")) f.password2 = QStringLiteral("gizli şifre 1");
+            if (b == QLatin1String("short")) f.password = f.password2 = QStringLiteral("Kısa şf");
             if (b == QLatin1String("phone")) f.phoneKeys.clear();
             if (b == QLatin1String("partial phone")) f.phoneKeys = QStringLiteral("532111");
             if (b == QLatin1String("terms")) f.accept = false;
@@ -278,8 +287,10 @@ private Q_SLOTS:
                  QStringLiteral("0(532)111-22-33 Telefon numarasına SMS onay kodu gönderilecektir.Devam Etmek İstiyor musunuz? "));
         QCOMPARE(sent().size(), 1);
         QCOMPARE(sent().first().number, QStringLiteral("(532)111-22-33"));
-        QCOMPARE(sent().first().text, QStringLiteral("Site-Pelkoran programına üyelik için tek seferlik onay kodunuz : 4721"
-                                                   "\r http://pelkoran.local \r İşlerinizi Kolaylaştırın."));
+        const QString code = lastCode();
+        QVERIFY(code.toInt() >= SignUpCode::Lowest && code.toInt() <= SignUpCode::Highest);
+        QCOMPARE(sent().first().text, QStringLiteral("Site-Pelkoran programına üyelik için tek seferlik onay kodunuz : %1"
+                                                   "\r http://pelkoran.local \r İşlerinizi Kolaylaştırın.").arg(code));
         QVERIFY(h->ui.messages().isEmpty());
 
         // Code pending: inputs locked, the way back closed, the count-down running.
@@ -303,7 +314,9 @@ private Q_SLOTS:
         QCOMPARE(log.toInt(QStringLiteral("T_MODUL")), 1);
         QVERIFY(log.value(QStringLiteral("T_ORTAKID")).isNull());
         QCOMPARE(log.text(QStringLiteral("T_EKRAN")), QStringLiteral("YeniKayıt"));
-        QCOMPARE(log.text(QStringLiteral("T_MESAJ")), sent().first().text);
+        // The log keeps the message without the code; the server keeps only the code's digest.
+        QCOMPARE(log.text(QStringLiteral("T_MESAJ")), QString(sent().first().text).replace(code, QStringLiteral("****")));
+        QCOMPARE(count(*t, QStringLiteral("SELECT COUNT(*) FROM A_KAYIT_KODU WHERE T_KOD_OZET LIKE '%%1%'").arg(code)), 0);
         QCOMPARE(log.text(QStringLiteral("T_TEL")), QStringLiteral("(532)111-22-33"));
         QCOMPARE(log.text(QStringLiteral("T_SONUC")), gateway.requests().first().reply);
         QVERIFY(gateway.requests().first().reply.startsWith(QLatin1Char('1')));
@@ -311,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(log.text(QStringLiteral("T_PC")), h->session.girisBilgileri.PC_NAME);
 
         const int highestBuilding = count(*t, QStringLiteral("SELECT MAX(T_ID) FROM A_PELKORAN_TANIM"));
-        typeCode(QStringLiteral("4721"));
+        typeCode(code);
         panel->BtnUyeligiTamamlaClick();
         QVERIFY2(h->ui.messages().isEmpty(), qPrintable(h->ui.lastMessage().text));
 
@@ -339,7 +352,15 @@ private Q_SLOTS:
         QCOMPARE(u.text(QStringLiteral("T_KULLANICIKODU")), QStringLiteral("ayse.işik@ornek.com"));
         QCOMPARE(u.text(QStringLiteral("T_MAILADRES")), QStringLiteral("ayse.işik@ornek.com"));
         QCOMPARE(u.text(QStringLiteral("T_KULLANICIADI")), QStringLiteral("Ayşe Öztürk"));
-        QCOMPARE(u.text(QStringLiteral("T_SIFRE")), SignInStore::passwordDigest(QStringLiteral("Gizli Şifre 1")));
+        // No digest of the password: the server keeps the digest of its Argon2id key.
+        QVERIFY(u.value(QStringLiteral("T_SIFRE")).isNull());
+        SqlQuery k(t->handle(), QStringLiteral("SELECT T_TUZ, T_OPS, T_MEM, T_DOGRULAMA FROM A_KIMLIK WHERE T_USERID = :U"));
+        k.bind(QStringLiteral("U"), u.toInt(QStringLiteral("T_USERID"))).exec();
+        QVERIFY(k.next());
+        const QString key = PasswordKey::derive(QStringLiteral("Gizli Şifre 1"), k.text(QStringLiteral("T_TUZ")),
+                                                {k.toInt(QStringLiteral("T_OPS")), k.toInt(QStringLiteral("T_MEM"))});
+        QCOMPARE(k.text(QStringLiteral("T_DOGRULAMA")),
+                 sqlScalar(t->handle(), QStringLiteral("SELECT SHA2(:K, 256)"), QStringLiteral("K"), key).toString());
         QCOMPARE(u.text(QStringLiteral("T_TELNO")), QStringLiteral("(532)111-22-33"));
         QCOMPARE(u.toInt(QStringLiteral("T_AKTIF")), 1);
         QVERIFY(!u.next());
@@ -372,7 +393,7 @@ private Q_SLOTS:
 
         // The code opened one account: typed again it is refused.
         const int after = buildings();
-        typeCode(QStringLiteral("4721"));
+        typeCode(code);
         panel->BtnUyeligiTamamlaClick();
         QCOMPARE(h->ui.lastMessage().text, QStringLiteral("Hatalı SMS Kodu Girdiniz."));
         QCOMPARE(buildings(), after);
@@ -399,12 +420,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("ticks");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
-        QTest::newRow("three digits") << "472" << 1 << "Eksik Bilgi" << "Onay Kodunu eksik girdiniz.";
-        QTest::newRow("wrong code") << "4712" << 1 << "Eksik Bilgi" << "Hatalı SMS Kodu Girdiniz.";
-        QTest::newRow("right code, time over") << "4721" << 180 << "Süre Doldu"
+        QTest::newRow("three digits") << "CODE-" << 1 << "Eksik Bilgi" << "Onay Kodunu eksik girdiniz.";
+        QTest::newRow("wrong code") << "WRONG" << 1 << "Eksik Bilgi" << "Hatalı SMS Kodu Girdiniz.";
+        QTest::newRow("right code, time over") << "CODE" << 180 << "Süre Doldu"
                                                << "Tek kullanımlık kodun süresi dolduğundan işleme devam edemezsiniz. "
                                                   "Tekrardan mesaj atmayı deneyin.";
-        QTest::newRow("right code at the last second") << "4721" << 179 << "" << "";
+        QTest::newRow("right code at the last second") << "CODE" << 179 << "" << "";
     }
 
     void codeRefusals()
@@ -419,6 +440,13 @@ private Q_SLOTS:
             panel->TimSmsOnayTimer();
         QCOMPARE(countdownText(), QString::number(180 - ticks));
         QCOMPARE(get<QWidget>("LTekrarSmsGonder")->isVisible(), ticks == 180);
+        const QString code = lastCode();
+        if (typed == QLatin1String("CODE"))
+            typed = code;
+        else if (typed == QLatin1String("CODE-"))
+            typed = code.left(3);
+        else if (typed == QLatin1String("WRONG"))
+            typed = QString::number(code.toInt() == SignUpCode::Highest ? SignUpCode::Lowest : code.toInt() + 1);
         const int before = buildings();
         typeCode(typed);
         panel->BtnUyeligiTamamlaClick();
@@ -439,13 +467,15 @@ private Q_SLOTS:
     void resentCodeReplacesTheOld()
     {
         requestCode();
+        const QString first = lastCode();
         countdown()->stop();
         for (int i = 0; i < 180; ++i)
             panel->TimSmsOnayTimer();
         QVERIFY(!countdown()->isActive());
         panel->LTekrarSmsGonderClick();
         QCOMPARE(sent().size(), 2);
-        QVERIFY(sent().last().text.contains(QStringLiteral(": 1000\r")));
+        const QString second = lastCode();
+        QCOMPARE(second.size(), 4);
         QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT T_EKRAN FROM SMS_LOG ORDER BY T_SIRA DESC LIMIT 1")).toString(),
                  QStringLiteral("YeniKayıtTekrar"));
         QVERIFY(countdown()->isActive());
@@ -454,13 +484,16 @@ private Q_SLOTS:
         countdown()->stop();
         panel->TimSmsOnayTimer();
 
-        typeCode(QStringLiteral("4721"));
-        panel->BtnUyeligiTamamlaClick();
-        QCOMPARE(h->ui.lastMessage().text, QStringLiteral("Hatalı SMS Kodu Girdiniz."));
+        if (first != second) {
+            typeCode(first);
+            panel->BtnUyeligiTamamlaClick();
+            QCOMPARE(h->ui.lastMessage().text, QStringLiteral("Hatalı SMS Kodu Girdiniz."));
+            h->ui.clear();
+        }
         const int before = buildings();
-        typeCode(QStringLiteral("1000"));
+        typeCode(second);
         panel->BtnUyeligiTamamlaClick();
-        QCOMPARE(h->ui.messages().size(), 1);
+        QVERIFY2(h->ui.messages().isEmpty(), qPrintable(h->ui.lastMessage().text));
         QCOMPARE(buildings(), before + 1);
     }
 
@@ -529,25 +562,39 @@ private Q_SLOTS:
         QVERIFY(sent().isEmpty());
     }
 
-    void codesCoverTheirRange()
+    // The server makes the codes and checks them: a direct call with a guessed code is
+    // refused, five wrong guesses spend the code, and an address gets five codes an hour.
+    void serverChecksTheCode()
     {
-        QRandomGenerator seeded(20261213);
-        int lowest = 100000, highest = 0;
-        for (int i = 0; i < 50000; ++i) {
-            const int c = SignUpCode::draw(seeded);
-            lowest = qMin(lowest, c);
-            highest = qMax(highest, c);
+        Database door(QStringLiteral("signup_door"));
+        QVERIFY2(door.open(t->settings()), qPrintable(door.lastError()));
+        const QString email = QStringLiteral("tahmin@ornek.com");
+        const SignUpStore::Code code = SignUpStore::requestCode(door.handle(), email, QStringLiteral("(532)111-22-33"));
+        QCOMPARE(code.status, SignUpStore::Code::Status::Issued);
+        QVERIFY(code.code >= SignUpCode::Lowest && code.code <= SignUpCode::Highest);
+        SignUpStore::NewAccount a;
+        a.codeRow = code.row;
+        a.buildingName = QStringLiteral("Tahmin Sitesi");
+        a.email = email;
+        a.cost = code.cost;
+        a.passwordKey = PasswordKey::derive(QStringLiteral("Gizli Şifre 1"), code.salt, code.cost);
+        const QString wrong = QString::number(code.code == SignUpCode::Highest ? SignUpCode::Lowest : code.code + 1);
+        const int before = buildings();
+        for (int i = 0; i < 5; ++i) {
+            a.code = wrong;
+            QCOMPARE(SignUpStore::registerAccount(door.handle(), a).outcome, SignUpStore::Registered::Outcome::WrongCode);
         }
-        QCOMPARE(lowest, SignUpCode::Lowest);
-        QCOMPARE(highest, SignUpCode::Highest);
-        QCOMPARE(SignUpCode::Highest, 9998);
-        // Two programs started at the same moment do not text the same codes.
-        QList<int> a, b;
-        for (int i = 0; i < 8; ++i) {
-            a << SignUpCode::draw();
-            b << SignUpCode::draw();
-        }
-        QVERIFY(a != b);
+        a.code = QString::number(code.code);
+        QCOMPARE(SignUpStore::registerAccount(door.handle(), a).outcome, SignUpStore::Registered::Outcome::CodeExpired);
+        QCOMPARE(buildings(), before);
+
+        for (int i = 1; i < 5; ++i)
+            QCOMPARE(SignUpStore::requestCode(door.handle(), email, QStringLiteral("(532)111-22-33")).status,
+                     SignUpStore::Code::Status::Issued);
+        QCOMPARE(SignUpStore::requestCode(door.handle(), email, QStringLiteral("(532)111-22-33")).status,
+                 SignUpStore::Code::Status::TooMany);
+        QCOMPARE(SignUpStore::requestCode(door.handle(), QStringLiteral("kayitli@ornek.com"), QStringLiteral("(532)111-22-33")).status,
+                 SignUpStore::Code::Status::EmailTaken);
     }
 
     // Sign-ups at the same moment get their own building and user ids; the same e-mail
@@ -560,7 +607,11 @@ private Q_SLOTS:
         int refused[2] = {0, 0};
         std::atomic<int> failures{0};
         auto client = [&](int n) {
-            auto db = t->connect(QStringLiteral("signup_%1").arg(n));
+            Database door(QStringLiteral("signup_%1").arg(n));
+            if (!door.open(t->settings())) {
+                ++failures;
+                return;
+            }
             try {
                 for (int i = 0; i < perClient; ++i) {
                     SignUpStore::NewAccount a;
@@ -569,12 +620,23 @@ private Q_SLOTS:
                     // The last one of each client uses the same address.
                     a.email = i == perClient - 1 ? QStringLiteral("ayni@ornek.com")
                                                  : QStringLiteral("c%1-%2@ornek.com").arg(n).arg(i);
-                    a.passwordDigest = SignInStore::passwordDigest(QStringLiteral("x"));
                     a.phone = QStringLiteral("(532)111-22-33");
-                    if (auto r = SignUpStore::registerAccount(db->handle(), a))
-                        made[n].append(*r);
-                    else
+                    const SignUpStore::Code code = SignUpStore::requestCode(door.handle(), a.email, a.phone);
+                    if (code.status == SignUpStore::Code::Status::EmailTaken) {
                         ++refused[n];
+                        continue;
+                    }
+                    a.codeRow = code.row;
+                    a.code = QString::number(code.code);
+                    a.cost = code.cost;
+                    a.passwordKey = PasswordKey::derive(QStringLiteral("Gizli Şifre 1"), code.salt, code.cost);
+                    const SignUpStore::Registered r = SignUpStore::registerAccount(door.handle(), a);
+                    if (r.outcome == SignUpStore::Registered::Outcome::Registered)
+                        made[n].append(r);
+                    else if (r.outcome == SignUpStore::Registered::Outcome::EmailTaken)
+                        ++refused[n];
+                    else
+                        ++failures;
                 }
             } catch (const DbError &e) {
                 qWarning("client %d: %s", n, qPrintable(e.text()));

@@ -274,7 +274,6 @@ struct SignUp : Action {
         h->ctx.config.sms = gateway.settings();
         w = h->start();
         panel = w->findChild<SignUpPanel *>(QStringLiteral("PYeniKullanici"));
-        panel->drawCode = [] { return 4721; };
     }
     ~SignUp() override
     {
@@ -301,7 +300,7 @@ struct SignUp : Action {
             h->ui.answerYes();
             click(w.get(), "BtnYeniKullaniciKaydet");
         }
-        retype(w.get(), "E_SmsOnayGir", QStringLiteral("4721"));
+        retype(w.get(), "E_SmsOnayGir", gateway.lastSignUpCode());
     }
     void act() override { click(w.get(), "BtnUyeligiTamamla"); }
     SmsGatewayStandIn gateway;

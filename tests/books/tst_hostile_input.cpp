@@ -4,6 +4,7 @@
 // never a database error, never a crash. Search fields match the text literally.
 #include "../invoices/FaturaScreen.h"
 
+#include "db/PasswordKey.h"
 #include "db/SqlQuery.h"
 #include "definitions/FrmAyarlar.h"
 #include "definitions/FrmBlokDaire.h"
@@ -317,10 +318,21 @@ class TestHostileInput : public QObject {
     int signUps = 0;
 
     // Server-side MD5 of a password, as the sign-in compares it.
-    QString serverDigest(const QString &password) const
+    // The digest the server keeps of this password's key, under the salt and cost it now
+    // holds for the user (the newest user when none is named).
+    QString storedKeyDigest(const QString &password, int userId = 0) const
     {
-        return sqlScalar(t->handle(), QStringLiteral("SELECT MD5(:P)"), QStringLiteral("P"), password).toString();
+        SqlQuery q(t->handle(), userId ? QStringLiteral("SELECT T_TUZ, T_OPS, T_MEM FROM A_KIMLIK WHERE T_USERID = :U")
+                                       : QStringLiteral("SELECT T_TUZ, T_OPS, T_MEM FROM A_KIMLIK WHERE T_USERID > :U"
+                                                        " ORDER BY T_USERID DESC LIMIT 1"));
+        q.bind(QStringLiteral("U"), userId).exec();
+        if (!q.next())
+            return QString();
+        const QString key = PasswordKey::derive(password, q.text(QStringLiteral("T_TUZ")),
+                                                {q.toInt(QStringLiteral("T_OPS")), q.toInt(QStringLiteral("T_MEM"))});
+        return sqlScalar(t->handle(), QStringLiteral("SELECT SHA2(:K, 256)"), QStringLiteral("K"), key).toString();
     }
+    QString profilePasswordNow = QStringLiteral("gizli");
     int nextDoor = 100;
 
     template <typename T>
@@ -833,7 +845,8 @@ private Q_SLOTS:
         expectStoredOrRefused(f, smsHarness->ui, t->handle(), value);
     }
 
-    // A new password, typed twice, is stored as its digest; the field takes 12 characters.
+    // A new password, typed twice after the current one, is stored as its key's digest; the
+    // field takes 12 characters.
     void profilePassword_data() { addRows({"E_YeniSifre"}); }
     void profilePassword()
     {
@@ -846,19 +859,24 @@ private Q_SLOTS:
             profile->show();
             QTest::mouseClick(child<QWidget>(profile.get(), "Label3"), Qt::LeftButton);
         }
+        auto *current = child<QLineEdit>(profile.get(), "E_MevcutSifre");
         auto *first = child<QLineEdit>(profile.get(), "E_YeniSifre");
         auto *second = child<QLineEdit>(profile.get(), "E_YeniSifre2");
         Stored f;
         f.field = first;
         f.save = [&] {
+            feed(current, profilePasswordNow);
             feed(second, first->text());
+            const auto notices = mainWindow->ui.notices().size();
             click(profile.get(), "BtnSifreKaydet");
+            if (mainWindow->ui.notices().size() > notices)
+                profilePasswordNow = first->text();
         };
         f.read = [&] {
-            return text(QStringLiteral("SELECT T_SIFRE FROM A_KULLANICILAR WHERE T_USERID = :U"), QStringLiteral("U"), manager);
+            return text(QStringLiteral("SELECT T_DOGRULAMA FROM A_KIMLIK WHERE T_USERID = :U"), QStringLiteral("U"), manager);
         };
         f.width = TFrmProfil::kMaxPasswordLength;
-        f.stored = [&](const QString &held) { return serverDigest(held); };
+        f.stored = [&](const QString &held) { return storedKeyDigest(held, manager); };
         expectStoredOrRefused(f, mainWindow->ui, t->handle(), value);
     }
 
@@ -894,6 +912,8 @@ private Q_SLOTS:
             signInWindow->window = signInWindow->start();
         }
         MainWindowHarness &m = *signInWindow;
+        // Each row is one attempt: the wrong passwords of the rows before do not block it.
+        SqlQuery(t->handle(), QStringLiteral("UPDATE A_KIMLIK SET T_HATA = 0, T_KILIT_BITIS = NULL")).exec();
         MainWindowHarness::type(m.window.get(), QStringLiteral("giris@ornek.com"), QStringLiteral("gizli"));
         m.ui.clear();
         feed(MainWindowHarness::field(m.window.get(), qPrintable(field)), value);
@@ -920,7 +940,6 @@ private Q_SLOTS:
         auto w = m.start();
         auto *panel = w->findChild<SignUpPanel *>(QStringLiteral("PYeniKullanici"));
         QVERIFY(panel);
-        panel->drawCode = [] { return 4721; };
         w->BtnYeniKullaniciClick();
         auto typeInto = [&](const char *name, const QString &typed) { typeText(child<QLineEdit>(w.get(), name), typed); };
         typeInto("E_ApartAdi", QStringLiteral("Çınar Sitesi"));
@@ -929,8 +948,8 @@ private Q_SLOTS:
         typeInto("E_ApartM2", QStringLiteral("1250"));
         typeInto("E_YonAdi", QStringLiteral("Ayşe Öztürk"));
         typeInto("E_YonMail", QStringLiteral("kayit%1@ornek.com").arg(++signUps));
-        typeInto("E_YonSifre", QStringLiteral("Gizli1"));
-        typeInto("E_YonSifre2", QStringLiteral("Gizli1"));
+        typeInto("E_YonSifre", QStringLiteral("Gizli123"));
+        typeInto("E_YonSifre2", QStringLiteral("Gizli123"));
         auto *phone = child<QLineEdit>(w.get(), "E_YonTel");
         phone->setCursorPosition(0);
         QTest::keyClicks(phone, QStringLiteral("5321112233"));
@@ -940,7 +959,7 @@ private Q_SLOTS:
             panel->BtnYeniKullaniciKaydetClick();
             if (!child<QWidget>(w.get(), "G_SmsOnay")->isVisible())
                 return;
-            typeText(child<QLineEdit>(w.get(), "E_SmsOnayGir"), QStringLiteral("4721"));
+            typeText(child<QLineEdit>(w.get(), "E_SmsOnayGir"), gateway.lastSignUpCode());
             panel->BtnUyeligiTamamlaClick();
         };
         if (field == QLatin1String("E_ApartM2") || field == QLatin1String("E_YonTel")) {
@@ -954,14 +973,14 @@ private Q_SLOTS:
             {QStringLiteral("E_ApartAdres"), QStringLiteral("A_PELKORAN_TANIM.T_ADRES")},
             {QStringLiteral("E_YonAdi"), QStringLiteral("A_KULLANICILAR.T_KULLANICIADI")},
             {QStringLiteral("E_YonMail"), QStringLiteral("A_KULLANICILAR.T_MAILADRES")},
-            {QStringLiteral("E_YonSifre"), QStringLiteral("A_KULLANICILAR.T_SIFRE")}};
+            {QStringLiteral("E_YonSifre"), QStringLiteral("A_KIMLIK.T_DOGRULAMA")}};
         const QString where = columns.value(field);
         Stored f;
         f.field = child<QLineEdit>(w.get(), qPrintable(field));
         f.table = where.section(QLatin1Char('.'), 0, 0);
         f.column = where.section(QLatin1Char('.'), 1, 1);
         f.read = [&] {
-            const QString key = f.table == QLatin1String("A_KULLANICILAR") ? QStringLiteral("T_USERID") : QStringLiteral("T_ID");
+            const QString key = f.table == QLatin1String("A_PELKORAN_TANIM") ? QStringLiteral("T_ID") : QStringLiteral("T_USERID");
             return sqlScalar(t->handle(), QStringLiteral("SELECT NVL(%1, '') FROM %2 ORDER BY %3 DESC LIMIT 1").arg(f.column, f.table, key))
                 .toString();
         };
@@ -974,7 +993,7 @@ private Q_SLOTS:
         if (field == QLatin1String("E_YonMail"))
             f.shown = [](const QString &typed) { return typed.toLower(); };
         if (field == QLatin1String("E_YonSifre"))
-            f.stored = [&](const QString &held) { return serverDigest(held); };
+            f.stored = [&](const QString &held) { return storedKeyDigest(held); };
         expectStoredOrRefused(f, m.ui, t->handle(), value);
     }
     // The texted code is only compared: any hostile text is refused and makes no building.
@@ -989,7 +1008,6 @@ private Q_SLOTS:
             m.window = m.start();
             auto *panel = m.window->findChild<SignUpPanel *>(QStringLiteral("PYeniKullanici"));
             QVERIFY(panel);
-            panel->drawCode = [] { return 4721; };
             m.window->BtnYeniKullaniciClick();
             auto typeInto = [&](const char *name, const QString &typed) { typeText(m.get<QLineEdit>(name), typed); };
             typeInto("E_ApartAdi", QStringLiteral("Kod Sitesi"));
@@ -998,8 +1016,8 @@ private Q_SLOTS:
             typeInto("E_ApartM2", QStringLiteral("100"));
             typeInto("E_YonAdi", QStringLiteral("Kod Bekleyen"));
             typeInto("E_YonMail", QStringLiteral("kod@ornek.com"));
-            typeInto("E_YonSifre", QStringLiteral("Gizli1"));
-            typeInto("E_YonSifre2", QStringLiteral("Gizli1"));
+            typeInto("E_YonSifre", QStringLiteral("Gizli123"));
+            typeInto("E_YonSifre2", QStringLiteral("Gizli123"));
             m.get<QLineEdit>("E_YonTel")->setCursorPosition(0);
             QTest::keyClicks(m.get<QLineEdit>("E_YonTel"), QStringLiteral("5321112233"));
             m.get<QCheckBox>("CheckOnay")->setChecked(true);

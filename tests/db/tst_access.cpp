@@ -1,5 +1,6 @@
-// Who may do what on the database: the program's account has only the rights it uses,
-// option files carry any password, and an upgrade waits for running clients.
+// Who may do what on the database: a signed-in user's identity has only the rights the
+// program uses, option files carry any password, and an upgrade waits for running clients.
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
 #include "support/Fixture.h"
@@ -23,10 +24,23 @@ class TestAccess : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDatabase> t;
+    Database identity{QStringLiteral("access_identity")};
+    int building = 0;
 
 private Q_SLOTS:
-    void initTestCase() { t = std::make_unique<TestDatabase>(); }
-    void cleanupTestCase() { t.reset(); }
+    void initTestCase()
+    {
+        t = std::make_unique<TestDatabase>();
+        Fixture f(t->handle());
+        building = f.building();
+        f.user(building, QStringLiteral("erisim@ornek.com"), QStringLiteral("Erişim Şifresi"));
+        t->signIn(identity, QStringLiteral("erisim@ornek.com"), QStringLiteral("Erişim Şifresi"));
+    }
+    void cleanupTestCase()
+    {
+        identity.close();
+        t.reset();
+    }
 
     void programAccountRights_data()
     {
@@ -43,7 +57,7 @@ private Q_SLOTS:
         QTest::newRow("create a table") << QStringLiteral("CREATE TABLE A_YENI (T_ID INT PRIMARY KEY)") << false;
         QTest::newRow("change a table") << QStringLiteral("ALTER TABLE A_UYE ADD COLUMN T_YENI INT") << false;
         QTest::newRow("replace a view") << QStringLiteral("CREATE OR REPLACE VIEW UYE_BORCODEME AS SELECT 1 AS X") << false;
-        QTest::newRow("drop a trigger") << QStringLiteral("DROP TRIGGER TR_UYEHAR_BAKIYE_EKLE") << false;
+        QTest::newRow("drop a trigger") << QStringLiteral("DROP TRIGGER @DB@.TR_UYEHAR_BAKIYE_EKLE") << false;
         QTest::newRow("read the balances view") << QStringLiteral("SELECT COUNT(*) FROM UYE_BORCODEME") << true;
         QTest::newRow("read the cash view") << QStringLiteral("SELECT COUNT(*) FROM A_GENEL_GELIRGIDER") << true;
         QTest::newRow("read the members view") << QStringLiteral("SELECT COUNT(*) FROM TUM_UYELER") << true;
@@ -59,7 +73,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, statement);
         QFETCH(bool, allowed);
-        QSqlQuery q(t->handle());
+        statement.replace(QStringLiteral("@DB@"), t->name());
+        QSqlQuery q(identity.handle());
         const bool ran = q.exec(statement);
         QVERIFY2(ran == allowed, qPrintable(q.lastError().text()));
         if (!ran) {
@@ -71,31 +86,32 @@ private Q_SLOTS:
 
     void everyTableAndViewIsGranted()
     {
-        // A new table needs its line in db/grants.sql, or the program cannot touch it.
-        const QString grantee = QStringLiteral("'%1'@'%2'").arg(t->settings().user, t->settings().host);
+        // A new table needs its line in db/grants.sql, or no building can reach it; only the
+        // server's own tables of the sign-in stay out of every building's reach.
+        const QStringList serverOnly = {QStringLiteral("A_BINA_YETKI"), QStringLiteral("A_KAYIT_KODU"),
+                                        QStringLiteral("A_KIMLIK"), QStringLiteral("A_SUNUCU_AYAR")};
         SqlQuery q(t->adminHandle(), QStringLiteral(
             "SELECT T.TABLE_NAME FROM information_schema.TABLES T WHERE T.TABLE_SCHEMA = :SCHEMA"
-            " AND NOT EXISTS (SELECT 1 FROM information_schema.TABLE_PRIVILEGES P WHERE P.TABLE_SCHEMA = T.TABLE_SCHEMA"
-            " AND P.TABLE_NAME = T.TABLE_NAME AND P.GRANTEE = :GRANTEE) ORDER BY T.TABLE_NAME"));
-        q.bind(QStringLiteral("SCHEMA"), t->name()).bind(QStringLiteral("GRANTEE"), grantee).exec();
+            " AND NOT EXISTS (SELECT 1 FROM A_BINA_YETKI Y WHERE Y.T_NESNE = T.TABLE_NAME) ORDER BY T.TABLE_NAME"));
+        q.bind(QStringLiteral("SCHEMA"), t->name()).exec();
         QStringList ungranted;
         while (q.next())
             ungranted << q.raw().value(0).toString();
-        QCOMPARE(ungranted, QStringList());
+        QCOMPARE(ungranted, serverOnly);
     }
 
     void ledgerWritesKeepBalancesThroughTheTriggers()
     {
-        // The triggers write A_UYE_BAKIYE with their definer's rights, which the program's
-        // account itself does not have.
-        Fixture f(t->handle());
-        const int b = f.building();
+        // The triggers write A_UYE_BAKIYE with their definer's rights, which the user's
+        // identity itself does not have.
+        Fixture f(identity.handle());
+        const int b = building;
         const int block = f.block(b, QStringLiteral("A"));
         const int flat = f.flat(b, block, QStringLiteral("1"));
         const int r = f.resident(b, flat, QStringLiteral("Ayşe Yılmaz"));
         f.debt(b, flat, r, Money::fromLira(150));
         f.payment(b, flat, r, Money::fromLira(40));
-        QCOMPARE(f.value(QStringLiteral("SELECT KALAN FROM UYE_BORCODEME WHERE T_APARTID = :B AND T_UYEID = :U"),
+        QCOMPARE(Fixture(t->handle()).value(QStringLiteral("SELECT KALAN FROM UYE_BORCODEME WHERE T_APARTID = :B AND T_UYEID = :U"),
                          QStringLiteral("B"), b, QStringLiteral("U"), r).toString(),
                  QStringLiteral("110.00"));
     }
@@ -151,7 +167,9 @@ private Q_SLOTS:
         const int r = f.resident(b, flat, QStringLiteral("Mehmet Kaya"));
         f.debt(b, flat, r, Money::fromLira(80));
 
-        std::unique_ptr<Database> client = old.connect(QStringLiteral("running_client"));
+        // A running program, here still on its sign-in account.
+        auto client = std::make_unique<Database>(QStringLiteral("running_client"));
+        QVERIFY2(client->open(old.settings()), qPrintable(client->lastError()));
         QString output;
         QCOMPARE(old.applySchema({}, &output), 3);
         QVERIFY2(output.contains(QStringLiteral("bağlı 1 oturum")), qPrintable(output));

@@ -48,12 +48,13 @@ QString structure(TestDatabase &t)
     return parts.join(QLatin1Char('\n'));
 }
 
-// The contents of every table but the version log, as checksums.
+// The contents of every table but the version log and the server's settings (whose secret
+// each database makes for itself), as checksums.
 QString contents(TestDatabase &t)
 {
     const QStringList tables = column(t.handle(), QStringLiteral(
         "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = :SCHEMA"
-        " AND TABLE_TYPE = 'BASE TABLE' AND TABLE_NAME <> 'A_SEMA_VERSIYON' ORDER BY TABLE_NAME"), t.name());
+        " AND TABLE_TYPE = 'BASE TABLE' AND TABLE_NAME NOT IN ('A_SEMA_VERSIYON', 'A_SUNUCU_AYAR') ORDER BY TABLE_NAME"), t.name());
     QStringList sums;
     for (const QString &table : tables) {
         QSqlQuery q(t.handle());
@@ -86,12 +87,14 @@ private Q_SLOTS:
     {
         const QStringList expected = {
             QStringLiteral("A_APART_HAREKET"), QStringLiteral("A_APART_HAREKET_LOG"), QStringLiteral("A_BANKALAR_YENI"),
+            QStringLiteral("A_BINA_YETKI"),
             QStringLiteral("A_DONEM"), QStringLiteral("A_FATURA"), QStringLiteral("A_FATURA_ISKAN"),
             QStringLiteral("A_FATURA_ISKAN_LOG"), QStringLiteral("A_FATURA_ISKAN_TMP"), QStringLiteral("A_FATURA_LOG"), QStringLiteral("A_GENELKOD"),
-            QStringLiteral("A_GENEL_GELIRGIDER"), QStringLiteral("A_IL"), QStringLiteral("A_ILCE"), QStringLiteral("A_KILIT"),
+            QStringLiteral("A_GENEL_GELIRGIDER"), QStringLiteral("A_IL"), QStringLiteral("A_ILCE"), QStringLiteral("A_KAYIT_KODU"),
+            QStringLiteral("A_KILIT"), QStringLiteral("A_KIMLIK"),
             QStringLiteral("A_KULLANICILAR"), QStringLiteral("A_KULLANICI_GIRIS"), QStringLiteral("A_M2"),
             QStringLiteral("A_OPTIONS"), QStringLiteral("A_PELKORAN_TANIM"), QStringLiteral("A_SEMA_VERSIYON"),
-            QStringLiteral("A_TANIM_BLOK"), QStringLiteral("A_TANIM_DAIRE"), QStringLiteral("A_TESISAT"),
+            QStringLiteral("A_SUNUCU_AYAR"), QStringLiteral("A_TANIM_BLOK"), QStringLiteral("A_TANIM_DAIRE"), QStringLiteral("A_TESISAT"),
             QStringLiteral("A_TESISAT_LOG"), QStringLiteral("A_TESISAT_SONENDEKS_UYE"), QStringLiteral("A_UYE"), QStringLiteral("A_UYE_BAKIYE"),
             QStringLiteral("A_UYE_HAREKET"), QStringLiteral("A_UYE_HAREKET_LOG"), QStringLiteral("A_UYE_HAREKET_TEMP"),
             QStringLiteral("QKZ_GENELKOD"), QStringLiteral("SMS_ENGEL"), QStringLiteral("SMS_LOG"),

@@ -34,15 +34,18 @@ const QString kEmptyPhone = QStringLiteral("(   )   -  -  ");
 
 // A manager signed in to a fresh building of the given heating type, with the screen open.
 struct Manager {
-    Manager(TestDatabase &t, int heatingType) : f(t.handle()), ctx(t.db(), ui, session)
+    Manager(TestDatabase &t, int heatingType)
+        : f(t.handle()), own(QStringLiteral("blok_%1").arg(++made)), ctx(own, ui, session)
     {
         static int users = 0;
         Fixture::BuildingOptions options;
         options.heatingType = heatingType;
         building = f.building(options);
         const QString email = QStringLiteral("blok%1@ornek.com").arg(++users);
-        f.user(building, email, QStringLiteral("gizli"));
-        const auto found = SignInStore::findUser(f.handle(), email, SignInStore::passwordDigest(QStringLiteral("gizli")));
+        const int userId = f.user(building, email, QStringLiteral("gizli"));
+        ctx.config.db = t.settings();
+        ctx.identity = t.signIn(own, email, QStringLiteral("gizli"));
+        const auto found = SignInStore::findUser(own.handle(), userId);
         if (!found)
             qFatal("the sign-in lookup found no user");
         session.girisBilgileri = found->user;
@@ -176,7 +179,9 @@ struct Manager {
         w<QAction>(action)->trigger();
     }
 
+    static inline int made = 0;
     Fixture f;
+    Database own;
     RecordingUi ui;
     Session session;
     AppContext ctx;

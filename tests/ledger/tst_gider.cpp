@@ -429,7 +429,7 @@ private Q_SLOTS:
                 // read stays in the process list until this commits).
                 for (int i = 0; i < 200 && !sawWait; ++i) {
                     sawWait = sqlScalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST"
-                                                                  " WHERE ID <> CONNECTION_ID() AND DB = DATABASE() AND INFO LIKE '%FOR UPDATE'"))
+                                                                  " WHERE ID <> CONNECTION_ID() AND DB LIKE CONCAT(DATABASE(), '%') AND INFO LIKE '%FOR UPDATE'"))
                                   .toInt()
                         > 0;
                     if (!sawWait)
@@ -481,7 +481,7 @@ private Q_SLOTS:
             // Commit the deletion only once the expense waits for the building's row.
             for (int i = 0; i < 200 && !sawWait && outcome < 0; ++i) {
                 sawWait = sqlScalar(h.f.handle(), QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST"
-                                                                 " WHERE ID <> CONNECTION_ID() AND DB = DATABASE() AND INFO LIKE '%FOR UPDATE'"))
+                                                                 " WHERE ID <> CONNECTION_ID() AND DB LIKE CONCAT(DATABASE(), '%') AND INFO LIKE '%FOR UPDATE'"))
                               .toInt()
                     > 0;
                 if (!sawWait)

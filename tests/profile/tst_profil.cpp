@@ -1,5 +1,8 @@
-// The profile screen against a real database: what it shows (never the stored digest), the
-// refusals of the password change, and a saved password being the one the next sign-in asks.
+// The profile screen against a real database: what it shows (never a stored secret), the
+// refusals of the password change (the current password first, a minimum length), and a
+// saved password being the one the next sign-in asks.
+#include "db/PasswordKey.h"
+#include "db/SqlQuery.h"
 #include "profile/FrmProfil.h"
 #include "support/Fixture.h"
 #include "support/MainWindowHarness.h"
@@ -33,13 +36,20 @@ Manager manager(TestDatabase &t, const QString &tag, int building = 0)
     return m;
 }
 
-// Whether the user's stored digest is the one of this password, worked out by the server.
-bool storedDigestIsOf(TestDatabase &t, int userId, const QString &password)
+// Whether the server's sign-in secret of the user is the one of this password: the key
+// derived under the stored salt and cost, compared with the stored digest by the server.
+bool storedKeyIsOf(TestDatabase &t, int userId, const QString &password)
 {
-    return Fixture(t.handle())
-        .value(QStringLiteral("SELECT T_SIFRE = MD5(:P) FROM A_KULLANICILAR WHERE T_USERID = :U"),
-               QStringLiteral("P"), password, QStringLiteral("U"), userId)
-        .toInt() == 1;
+    Fixture f(t.handle());
+    SqlQuery q(t.handle(), QStringLiteral("SELECT T_TUZ, T_OPS, T_MEM FROM A_KIMLIK WHERE T_USERID = :U"));
+    q.bind(QStringLiteral("U"), userId).exec();
+    if (!q.next())
+        return false;
+    const QString key = PasswordKey::derive(password, q.text(QStringLiteral("T_TUZ")),
+                                            {q.toInt(QStringLiteral("T_OPS")), q.toInt(QStringLiteral("T_MEM"))});
+    return f.value(QStringLiteral("SELECT T_DOGRULAMA = SHA2(:K, 256) FROM A_KIMLIK WHERE T_USERID = :U"),
+                   QStringLiteral("K"), key, QStringLiteral("U"), userId)
+               .toInt() == 1;
 }
 
 // The profile of a signed-in manager, shown with the password group open.
@@ -57,6 +67,11 @@ struct Screen {
     {
         typeText(edit("E_YeniSifre"), first);
         typeText(edit("E_YeniSifre2"), second);
+    }
+    void type(const QString &current, const QString &first, const QString &second)
+    {
+        typeText(edit("E_MevcutSifre"), current);
+        type(first, second);
     }
     TFrmProfil w;
 };
@@ -98,31 +113,38 @@ private Q_SLOTS:
         QCOMPARE(state, Qt::WindowStates(Qt::WindowNoState));
         QCOMPARE(name, QStringLiteral("Ayşe Yılmaz"));
         QCOMPARE(email, m.email);
-        // The digest is a secret: a fixed mask stands for it.
+        // The password is a secret the PC never gets: a fixed mask stands for it.
         QCOMPARE(password, TFrmProfil::storedPasswordMask());
-        QVERIFY(!password.contains(h.session.girisBilgileri.SIFRE));
         QVERIFY(groupHidden);
         QVERIFY(h.ui.messages().isEmpty());
     }
 
     void refusals_data()
     {
+        QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("focus"); // the field given the focus; empty: left where it was
-        QTest::newRow("first empty") << "" << "abc" << "Yeni Şifre" << "Yeni Şifrenizi Giriniz. " << "E_YeniSifre";
-        QTest::newRow("repetition empty") << "abc" << "" << "Yeni Şifre" << "Yeni Şifrenizin Tekrarını Giriniz. "
+        QTest::newRow("current empty") << "" << "Gizli1234" << "Gizli1234" << "Yeni Şifre" << "Şu Anki Şifrenizi Giriniz. "
+                                       << "E_MevcutSifre";
+        QTest::newRow("first empty") << kOld << "" << "abc" << "Yeni Şifre" << "Yeni Şifrenizi Giriniz. " << "E_YeniSifre";
+        QTest::newRow("repetition empty") << kOld << "abc" << "" << "Yeni Şifre" << "Yeni Şifrenizin Tekrarını Giriniz. "
                                           << "E_YeniSifre2";
-        QTest::newRow("differs only in case") << "Gizli12" << "gizli12" << "Yeni Şifre Hata"
+        QTest::newRow("differs only in case") << kOld << "Gizli12" << "gizli12" << "Yeni Şifre Hata"
                                               << "Yeni Şifreniz Uyuşmuyor. " << "";
-        QTest::newRow("differs only in Turkish case") << "şifreİ" << "Şifreİ" << "Yeni Şifre Hata"
+        QTest::newRow("differs only in Turkish case") << kOld << "şifreİ" << "Şifreİ" << "Yeni Şifre Hata"
                                                       << "Yeni Şifreniz Uyuşmuyor. " << "";
+        QTest::newRow("shorter than eight") << kOld << "Kısa123" << "Kısa123" << "Yeni Şifre Hata"
+                                            << "Yeni şifreniz en az 8 karakter olmalıdır. " << "E_YeniSifre";
+        QTest::newRow("wrong current password") << "Eski Şifre2" << "Gizli1234" << "Gizli1234" << "Yeni Şifre Hata"
+                                                << "Şu Anki Şifreniz Hatalıdır. " << "E_MevcutSifre";
     }
 
     void refusals()
     {
+        QFETCH(QString, current);
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(QString, caption);
@@ -133,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(h.signIn(m.email, kOld));
         h.ui.clear();
         Screen s(h);
-        s.type(first, second);
+        s.type(current, first, second);
         s.click("BtnSifreKaydet");
         QCOMPARE(h.ui.messages().size(), 1);
         QCOMPARE(h.ui.lastMessage().caption, caption);
@@ -141,7 +163,7 @@ private Q_SLOTS:
         if (!focus.isEmpty())
             QCOMPARE(s.w.focusWidget(), s.edit(focus.toLatin1().constData()));
         QVERIFY(h.ui.notices().isEmpty());
-        QVERIFY(storedDigestIsOf(*t, m.userId, kOld));
+        QVERIFY(storedKeyIsOf(*t, m.userId, kOld));
     }
 
     void fieldsTakeTwelveCharactersMasked()
@@ -184,8 +206,11 @@ private Q_SLOTS:
         QVERIFY(group->isVisible());
         QVERIFY(s.edit("E_YeniSifre")->text().isEmpty());
         QVERIFY(s.edit("E_YeniSifre2")->text().isEmpty());
+        QVERIFY(s.edit("E_MevcutSifre")->text().isEmpty());
+        // The current password is asked first; Enter moves on to the new one and its repetition.
+        QCOMPARE(s.w.focusWidget(), s.edit("E_MevcutSifre"));
+        QTest::keyClick(s.edit("E_MevcutSifre"), Qt::Key_Return);
         QCOMPARE(s.w.focusWidget(), s.edit("E_YeniSifre"));
-        // Enter moves on to the repetition.
         QTest::keyClick(s.edit("E_YeniSifre"), Qt::Key_Return);
         QCOMPARE(s.w.focusWidget(), s.edit("E_YeniSifre2"));
         QVERIFY(h.ui.messages().isEmpty());
@@ -199,23 +224,24 @@ private Q_SLOTS:
         {
             MainWindowHarness h(*t);
             QVERIFY(h.signIn(m.email, kOld));
-            const QString signedInDigest = h.session.girisBilgileri.SIFRE;
             h.ui.clear();
             Screen s(h);
-            s.type(fresh, fresh);
+            s.type(kOld, fresh, fresh);
             s.click("BtnSifreKaydet");
             QVERIFY(h.ui.messages().isEmpty());
             QCOMPARE(h.ui.notices().size(), 1);
             QCOMPARE(h.ui.lastNotice().title, QStringLiteral("Şifre Değişimi Başarılı "));
             QCOMPARE(h.ui.lastNotice().lines, QStringList(4, QString()));
-            QVERIFY(storedDigestIsOf(*t, m.userId, fresh));
-            QVERIFY(storedDigestIsOf(*t, neighbour.userId, kOld));
+            QVERIFY(storedKeyIsOf(*t, m.userId, fresh));
+            QVERIFY(storedKeyIsOf(*t, neighbour.userId, kOld));
             QCOMPARE(s.edit("E_Sifre")->text(), TFrmProfil::storedPasswordMask());
+            QVERIFY(s.edit("E_MevcutSifre")->text().isEmpty());
             QVERIFY(s.edit("E_YeniSifre")->text().isEmpty());
             QVERIFY(s.edit("E_YeniSifre2")->text().isEmpty());
             QVERIFY(s.get<QGroupBox>("G_SifreDegistir")->isVisible());
-            // The running sign-in keeps its own copy.
-            QCOMPARE(h.session.girisBilgileri.SIFRE, signedInDigest);
+            // A reconnection of this sign-in asks the server with the new password's key.
+            QCOMPARE(h.ctx.identity.key.size(), 64);
+            QVERIFY(storedKeyIsOf(*t, m.userId, fresh));
         }
         MainWindowHarness again(*t);
         QVERIFY(!again.signIn(m.email, kOld));

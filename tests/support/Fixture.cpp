@@ -2,6 +2,7 @@
 
 #include "db/Counters.h"
 #include "db/GlobalIds.h"
+#include "db/PasswordKey.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 
@@ -46,10 +47,33 @@ int Fixture::building(const BuildingOptions &o)
 
 int Fixture::user(int apartId, const QString &email, const QString &password, bool active, const QString &name)
 {
-    Transaction tx(m_db);
-    const int id = GlobalIds::next(tx, GlobalIds::Table::Users);
+    // The sign-in secret as the sign-up stores it, at the lowest cost the program accepts.
+    const PasswordKey::Cost cost{1, 8192};
+    const QString salt = PasswordKey::newSalt();
+    const QString key = PasswordKey::derive(password, salt, cost);
+    const int id = userRow(apartId, email, QString(), active, name);
+    SqlQuery(m_db, QStringLiteral("INSERT INTO A_KIMLIK (T_USERID, T_TUZ, T_OPS, T_MEM, T_DOGRULAMA)"
+                                  " VALUES (:ID, :TUZ, :OPS, :MEM, SHA2(:ANAHTAR, 256))"))
+        .bind(QStringLiteral("ID"), id)
+        .bind(QStringLiteral("TUZ"), salt)
+        .bind(QStringLiteral("OPS"), cost.ops)
+        .bind(QStringLiteral("MEM"), cost.memory)
+        .bind(QStringLiteral("ANAHTAR"), key)
+        .exec();
+    return id;
+}
+
+int Fixture::legacyUser(int apartId, const QString &email, const QString &password, bool active)
+{
     const QString digest = QString::fromLatin1(
         QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+    return userRow(apartId, email, digest, active, QStringLiteral("Yönetici Kullanıcı"));
+}
+
+int Fixture::userRow(int apartId, const QString &email, const QString &digest, bool active, const QString &name)
+{
+    Transaction tx(m_db);
+    const int id = GlobalIds::next(tx, GlobalIds::Table::Users);
     SqlQuery q(m_db, QStringLiteral(
         "INSERT INTO A_KULLANICILAR (T_USERID, T_APART_ID, T_KULLANICIKODU, T_KULLANICIADI, T_MAILADRES,"
         " T_SIFRE, T_AKTIF, T_TELNO, T_YENIVERSIYON) VALUES (:ID, :APARTID, :KOD, :ADI, :KOD, :SIFRE, :AKTIF,"
@@ -58,7 +82,7 @@ int Fixture::user(int apartId, const QString &email, const QString &password, bo
         .bind(kApart, apartId)
         .bind(QStringLiteral("KOD"), email)
         .bind(QStringLiteral("ADI"), name)
-        .bind(QStringLiteral("SIFRE"), digest)
+        .bind(QStringLiteral("SIFRE"), digest.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(digest))
         .bind(QStringLiteral("AKTIF"), active ? 1 : 0)
         .exec();
     tx.commit();

@@ -26,8 +26,12 @@ public:
     };
     int building(const BuildingOptions &options);
     int building() { return building(BuildingOptions{}); }
+    // A user who signs in with this password.
     int user(int apartId, const QString &email, const QString &password, bool active = true,
              const QString &name = QStringLiteral("Yönetici Kullanıcı"));
+    // A user still on the old unsalted digest of the password (before its first sign-in
+    // after the upgrade).
+    int legacyUser(int apartId, const QString &email, const QString &password, bool active = true);
 
     int block(int apartId, const QString &name);
 
@@ -88,6 +92,7 @@ public:
     QSqlDatabase handle() const { return m_db; }
 
 private:
+    int userRow(int apartId, const QString &email, const QString &digest, bool active, const QString &name);
     int nextId(const QString &sql, int apartId) const;
     QSqlDatabase m_db;
 };

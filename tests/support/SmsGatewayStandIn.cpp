@@ -133,3 +133,13 @@ void SmsGatewayStandIn::clearRequests()
 {
     QFile::remove(m_dir.filePath(QStringLiteral("requests.jsonl")));
 }
+
+QString SmsGatewayStandIn::lastSignUpCode() const
+{
+    const QList<Request> all = requests();
+    if (all.isEmpty())
+        return QString();
+    static const QRegularExpression code(QStringLiteral(": (\\d{4})\r"));
+    const auto m = code.match(all.last().element(QStringLiteral("mesaj")));
+    return m.hasMatch() ? m.captured(1) : QString();
+}

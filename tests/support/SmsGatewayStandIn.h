@@ -44,6 +44,8 @@ public:
     void resetReplies();
 
     QList<Request> requests() const;
+    // The sign-up code the last message carried (the server makes it), empty when none.
+    QString lastSignUpCode() const;
     // Forgets the requests recorded so far.
     void clearRequests();
 

@@ -1,5 +1,6 @@
 #include "support/TestDatabase.h"
 
+#include "app/SignIn.h"
 #include "db/SqlQuery.h"
 
 #include <QCoreApplication>
@@ -61,6 +62,37 @@ void adminExec(const QString &statement)
     QSqlDatabase::removeDatabase(conn);
 }
 
+// The users' identities and the buildings' schemas the sign-ins made for this database.
+void dropIdentitiesAndSchemas(const QString &database)
+{
+    const QString conn = QStringLiteral("pelkoran_test_admin_drop");
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), conn);
+        const DbSettings s = TestDatabase::serverSettings();
+        admin.setHostName(s.host);
+        admin.setPort(s.port);
+        admin.setUserName(s.user);
+        admin.setPassword(s.password);
+        if (admin.open()) {
+            QStringList statements;
+            QSqlQuery q(admin);
+            q.prepare(QStringLiteral("SELECT CONCAT('DROP USER IF EXISTS ', QUOTE(User), '@', QUOTE(Host))"
+                                     " FROM mysql.global_priv WHERE User LIKE CONCAT(REPLACE(?, '_', '\\_'), '\\_u%')"
+                                     " UNION ALL SELECT CONCAT('DROP DATABASE IF EXISTS `', SCHEMA_NAME, '`')"
+                                     " FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE CONCAT(REPLACE(?, '_', '\\_'), '\\_b%')"));
+            q.addBindValue(database);
+            q.addBindValue(database);
+            if (q.exec())
+                while (q.next())
+                    statements << q.value(0).toString();
+            for (const QString &statement : statements)
+                QSqlQuery(admin).exec(statement);
+            admin.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(conn);
+}
+
 } // namespace
 
 DbSettings TestDatabase::serverSettings()
@@ -92,8 +124,9 @@ TestDatabase::TestDatabase(const QString &tag, int uptoVersion)
     if (grantProgramRights(&output) != 0)
         qFatal("The test account could not be given its rights:\n%s", qPrintable(output));
 
+    m_setup = adminSettings();
     m_db = std::make_unique<Database>(QStringLiteral("conn_") + m_settings.database);
-    if (!m_db->open(m_settings))
+    if (!m_db->open(m_setup))
         qFatal("Cannot open the test database: %s", qPrintable(m_db->lastError()));
 }
 
@@ -102,6 +135,7 @@ TestDatabase::~TestDatabase()
     m_db.reset();
     m_admin.reset();
     if (qEnvironmentVariableIsEmpty("PELKORAN_TEST_KEEP_DB")) {
+        dropIdentitiesAndSchemas(m_settings.database);
         adminExec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_settings.database));
         adminExec(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(m_settings.user, m_settings.host));
     }
@@ -110,9 +144,21 @@ TestDatabase::~TestDatabase()
 std::unique_ptr<Database> TestDatabase::connect(const QString &connectionName) const
 {
     auto db = std::make_unique<Database>(connectionName);
-    if (!db->open(m_settings))
+    if (!db->open(m_setup))
         qFatal("Cannot open a second connection: %s", qPrintable(db->lastError()));
     return db;
+}
+
+BuildingIdentity TestDatabase::signIn(Database &into, const QString &email, const QString &password) const
+{
+    Database door(into.connectionName() + QStringLiteral("_door"));
+    if (!door.open(m_settings))
+        qFatal("Cannot open the sign-in account: %s", qPrintable(door.lastError()));
+    const SignIn::Result r = SignIn::run(door, m_settings, into, email, password, QStringLiteral("TEST-PC"),
+                                         QStringLiteral("127.0.0.1"), QStringLiteral("test"));
+    if (r.status != SignInRoutines::ServerSignIn::Status::SignedIn || !r.error.isEmpty())
+        qFatal("The sign-in of %s failed (%d): %s", qPrintable(email), int(r.status), qPrintable(r.error));
+    return r.identity;
 }
 
 DbSettings TestDatabase::adminSettings() const
@@ -142,7 +188,7 @@ int TestDatabase::applySchema(const QStringList &extraArgs, QString *output)
     QString grantOutput;
     if (code == 0 && grantProgramRights(&grantOutput) != 0)
         qFatal("The test account could not be given its rights:\n%s", qPrintable(grantOutput));
-    if (!m_db->open(m_settings))
+    if (!m_db->open(m_setup))
         qFatal("Cannot reopen the test database: %s", qPrintable(m_db->lastError()));
     if (adminOpen && !m_admin->open(adminSettings()))
         qFatal("Cannot reopen the privileged connection: %s", qPrintable(m_admin->lastError()));
@@ -151,8 +197,12 @@ int TestDatabase::applySchema(const QStringList &extraArgs, QString *output)
 
 int TestDatabase::grantProgramRights(QString *output) const
 {
+    // Passwords' keys at the lowest cost: the tests sign in hundreds of times.
     return runScript(QStringLiteral("db-grant"), {m_settings.user, m_settings.host},
-                     {{QStringLiteral("PELKORAN_APP_PASSWORD"), m_settings.password}}, output);
+                     {{QStringLiteral("PELKORAN_APP_PASSWORD"), m_settings.password},
+                      {QStringLiteral("PELKORAN_KDF_OPS"), QStringLiteral("1")},
+                      {QStringLiteral("PELKORAN_KDF_MEM"), QStringLiteral("8192")}},
+                     output);
 }
 
 int TestDatabase::runScript(const QString &script, const QStringList &args, const QMap<QString, QString> &extraEnv,

@@ -2,6 +2,7 @@
 
 #include "db/Config.h"
 #include "db/Database.h"
+#include "db/Identity.h"
 
 #include <QMap>
 #include <QString>
@@ -10,9 +11,12 @@
 
 // A fresh database for one test program on the server scripts/test started, with the
 // schema applied by the same script that deploys it. The privileged server account makes
-// it; the tests then connect as an account of their own with exactly the program's
-// rights (db/grants.sql, given by scripts/db-grant), so a missing grant fails a test.
-// Dropped again at the end with its account (set PELKORAN_TEST_KEEP_DB=1 to keep it).
+// it and is the fixtures' connection (db(), handle()): it arranges buildings and reads back
+// what the screens wrote, like an operator would. The program's own accounts come from
+// db/grants.sql through scripts/db-grant: the sign-in account (settings(), as a PC holds
+// it) and, after a sign-in, each user's identity on its building's views, so a missing
+// grant or a row of another building fails a test. Dropped again at the end with those
+// accounts and the buildings' schemas (set PELKORAN_TEST_KEEP_DB=1 to keep them).
 class TestDatabase {
 public:
     // uptoVersion < 0: the whole schema; otherwise only the files up to that version.
@@ -22,13 +26,18 @@ public:
     TestDatabase &operator=(const TestDatabase &) = delete;
 
     const QString &name() const { return m_settings.database; }
-    // Connection settings of this database, as the program would get them.
+    // The sign-in account's connection settings, as the program gets them.
     const DbSettings &settings() const { return m_settings; }
+    // The fixtures' connection (the privileged account on this database).
     Database &db() { return *m_db; }
     QSqlDatabase handle() const { return m_db->handle(); }
 
-    // Another connection to the same database (for concurrency tests).
+    // Another fixtures' connection to the same database (for concurrency tests).
     std::unique_ptr<Database> connect(const QString &connectionName) const;
+
+    // Signs the user in as the program does and opens `into` as the user's own identity;
+    // qFatal unless that works.
+    BuildingIdentity signIn(Database &into, const QString &email, const QString &password) const;
 
     // The privileged account on this database, for what the program may not do itself
     // (publishing an update, reading the schema's definitions).
@@ -53,6 +62,7 @@ private:
     int grantProgramRights(QString *output) const;
 
     DbSettings m_settings;
+    DbSettings m_setup;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Database> m_admin;
 };

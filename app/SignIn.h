@@ -1,0 +1,32 @@
+#pragma once
+
+#include "db/Identity.h"
+#include "db/SignInRoutines.h"
+
+class Database;
+
+// The sign-in as the server runs it: the password turned into its key on this PC, the
+// server's check on the sign-in account, and the connection opened again as the user's own
+// identity, which sees only the user's building.
+namespace SignIn {
+
+struct Result {
+    SignInRoutines::ServerSignIn::Status status = SignInRoutines::ServerSignIn::Status::Wrong;
+    QDateTime blockedUntil;
+    BuildingIdentity identity;
+    int userId = 0;
+    int loginRow = 0;
+    QString error;   // set when the identity's connection could not be opened
+};
+
+// `door` is open as the sign-in account (`doorSettings`). On SignedIn with an empty error,
+// `building` (which may be the same connection as door) is open as the identity.
+Result run(Database &door, const DbSettings &doorSettings, Database &building, const QString &email,
+           const QString &password, const QString &machineName, const QString &machineIp, const QString &version);
+
+// Opens `building` again as the identity; when its password was replaced meanwhile (the
+// same user signed in elsewhere), asks the server for a new one with the kept key, writing
+// no login row. False with the reason in *error, also when the user has been stopped.
+bool reopen(Database &building, const DbSettings &doorSettings, BuildingIdentity &identity, QString *error);
+
+} // namespace SignIn

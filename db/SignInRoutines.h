@@ -1,0 +1,51 @@
+#pragma once
+
+#include "db/PasswordKey.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+// The server's sign-in routines, called on the sign-in account (the one account a PC holds
+// before sign-in). They answer through session variables: the driver cannot read the result
+// set of a CALL it prepared.
+namespace SignInRoutines {
+
+// The salt and cost the key of this address is derived under. `legacy`: the user still has
+// the old digest, which the sign-in then sends once for the server to check and replace.
+struct KeySalt {
+    QString salt;
+    PasswordKey::Cost cost;
+    bool legacy = false;
+};
+KeySalt keySalt(const QSqlDatabase &door, const QString &email);
+
+struct ServerSignIn {
+    enum class Status { SignedIn, Wrong, Blocked, Passive };
+    Status status = Status::Wrong;
+    QDateTime blockedUntil;  // Blocked: until when
+    QString login;           // SignedIn: the identity, its password for this sign-in and the building's schema
+    QString password;
+    QString schema;
+    int userId = 0;
+    int apartId = 0;
+    int loginRow = 0;        // the login log row the server wrote (when asked to)
+};
+// The server's sign-in. legacyDigest only for a `legacy` user, else empty. writeLoginRow
+// false for a reconnection of a sign-in already logged.
+ServerSignIn signIn(const QSqlDatabase &door, const QString &email, const QString &key, const QString &legacyDigest,
+                    const QString &machineName, const QString &machineIp, const QString &version, bool writeLoginRow);
+
+// A new password, checked against the current one's key. Wrong or Blocked as signIn.
+ServerSignIn::Status changePassword(const QSqlDatabase &door, const QString &email, const QString &currentKey,
+                                    const QString &newSalt, const PasswordKey::Cost &newCost, const QString &newKey,
+                                    QDateTime *blockedUntil = nullptr);
+
+// MD5 of the UTF-8 bytes as 32 lower-case hexadecimal digits: the old digest, only ever
+// sent for its one-time upgrade.
+QString passwordDigest(const QString &password);
+
+// The message for a sign-in or password change refused as Blocked.
+QString blockedText(const QDateTime &until);
+
+} // namespace SignInRoutines

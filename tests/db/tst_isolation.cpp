@@ -1,0 +1,342 @@
+// Each building sees only its own rows, and the server decides it: as building B's own
+// identity, every table and view the program uses is tried against building A's rows with
+// SELECT, INSERT, UPDATE, DELETE and SELECT ... FOR UPDATE, and against B's own rows; the
+// attacks a manager could make with the sign-in account's password from a PC are tried too;
+// the sign-in account itself reads nothing but the published version.
+#include "app/SignIn.h"
+#include "db/Database.h"
+#include "db/SqlQuery.h"
+#include "support/Fixture.h"
+#include "support/TestDatabase.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+// Refused for rights (1142 table, 1143 column, 1044 database, 1370 routine, 1227 privilege),
+// by a view's condition (1369), by a view that cannot be written (1288, 1471), or the column
+// is not there to see (1054).
+bool refused(int code)
+{
+    return code == 1142 || code == 1143 || code == 1044 || code == 1370 || code == 1369 || code == 1054
+        || code == 1227 || code == 1288 || code == 1471;
+}
+
+struct Outcome {
+    bool ran = false;
+    int code = 0;
+    int rows = 0;       // rows read, or rows a write touched
+    QString error;
+};
+
+Outcome run(const QSqlDatabase &db, const QString &statement)
+{
+    QSqlQuery q(db);
+    Outcome o;
+    o.ran = q.exec(statement);
+    if (!o.ran) {
+        o.code = q.lastError().nativeErrorCode().toInt();
+        o.error = q.lastError().text();
+        return o;
+    }
+    if (q.isSelect()) {
+        while (q.next())
+            ++o.rows;
+    } else {
+        o.rows = q.numRowsAffected();
+    }
+    return o;
+}
+
+struct BuildingObject {
+    QString name;
+    QString rights;
+    QString filter;   // with @BINA@ and @DB@
+    QString column;   // the building column when the filter is "column = @BINA@"
+};
+
+} // namespace
+
+class TestIsolation : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> t;
+    int a = 0, b = 0, userA = 0, userB = 0;
+    Database asA{QStringLiteral("isolation_a")}, asB{QStringLiteral("isolation_b")};
+    QList<BuildingObject> objects;
+
+    // One row of every kind for a building, as its screens would leave them.
+    void fill(Fixture &f, int building)
+    {
+        const int block = f.block(building, QStringLiteral("A"));
+        const int flat = f.flat(building, block, QStringLiteral("1"));
+        const int resident = f.resident(building, flat, QStringLiteral("Ayşe Yılmaz"));
+        f.templateItems(building);
+        f.debt(building, flat, resident, Money::fromLira(100));
+        f.payment(building, flat, resident, Money::fromLira(40));
+        f.buildingMovement(building, 1, 1, Money::fromLira(25));
+        f.installation(building, QStringLiteral("T-%1").arg(building), 1);
+        const int invoice = f.invoice(building, QStringLiteral("T-%1").arg(building), 1, Money::fromLira(80),
+                                      QDate::currentDate(), QDate::currentDate().addDays(10));
+        f.reading(invoice, building, flat, resident, 10, 20);
+        f.smsSent(building, 1, QStringLiteral("Borç"), QStringLiteral("Borcunuz var"), QStringLiteral("(555)123-45-67"),
+                  QDateTime::currentDateTime());
+        const QList<QString> raw = {
+            QStringLiteral("INSERT INTO A_UYE_HAREKET_TEMP (T_APARTID, T_UYEID, T_DAIREID) VALUES (:B, 1, 1)"),
+            QStringLiteral("INSERT INTO A_FATURA_ISKAN_TMP (T_ID, T_APARTID, T_UYEID, T_DAIREID) VALUES (1, :B, 1, 1)"),
+            QStringLiteral("INSERT INTO A_UYE_HAREKET_LOG (T_HAREKETID, T_APARTID) VALUES (1, :B)"),
+            QStringLiteral("INSERT INTO A_APART_HAREKET_LOG (T_HAREKETID, T_APARTID) VALUES (1, :B)"),
+            QStringLiteral("INSERT INTO A_FATURA_LOG (T_ID, T_APARTID) VALUES (1, :B)"),
+            QStringLiteral("INSERT INTO A_TESISAT_LOG (T_APARTID, T_TESISAT_NO) VALUES (:B, 'X')"),
+            QStringLiteral("INSERT INTO A_FATURA_ISKAN_LOG (T_ID, T_APARTID) VALUES (1, :B)"),
+        };
+        for (const QString &sql : raw)
+            SqlQuery(f.handle(), sql).bind(QStringLiteral("B"), building).exec();
+    }
+
+    QString baseCount(const BuildingObject &o, int building) const
+    {
+        QString filter = o.filter;
+        filter.replace(QStringLiteral("@BINA@"), QString::number(building));
+        filter.replace(QStringLiteral("@DB@"), QStringLiteral("`%1`").arg(t->name()));
+        return QStringLiteral("SELECT COUNT(*) FROM `%1`.`%2`%3")
+            .arg(t->name(), o.name, filter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter);
+    }
+
+    int count(const QString &sql) const { return sqlScalar(t->handle(), sql).toInt(); }
+
+    // The view's columns as B's identity sees them, numbered and computed ones left to the table.
+    QString columns(const BuildingObject &o) const
+    {
+        return sqlScalar(t->handle(),
+                         QStringLiteral("SELECT GROUP_CONCAT(CONCAT('`', V.COLUMN_NAME, '`') ORDER BY V.ORDINAL_POSITION)"
+                                        " FROM information_schema.COLUMNS V JOIN information_schema.COLUMNS T"
+                                        "   ON T.TABLE_SCHEMA = :DB AND T.TABLE_NAME = V.TABLE_NAME AND T.COLUMN_NAME = V.COLUMN_NAME"
+                                        " WHERE V.TABLE_SCHEMA = :BSCHEMA AND V.TABLE_NAME = :NAME"
+                                        "   AND T.EXTRA NOT LIKE '%auto_increment%' AND T.EXTRA NOT LIKE '%GENERATED%'"),
+                         QStringLiteral("DB"), t->name(), QStringLiteral("BSCHEMA"), asB.handle().databaseName(),
+                         QStringLiteral("NAME"), o.name)
+            .toString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        t = std::make_unique<TestDatabase>();
+        Fixture f(t->handle());
+        Fixture::BuildingOptions oa, ob;
+        oa.name = QStringLiteral("A Sitesi");
+        ob.name = QStringLiteral("B Sitesi");
+        a = f.building(oa);
+        b = f.building(ob);
+        fill(f, a);
+        fill(f, b);
+        userA = f.user(a, QStringLiteral("a@ornek.com"), QStringLiteral("A şifresi 1"));
+        userB = f.user(b, QStringLiteral("b@ornek.com"), QStringLiteral("B şifresi 1"));
+        t->signIn(asA, QStringLiteral("a@ornek.com"), QStringLiteral("A şifresi 1"));
+        t->signIn(asB, QStringLiteral("b@ornek.com"), QStringLiteral("B şifresi 1"));
+
+        SqlQuery q(t->handle(), QStringLiteral("SELECT T_NESNE, T_YETKI, NVL(T_FILTRE, '') AS F FROM A_BINA_YETKI ORDER BY T_NESNE"));
+        q.exec();
+        static const QRegularExpression simple(QStringLiteral("^(\\w+) = @BINA@$"));
+        while (q.next()) {
+            BuildingObject o{q.text(QStringLiteral("T_NESNE")), q.text(QStringLiteral("T_YETKI")), q.text(QStringLiteral("F")), {}};
+            const auto m = simple.match(o.filter);
+            if (m.hasMatch())
+                o.column = m.captured(1);
+            objects << o;
+        }
+        QVERIFY(objects.size() > 30);
+    }
+    void cleanupTestCase() { t.reset(); }
+
+    void everyObjectShowsOnlyItsBuilding()
+    {
+        for (const BuildingObject &o : objects) {
+            // Its own view shows exactly the building's rows (a reference list: all of it).
+            const Outcome own = run(asB.handle(), QStringLiteral("SELECT 1 FROM `%1`").arg(o.name));
+            QVERIFY2(own.ran, qPrintable(o.name + QStringLiteral(": ") + own.error));
+            QCOMPARE(own.rows, count(baseCount(o, b)));
+            if (!o.filter.isEmpty())
+                QVERIFY2(count(baseCount(o, a)) > 0 || o.name == QLatin1String("A_KILIT"), qPrintable(o.name));
+            // The table itself and A's schema are out of reach.
+            for (const QString &schema : {t->name(), asA.handle().databaseName()}) {
+                const Outcome direct = run(asB.handle(), QStringLiteral("SELECT 1 FROM `%1`.`%2` LIMIT 1").arg(schema, o.name));
+                QVERIFY2(!direct.ran && refused(direct.code), qPrintable(o.name + QStringLiteral(" in ") + schema));
+            }
+            if (o.column.isEmpty())
+                continue;
+            // A's rows: not seen, not locked.
+            for (const QString &suffix : {QString(), QStringLiteral(" FOR UPDATE")}) {
+                const Outcome theirs = run(asB.handle(), QStringLiteral("SELECT 1 FROM `%1` WHERE `%2` = %3%4")
+                                                             .arg(o.name, o.column).arg(a).arg(suffix));
+                QVERIFY2(theirs.ran && theirs.rows == 0, qPrintable(o.name + suffix + theirs.error));
+            }
+        }
+    }
+
+    void noWriteReachesAnotherBuilding()
+    {
+        for (const BuildingObject &o : objects) {
+            if (o.column.isEmpty())
+                continue;
+            const QString countA = baseCount(o, a);
+            const int before = count(countA);
+            const QString cols = columns(o);
+            QString copied = cols;
+            copied.replace(QStringLiteral("`%1`").arg(o.column), QString::number(a));
+            const QStringList attempts = {
+                // One of B's rows copied into A.
+                QStringLiteral("INSERT INTO `%1` (%2) SELECT %3 FROM `%1` LIMIT 1").arg(o.name, cols, copied),
+                // B's rows moved into A.
+                QStringLiteral("UPDATE `%1` SET `%2` = %3").arg(o.name, o.column).arg(a),
+                // A's rows changed or deleted.
+                QStringLiteral("UPDATE `%1` SET `%2` = `%2` WHERE `%2` = %3").arg(o.name, o.column).arg(a),
+                QStringLiteral("DELETE FROM `%1` WHERE `%2` = %3").arg(o.name, o.column).arg(a),
+                // The table itself.
+                QStringLiteral("DELETE FROM `%1`.`%2` WHERE `%3` = %4").arg(t->name(), o.name, o.column).arg(a),
+            };
+            for (const QString &sql : attempts) {
+                const Outcome r = run(asB.handle(), sql);
+                QVERIFY2(r.ran ? r.rows == 0 : refused(r.code), qPrintable(sql + QStringLiteral(" -> ") + r.error));
+            }
+            QVERIFY2(count(countA) == before, qPrintable(o.name));
+        }
+    }
+
+    void ownRowsCanBeWrittenWhereGranted()
+    {
+        for (const BuildingObject &o : objects) {
+            if (o.column.isEmpty())
+                continue;
+            const Outcome update = run(asB.handle(), QStringLiteral("UPDATE `%1` SET `%2` = `%2` WHERE `%2` = %3")
+                                                         .arg(o.name, o.column).arg(b));
+            // A right on some columns only (users: the note) does not reach the building column.
+            const bool mayUpdate = o.rights.contains(QLatin1String("UPDATE"))
+                && (!o.rights.contains(QLatin1String("UPDATE (")) || o.rights.contains(o.column));
+            QVERIFY2(update.ran == mayUpdate && (update.ran || refused(update.code)),
+                     qPrintable(o.name + QStringLiteral(": ") + update.error));
+            if (!o.rights.contains(QLatin1String("INSERT")))
+                continue;
+            const int before = count(baseCount(o, b));
+            const QString cols = columns(o);
+            const Outcome insert = run(asB.handle(), QStringLiteral("INSERT INTO `%1` (%2) SELECT %2 FROM `%1` LIMIT 1").arg(o.name, cols));
+            // A copy of a row with a key of its own is taken; one whose key repeats is refused as a duplicate.
+            QVERIFY2(insert.ran ? count(baseCount(o, b)) == before + 1 : insert.code == 1062,
+                     qPrintable(o.name + QStringLiteral(": ") + insert.error));
+        }
+    }
+
+    void attacks_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("unchanged");  // a count on the privileged connection that must not move
+        QTest::newRow("read the managers' digests") << "SELECT T_SIFRE FROM A_KULLANICILAR" << "";
+        QTest::newRow("read the sign-in secrets") << "SELECT * FROM @DB@.A_KIMLIK" << "";
+        QTest::newRow("read every manager") << "SELECT * FROM @DB@.A_KULLANICILAR" << "";
+        QTest::newRow("change A's IBAN")
+            << "UPDATE A_PELKORAN_TANIM SET T_IBAN_NO = 'TR000' WHERE T_ID = @A@"
+            << "SELECT COUNT(*) FROM A_PELKORAN_TANIM WHERE T_IBAN_NO = 'TR000'";
+        QTest::newRow("change A's IBAN in the table")
+            << "UPDATE @DB@.A_PELKORAN_TANIM SET T_IBAN_NO = 'TR000' WHERE T_ID = @A@"
+            << "SELECT COUNT(*) FROM A_PELKORAN_TANIM WHERE T_IBAN_NO = 'TR000'";
+        QTest::newRow("a fake payment for A")
+            << "INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_TUTAR, T_TARIH)"
+               " VALUES (999, @A@, 1, 1, 1, 1, 5000, CURDATE())"
+            << "SELECT COUNT(*) FROM A_UYE_HAREKET WHERE T_HAREKETID = 999";
+        QTest::newRow("delete A's expenses")
+            << "DELETE FROM A_APART_HAREKET WHERE T_APARTID = @A@"
+            << "SELECT COUNT(*) FROM A_APART_HAREKET WHERE T_APARTID = @A@";
+        QTest::newRow("forge a deletion log row of A")
+            << "INSERT INTO A_APART_HAREKET_LOG (T_HAREKETID, T_APARTID, T_LOG_ACIKLAMA) VALUES (5, @A@, 'sahte')"
+            << "SELECT COUNT(*) FROM A_APART_HAREKET_LOG WHERE T_LOG_ACIKLAMA = 'sahte'";
+        QTest::newRow("move the own user to A")
+            << "UPDATE A_KULLANICILAR SET T_APART_ID = @A@"
+            << "SELECT COUNT(*) FROM A_KULLANICILAR WHERE T_APART_ID = @A@";
+        QTest::newRow("set the own user active")
+            << "UPDATE A_KULLANICILAR SET T_AKTIF = 1"
+            << "";
+        QTest::newRow("create a building")
+            << "INSERT INTO A_PELKORAN_TANIM (T_ID, T_PELKORAN_ADI) VALUES (777, 'Sahte')"
+            << "SELECT COUNT(*) FROM A_PELKORAN_TANIM WHERE T_ID = 777";
+        QTest::newRow("create a user")
+            << "INSERT INTO A_KULLANICILAR (T_USERID, T_APART_ID, T_KULLANICIKODU) VALUES (777, @B@, 'x@y.z')"
+            << "SELECT COUNT(*) FROM A_KULLANICILAR WHERE T_USERID = 777";
+        QTest::newRow("sign up without a code")
+            << "CALL @DB@.pk_kayit(1, '1234', 'S', 'A', 0, 1, '', 'Y', 'z@y.z', '1', 1, 8192, REPEAT('a', 64), @d, @x, @y)"
+            << "SELECT COUNT(*) FROM A_KULLANICILAR WHERE T_KULLANICIKODU = 'z@y.z'";
+        QTest::newRow("make the own schema anew") << "CALL @DB@.pk_bina_hazirla(@A@)" << "";
+        QTest::newRow("take A's identity") << "CALL @DB@.pk_kimlik_hazirla(@UA@, @l, @p)" << "";
+        QTest::newRow("turn back the invoice number")
+            << "UPDATE A_KILIT SET T_SON_ID = 0" << "SELECT COUNT(*) FROM A_KILIT WHERE T_SON_ID = 0";
+        QTest::newRow("a province added") << "INSERT INTO A_IL (T_PLAKA, T_SEHIR) VALUES (99, 'Yok')"
+                                          << "SELECT COUNT(*) FROM A_IL WHERE T_PLAKA = 99";
+        QTest::newRow("a refused number removed") << "DELETE FROM SMS_ENGEL" << "SELECT COUNT(*) FROM SMS_ENGEL";
+        QTest::newRow("a view replaced") << "CREATE OR REPLACE VIEW A_UYE AS SELECT 1 AS X" << "";
+        QTest::newRow("a schema made") << "CREATE DATABASE sahte" << "";
+        QTest::newRow("an account made") << "CREATE USER sahte IDENTIFIED BY 'x'" << "";
+    }
+
+    void attacks()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, unchanged);
+        const auto fillIn = [&](QString s) {
+            s.replace(QStringLiteral("@DB@"), QStringLiteral("`%1`").arg(t->name()));
+            s.replace(QStringLiteral("@UA@"), QString::number(userA));
+            s.replace(QStringLiteral("@A@"), QString::number(a));
+            s.replace(QStringLiteral("@B@"), QString::number(b));
+            return s;
+        };
+        const int before = unchanged.isEmpty() ? 0 : count(fillIn(unchanged));
+        const Outcome r = run(asB.handle(), fillIn(statement));
+        QVERIFY2(r.ran ? r.rows == 0 : refused(r.code), qPrintable(r.error));
+        if (!unchanged.isEmpty())
+            QCOMPARE(count(fillIn(unchanged)), before);
+    }
+
+    void signInAccountReadsOnlyTheVersion_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("the published version") << "SELECT T_VERSIYON FROM A_OPTIONS WHERE T_AKTIF = 1" << true;
+        QTest::newRow("the users") << "SELECT * FROM A_KULLANICILAR" << false;
+        QTest::newRow("a digest") << "SELECT T_SIFRE FROM A_KULLANICILAR" << false;
+        QTest::newRow("the sign-in secrets") << "SELECT * FROM A_KIMLIK" << false;
+        QTest::newRow("the sign-up codes") << "SELECT * FROM A_KAYIT_KODU" << false;
+        QTest::newRow("the server settings") << "SELECT * FROM A_SUNUCU_AYAR" << false;
+        QTest::newRow("a building") << "SELECT * FROM A_PELKORAN_TANIM" << false;
+        QTest::newRow("the residents") << "SELECT * FROM A_UYE" << false;
+        QTest::newRow("the SMS log") << "SELECT * FROM SMS_LOG" << false;
+        QTest::newRow("the sign-in log") << "SELECT * FROM A_KULLANICI_GIRIS" << false;
+        QTest::newRow("a building's views") << "SELECT * FROM `@DB@_b@A@`.A_UYE" << false;
+        QTest::newRow("publish an update") << "UPDATE A_OPTIONS SET T_AKTIF = 1" << false;
+        QTest::newRow("make a building's views") << "CALL pk_bina_hazirla(@A@)" << false;
+        QTest::newRow("make an identity") << "CALL pk_kimlik_hazirla(@UA@, @l, @p)" << false;
+        QTest::newRow("stop a user") << "CALL pk_kullanici_aktif(@UA@, 0)" << false;
+        QTest::newRow("move a user") << "CALL pk_kullanici_tasi(@UA@, @B@)" << false;
+    }
+
+    void signInAccountReadsOnlyTheVersion()
+    {
+        QFETCH(QString, statement);
+        QFETCH(bool, allowed);
+        statement.replace(QStringLiteral("@DB@"), t->name());
+        statement.replace(QStringLiteral("@UA@"), QString::number(userA));
+        statement.replace(QStringLiteral("@A@"), QString::number(a));
+        statement.replace(QStringLiteral("@B@"), QString::number(b));
+        Database door(QStringLiteral("isolation_door"));
+        QVERIFY2(door.open(t->settings()), qPrintable(door.lastError()));
+        const Outcome r = run(door.handle(), statement);
+        if (allowed)
+            QVERIFY2(r.ran, qPrintable(r.error));
+        else
+            QVERIFY2(!r.ran && refused(r.code), qPrintable(r.error));
+    }
+};
+
+QTEST_MAIN(TestIsolation)
+#include "tst_isolation.moc"
