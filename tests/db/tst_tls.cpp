@@ -1,8 +1,10 @@
 // An encrypted connection to the central database: with a CA the server's certificate
 // is verified, its issuer and its name; anything else is refused with a clear message.
 // scripts/test starts the server with a certificate for "localhost" from a CA it makes.
+#include "app/SignIn.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"
+#include "support/Fixture.h"
 #include "support/TestDatabase.h"
 
 #include <QProcess>
@@ -95,6 +97,44 @@ private Q_SLOTS:
         Database db(QStringLiteral("plain"));
         QVERIFY2(db.open(settings(QStringLiteral("127.0.0.1"), QString())), qPrintable(db.lastError()));
         QCOMPARE(sqlScalar(db.handle(), QStringLiteral("SELECT 1")).toInt(), 1);
+    }
+
+    // Identities that may connect from outside loopback are made to require TLS: the signed-in
+    // user's connection is encrypted, and the same identity and password in the clear are refused.
+    void identitiesAwayFromLoopbackRequireTls()
+    {
+        const auto grant = [&](const QString &tls) {
+            QString output;
+            const int code = t->runScript(QStringLiteral("db-grant"), {t->settings().user, t->settings().host},
+                                          {{QStringLiteral("PELKORAN_IDENTITY_TLS"), tls},
+                                           {QStringLiteral("PELKORAN_KDF_OPS"), QStringLiteral("1")},
+                                           {QStringLiteral("PELKORAN_KDF_MEM"), QStringLiteral("8192")}},
+                                          &output);
+            QVERIFY2(code == 0, qPrintable(output));
+        };
+        grant(QStringLiteral("1"));
+        Fixture f(t->handle());
+        f.user(f.building(), QStringLiteral("tls@ornek.com"), QStringLiteral("Gizli Şifre 1"));
+        const DbSettings encrypted = settings(QStringLiteral("localhost"), serverCa);
+        Database door(QStringLiteral("tls_door")), identity(QStringLiteral("tls_identity"));
+        QVERIFY2(door.open(encrypted), qPrintable(door.lastError()));
+        const SignIn::Result r = SignIn::run(door, encrypted, identity, QStringLiteral("tls@ornek.com"),
+                                             QStringLiteral("Gizli Şifre 1"), QStringLiteral("pc"), QStringLiteral("127.0.0.1"),
+                                             QStringLiteral("test"));
+        QCOMPARE(int(r.status), int(SignInRoutines::ServerSignIn::Status::SignedIn));
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(sqlScalar(identity.handle(), QStringLiteral("SELECT COUNT(*) FROM A_PELKORAN_TANIM")).toInt(), 1);
+        QVERIFY(!sqlScalar(identity.handle(), QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS"
+                                                             " WHERE VARIABLE_NAME = 'SSL_CIPHER'"))
+                     .toString()
+                     .isEmpty());
+
+        DbSettings plain = r.identity.settings;
+        plain.sslCa.clear();
+        Database bare(QStringLiteral("tls_plain"));
+        QVERIFY(!bare.open(plain));
+        QCOMPARE(bare.lastNativeError(), 1045);
+        grant(QStringLiteral("0"));
     }
 };
 

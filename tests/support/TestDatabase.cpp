@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -42,9 +43,12 @@ QString randomPassword()
     return out;
 }
 
-void adminExec(const QString &statement)
+// Runs `work` on a connection of the privileged server account of its own (outside any
+// test database); false when the server cannot be reached.
+bool onAdmin(const std::function<void(QSqlDatabase &)> &work)
 {
     const QString conn = QStringLiteral("pelkoran_test_admin");
+    bool opened = false;
     {
         QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), conn);
         const DbSettings s = TestDatabase::serverSettings();
@@ -52,45 +56,48 @@ void adminExec(const QString &statement)
         admin.setPort(s.port);
         admin.setUserName(s.user);
         admin.setPassword(s.password);
-        if (!admin.open())
-            qFatal("Cannot reach the test database server: %s", qPrintable(admin.lastError().text()));
-        QSqlQuery q(admin);
-        if (!q.exec(statement))
-            qFatal("%s failed: %s", qPrintable(statement), qPrintable(q.lastError().text()));
-        admin.close();
+        opened = admin.open();
+        if (opened) {
+            work(admin);
+            admin.close();
+        }
     }
     QSqlDatabase::removeDatabase(conn);
+    return opened;
+}
+
+void adminExec(const QString &statement)
+{
+    QString error;
+    const bool reached = onAdmin([&](QSqlDatabase &admin) {
+        QSqlQuery q(admin);
+        if (!q.exec(statement))
+            error = q.lastError().text();
+    });
+    if (!reached)
+        qFatal("Cannot reach the test database server to run: %s", qPrintable(statement));
+    if (!error.isEmpty())
+        qFatal("%s failed: %s", qPrintable(statement), qPrintable(error));
 }
 
 // The users' identities and the buildings' schemas the sign-ins made for this database.
 void dropIdentitiesAndSchemas(const QString &database)
 {
-    const QString conn = QStringLiteral("pelkoran_test_admin_drop");
-    {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), conn);
-        const DbSettings s = TestDatabase::serverSettings();
-        admin.setHostName(s.host);
-        admin.setPort(s.port);
-        admin.setUserName(s.user);
-        admin.setPassword(s.password);
-        if (admin.open()) {
-            QStringList statements;
-            QSqlQuery q(admin);
-            q.prepare(QStringLiteral("SELECT CONCAT('DROP USER IF EXISTS ', QUOTE(User), '@', QUOTE(Host))"
-                                     " FROM mysql.global_priv WHERE User LIKE CONCAT(REPLACE(?, '_', '\\_'), '\\_u%')"
-                                     " UNION ALL SELECT CONCAT('DROP DATABASE IF EXISTS `', SCHEMA_NAME, '`')"
-                                     " FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE CONCAT(REPLACE(?, '_', '\\_'), '\\_b%')"));
-            q.addBindValue(database);
-            q.addBindValue(database);
-            if (q.exec())
-                while (q.next())
-                    statements << q.value(0).toString();
-            for (const QString &statement : statements)
-                QSqlQuery(admin).exec(statement);
-            admin.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(conn);
+    onAdmin([&](QSqlDatabase &admin) {
+        QStringList statements;
+        QSqlQuery q(admin);
+        q.prepare(QStringLiteral("SELECT CONCAT('DROP USER IF EXISTS ', QUOTE(User), '@', QUOTE(Host))"
+                                 " FROM mysql.global_priv WHERE User LIKE CONCAT(REPLACE(?, '_', '\\_'), '\\_u%')"
+                                 " UNION ALL SELECT CONCAT('DROP DATABASE IF EXISTS `', SCHEMA_NAME, '`')"
+                                 " FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE CONCAT(REPLACE(?, '_', '\\_'), '\\_b%')"));
+        q.addBindValue(database);
+        q.addBindValue(database);
+        if (q.exec())
+            while (q.next())
+                statements << q.value(0).toString();
+        for (const QString &statement : statements)
+            QSqlQuery(admin).exec(statement);
+    });
 }
 
 } // namespace
