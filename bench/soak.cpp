@@ -559,7 +559,6 @@ private:
             return payment();
         }
         const DeletionStamp stamp{.apartId = m_building.id,
-                                  .logApartId = m_building.id,
                                   .userId = m_building.userId,
                                   .pcName = QStringLiteral("soak-%1").arg(m_index),
                                   .reason = QStringLiteral("soak")};

@@ -89,6 +89,14 @@ bool Database::isConnectionLost(int nativeCode)
     }
 }
 
+QString Database::connectionLostText(int nativeCode)
+{
+    return QStringLiteral("Veritabanı sunucusu yanıt vermedi ya da bağlantı koptu (hata %1). Bağlantı bir sonraki "
+                          "işleminizde yeniden kurulacak; son işleminizin kaydedilip kaydedilmediğini listeden "
+                          "denetleyiniz.")
+        .arg(nativeCode);
+}
+
 void Database::noteFailure(const QString &connectionName, int nativeCode)
 {
     if (!isConnectionLost(nativeCode))
@@ -143,6 +151,8 @@ bool Database::open(const DbSettings &s) noexcept
         db.setPassword(s.password);
         db.setDatabaseName(s.database);
         QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(s.connectTimeoutSeconds);
+        if (s.readTimeoutSeconds > 0)
+            options += QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1").arg(s.readTimeoutSeconds);
         if (!s.socket.isEmpty())
             options += QStringLiteral(";UNIX_SOCKET=%1").arg(s.socket);
         if (!s.sslCa.isEmpty())

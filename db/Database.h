@@ -30,6 +30,9 @@ public:
     // Whether an error number means the server went away or cannot serve this connection:
     // it has to be made again, and what an open action did is not known.
     static bool isConnectionLost(int nativeCode);
+    // What the user reads when a statement failed that way: one Turkish message (the
+    // library's own text is English and says nothing about what happens next).
+    static QString connectionLostText(int nativeCode);
 
     QSqlDatabase handle() const;
     const QString &connectionName() const { return m_name; }

@@ -18,11 +18,14 @@ QString normalise(const QString &name)
 [[noreturn]] void fail(const QSqlQuery &q, const QString &connection)
 {
     const QSqlError err = q.lastError();
+    const int code = err.nativeErrorCode().toInt();
     QString text = err.text().trimmed();
-    if (text.isEmpty())
+    if (Database::isConnectionLost(code))
+        text = Database::connectionLostText(code);
+    else if (text.isEmpty())
         text = QStringLiteral("Sorgu çalıştırılamadı.");
-    Database::noteFailure(connection, err.nativeErrorCode().toInt());
-    throw DbError(text, err.nativeErrorCode().toInt());
+    Database::noteFailure(connection, code);
+    throw DbError(text, code);
 }
 
 } // namespace

@@ -43,8 +43,9 @@ void setDepth(const QString &connection, int value)
 
 [[noreturn]] void fail(const QSqlDatabase &db, const QSqlError &err)
 {
-    Database::noteFailure(db.connectionName(), err.nativeErrorCode().toInt());
-    throw DbError(err.text(), err.nativeErrorCode().toInt());
+    const int code = err.nativeErrorCode().toInt();
+    Database::noteFailure(db.connectionName(), code);
+    throw DbError(Database::isConnectionLost(code) ? Database::connectionLostText(code) : err.text(), code);
 }
 
 bool exec(const QSqlDatabase &db, const QString &sql, QSqlError *error = nullptr)

@@ -46,32 +46,44 @@ BUILDING SELECT ON TUM_UYELER WHERE APARTID = @BINA@;
 BUILDING SELECT ON A_M2 WHERE T_ID = @BINA@;
 BUILDING SELECT ON A_TESISAT_SONENDEKS_UYE WHERE T_ID = @BINA@;
 
--- Append only: the copies of deleted rows and the sent messages. The readings of a deleted
--- invoice are copied by the server, so that log is only read.
-BUILDING SELECT, INSERT ON A_UYE_HAREKET_LOG WHERE T_APARTID = @BINA@;
-BUILDING SELECT, INSERT ON A_APART_HAREKET_LOG WHERE T_APARTID = @BINA@;
-BUILDING SELECT, INSERT ON A_FATURA_LOG WHERE T_APARTID = @BINA@;
-BUILDING SELECT, INSERT ON A_TESISAT_LOG WHERE T_APARTID = @BINA@;
+-- The copies of deleted rows are written by the server as it deletes (who from the
+-- connection, when from its clock): the program only reads them, so none can be skipped,
+-- forged or taken away. The sent messages are appended.
+BUILDING SELECT ON A_UYE_HAREKET_LOG WHERE T_APARTID = @BINA@;
+BUILDING SELECT ON A_APART_HAREKET_LOG WHERE T_APARTID = @BINA@;
+BUILDING SELECT ON A_FATURA_LOG WHERE T_APARTID = @BINA@;
+BUILDING SELECT ON A_TESISAT_LOG WHERE T_APARTID = @BINA@;
 BUILDING SELECT ON A_FATURA_ISKAN_LOG WHERE T_APARTID = @BINA@;
 BUILDING SELECT, INSERT ON SMS_LOG WHERE T_ORTAKID = @BINA@;
 
 -- The building's settings and counters, changed but never made or removed here (sign-up
--- makes a building); its users, whose sign-in secrets live elsewhere and whose old digest
--- is never shown; the manager changes only the personal note. The sign-in log is written
--- by the sign-in; the program writes the sign-out time.
-BUILDING SELECT, UPDATE ON A_PELKORAN_TANIM WHERE T_ID = @BINA@;
+-- makes a building): the settings screen's columns, the help flag, the movement and posting
+-- counters and the lock count. Its users, whose sign-in secrets live elsewhere and whose old
+-- digest is never shown: the manager changes only the personal note. The sign-in log is
+-- written by the sign-in; the program writes the sign-out time.
+BUILDING SELECT, UPDATE (T_IL, T_ILCE, T_IBAN_BANKA, T_IBAN_NO, T_YON_DOGALGAZ, T_KAPICI_DOGALGAZ, T_KAPICI_VARMI, T_KAPICI_SAYISI, T_KAPICI_MAAS, T_FAIZ, T_FAIZORAN, T_SONODEME_GUN, T_GELIRRENK, T_GIDERRENK, T_ISKAN_ELEKTRIK, T_ISKAN_SU, T_KARSILAMA, T_HAREKETID, T_AIDAT_HARID, T_KILIT_SAYAC) ON A_PELKORAN_TANIM WHERE T_ID = @BINA@;
 BUILDING SELECT, UPDATE (T_NOT) ON A_KULLANICILAR WHERE T_APART_ID = @BINA@ HIDE T_SIFRE;
 BUILDING SELECT, UPDATE (T_CIKIS) ON A_KULLANICI_GIRIS WHERE T_USERID IN (SELECT U.T_USERID FROM @DB@.A_KULLANICILAR U WHERE U.T_APART_ID = @BINA@);
 
--- The building's definitions, ledger and invoices.
-BUILDING SELECT, INSERT, UPDATE, DELETE ON A_GENELKOD WHERE T_APARTID = @BINA@;
-BUILDING SELECT, INSERT, UPDATE, DELETE ON A_TANIM_BLOK WHERE T_APARTID = @BINA@;
-BUILDING SELECT, INSERT, UPDATE, DELETE ON A_TANIM_DAIRE WHERE T_APARTID = @BINA@;
-BUILDING SELECT, INSERT, UPDATE, DELETE ON A_UYE WHERE T_APARTID = @BINA@;
-BUILDING SELECT, INSERT, UPDATE, DELETE ON A_TESISAT WHERE T_APARTID = @BINA@;
-BUILDING SELECT, INSERT, UPDATE, DELETE ON A_UYE_HAREKET WHERE T_APARTID = @BINA@;
+-- The building's definitions. Posted rows are made and deleted (with the server's copy),
+-- never changed in place; only what a screen legitimately changes can be:
+--  items: switched on and off; blocks and flats: made and removed, a flat's occupant set;
+--  residents: never removed, their details edited and their moving out (passive, the date).
+BUILDING SELECT, INSERT, UPDATE (T_AKTIF) ON A_GENELKOD WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, DELETE ON A_TANIM_BLOK WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE (T_OTURAN_UYEID), DELETE ON A_TANIM_DAIRE WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE (T_ADISOYADI, T_TC, T_DOGUMTARIHI, T_ARAC_PLAKA, T_TEL, T_TELII, T_OTURDUGU_TARIH, T_EMAIL, T_YONETICI_MI, T_KAPICI_MI, T_MULKIYET_SAHIBI_OTURUYOR, T_AKTIF, T_AYRILDIGI_TARIH) ON A_UYE WHERE T_APARTID = @BINA@;
+--  installations: switched on and off.
+BUILDING SELECT, INSERT, UPDATE (T_AKTIF), DELETE ON A_TESISAT WHERE T_APARTID = @BINA@;
+
+-- The ledger: a movement is posted or deleted, never changed. An invoice is entered, marked
+-- paid (and unpaid when its payment is deleted) or deleted; its archived readings are written
+-- once and leave with it.
+BUILDING SELECT, INSERT, DELETE ON A_UYE_HAREKET WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, DELETE ON A_APART_HAREKET WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE (T_ODENDIMI, T_ODENDIMI_HAREKETID), DELETE ON A_FATURA WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT ON A_FATURA_ISKAN WHERE T_APARTID = @BINA@;
+
+-- Scratch tables of the screens (the dues basket, the readings being typed).
 BUILDING SELECT, INSERT, UPDATE, DELETE ON A_UYE_HAREKET_TEMP WHERE T_APARTID = @BINA@;
-BUILDING SELECT, INSERT, UPDATE, DELETE ON A_APART_HAREKET WHERE T_APARTID = @BINA@;
-BUILDING SELECT, INSERT, UPDATE, DELETE ON A_FATURA WHERE T_APARTID = @BINA@;
-BUILDING SELECT, INSERT, UPDATE, DELETE ON A_FATURA_ISKAN WHERE T_APARTID = @BINA@;
 BUILDING SELECT, INSERT, UPDATE, DELETE ON A_FATURA_ISKAN_TMP WHERE T_APARTID = @BINA@;

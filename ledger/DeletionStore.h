@@ -6,17 +6,17 @@
 // Who deletes and why; every log row carries the last three.
 struct DeletionStamp {
     int apartId = 0;    // building the rows are deleted from (the building record's id)
-    int logApartId = 0; // building the log copy reads from (the signed-in user's building id)
     int userId = 0;
     QString pcName;
     QString reason;
 };
 
-// The statements of the deletion screen. Each action locks the rows it is about to take,
-// copies them into their log table and deletes them (and, for an invoice payment, marks the
-// invoice unpaid again) in one transaction. It commits only when rows went and the log took
-// exactly as many as the delete; otherwise it rolls back and says why in Result::outcome. A
-// failing statement throws DbError and leaves every table as it was.
+// The statements of the deletion screen. Each action locks the rows it is about to take and
+// deletes them (and, for an invoice payment, marks the invoice unpaid again) in one
+// transaction; the server copies every deleted row into its log in the same statement, with
+// the reason and computer said here. It commits only when rows went; otherwise it rolls back
+// and says why in Result::outcome. A failing statement throws DbError and leaves every table
+// as it was.
 class DeletionStore {
 public:
     explicit DeletionStore(QSqlDatabase db) : m_db(std::move(db)) {}
@@ -24,7 +24,6 @@ public:
     enum class Outcome {
         Deleted,
         Gone,           // nothing matched: deleted or changed by someone else meanwhile
-        CountsDiffer,   // the log copy and the delete took different rows; rolled back
         InvoicePaid,    // the invoice has been paid meanwhile
         InvoiceShared,  // the invoice has been shared out to the members meanwhile
         HasInvoices,    // invoices refer to the installation

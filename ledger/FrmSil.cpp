@@ -203,10 +203,6 @@ TFrmSil::Refusal TFrmSil::refusal(const DeletionStore::Result &result)
         break;
     case Outcome::Gone:
         return {GoneRecord::caption(), GoneRecord::text()};
-    case Outcome::CountsDiffer:
-        return {QStringLiteral("Kayıt Silinmedi"),
-                QStringLiteral("Hiçbir kayıt silinmedi. Silinen kayıtlar ile kayıt defterine kopyalananların sayısı tutmadığı"
-                               " için işlem geri alındı. Liste yenilendi, lütfen tekrar deneyiniz.")};
     case Outcome::InvoicePaid:
         return {QStringLiteral("Faturanın Ödemesi Yapılmış"),
                 QStringLiteral("Silinecek Faturanın Ödemesi Yapıldığından Silinemez. Öncelikle Ana ekrandaki \"İki Tarih"
@@ -235,7 +231,6 @@ void TFrmSil::deleteChosen()
     const SIL sil = m_ctx.session.sil;
     const DeletionStamp stamp{
         .apartId = m_ctx.session.pelkoranBilgi.APART_ID,
-        .logApartId = m_ctx.session.girisBilgileri.APART_ID,
         .userId = m_ctx.session.girisBilgileri.USERID,
         .pcName = m_ctx.session.girisBilgileri.PC_NAME,
         .reason = L_Aciklama->text(),

@@ -710,7 +710,9 @@ private Q_SLOTS:
             QVERIFY2(notice.welcome, qPrintable(notice.title));
         QVERIFY(h.rowOf(id) < 0);
         QVERIFY(h.rowOf(s.id.value(QStringLiteral("odeme"))) >= 0);
-        QCOMPARE(sqlScalar(other, QStringLiteral("SELECT COUNT(*) FROM A_UYE_HAREKET_LOG WHERE T_APARTID = :B"),
+        // The other user's deletion has its copy; this one's attempt left none.
+        QCOMPARE(sqlScalar(other, QStringLiteral("SELECT COUNT(*) FROM A_UYE_HAREKET_LOG WHERE T_APARTID = :B"
+                                                 " AND T_LOG_ACIKLAMA = 'Hatalı İşlem'"),
                            QStringLiteral("B"), s.building)
                      .toInt(),
                  0);

@@ -35,7 +35,8 @@ cases=(
   "tutulan toplam|UPDATE A_UYE_BAKIYE SET T_BORC = T_BORC + 1 WHERE T_DAIREID = 2 AND T_UYEID <> 0|tutulan borç/ödeme|UPDATE A_UYE_BAKIYE SET T_BORC = T_BORC - 1 WHERE T_DAIREID = 2 AND T_UYEID <> 0"
   "sayaç geride|UPDATE A_PELKORAN_TANIM SET T_HAREKETID = T_HAREKETID - 1|sayaçtan büyük|UPDATE A_PELKORAN_TANIM SET T_HAREKETID = T_HAREKETID + 1"
   "grup sayacı geride|UPDATE A_PELKORAN_TANIM SET T_AIDAT_HARID = 2|grup sayacının altında değil|UPDATE A_PELKORAN_TANIM SET T_AIDAT_HARID = 5"
-  "kayıtsız silme|CREATE TABLE SAKLA AS SELECT * FROM A_UYE_HAREKET WHERE T_HAREKETID = 5; DELETE FROM A_UYE_HAREKET WHERE T_HAREKETID = 5|hareket no 5 yok ve silme kaydı da yok|INSERT INTO A_UYE_HAREKET SELECT * FROM SAKLA; DROP TABLE SAKLA"
+  # (a copy lost afterwards: the server itself never deletes without one)
+  "kayıtsız silme|CREATE TABLE SAKLA AS SELECT * FROM A_UYE_HAREKET WHERE T_HAREKETID = 5; DELETE FROM A_UYE_HAREKET WHERE T_HAREKETID = 5; DELETE FROM A_UYE_HAREKET_LOG WHERE T_HAREKETID = 5|hareket no 5 yok ve silme kaydı da yok|INSERT INTO A_UYE_HAREKET SELECT * FROM SAKLA; DROP TABLE SAKLA"
   "ödemesiz fatura|UPDATE A_FATURA SET T_ODENDIMI_HAREKETID = 99999 WHERE T_ODENDIMI = 1|ödeme hareketi 99999 yok|UPDATE A_FATURA F SET F.T_ODENDIMI_HAREKETID = (SELECT A.T_HAREKETID FROM A_APART_HAREKET A WHERE A.T_TUR = 2) WHERE F.T_ODENDIMI = 1"
   "payı kayan borç|UPDATE A_UYE_HAREKET SET T_TUTAR = T_TUTAR + 5 WHERE T_TUR_DETAY = 6 AND T_DAIREID = 3|okuma payı|UPDATE A_UYE_HAREKET SET T_TUTAR = T_TUTAR - 5 WHERE T_TUR_DETAY = 6 AND T_DAIREID = 3"
   "tutmayan paylar|UPDATE A_UYE_HAREKET SET T_TUTAR = T_TUTAR + 5 WHERE T_TUR_DETAY = 6 AND T_DAIREID = 3|payın toplamı|UPDATE A_UYE_HAREKET SET T_TUTAR = T_TUTAR - 5 WHERE T_TUR_DETAY = 6 AND T_DAIREID = 3"
@@ -54,11 +55,8 @@ for c in "${cases[@]}"; do
   echo "tamam: $name"
 done
 
-# A movement whose copy went to the log before it was deleted is no finding.
-sql -e "INSERT INTO A_UYE_HAREKET_LOG (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_TUTAR, T_TARIH)
-        SELECT T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_TUTAR, T_TARIH FROM A_UYE_HAREKET
-         WHERE T_HAREKETID = 9;
-        DELETE FROM A_UYE_HAREKET WHERE T_HAREKETID = 9"
+# A movement deleted with its copy in the log (the server writes it as it deletes) is no finding.
+sql -e "DELETE FROM A_UYE_HAREKET WHERE T_HAREKETID = 9"
 check || { cat "$tmp/out"; fail "kayıtlı silme bulgu sayıldı"; }
 
 # Times have whole seconds: an expense deleted in the same second as the next one was made

@@ -253,6 +253,24 @@ private Q_SLOTS:
         QTest::newRow("forge a deletion log row of A")
             << "INSERT INTO A_APART_HAREKET_LOG (T_HAREKETID, T_APARTID, T_LOG_ACIKLAMA) VALUES (5, @A@, 'sahte')"
             << "SELECT COUNT(*) FROM A_APART_HAREKET_LOG WHERE T_LOG_ACIKLAMA = 'sahte'";
+        QTest::newRow("forge a deletion copy of the own building")
+            << "INSERT INTO A_UYE_HAREKET_LOG (T_HAREKETID, T_APARTID, T_LOG_ACIKLAMA) VALUES (5, @B@, 'sahte')"
+            << "SELECT COUNT(*) FROM A_UYE_HAREKET_LOG WHERE T_LOG_ACIKLAMA = 'sahte'";
+        QTest::newRow("erase the own deletion copies")
+            << "DELETE FROM A_APART_HAREKET_LOG WHERE T_APARTID = @B@"
+            << "SELECT COUNT(*) FROM A_APART_HAREKET_LOG WHERE T_APARTID = @B@";
+        QTest::newRow("rewrite an own deletion copy")
+            << "UPDATE A_UYE_HAREKET_LOG SET T_LOG_ACIKLAMA = 'yok' WHERE T_APARTID = @B@"
+            << "SELECT COUNT(*) FROM A_UYE_HAREKET_LOG WHERE T_LOG_ACIKLAMA = 'yok'";
+        QTest::newRow("change an own posted debt")
+            << "UPDATE A_UYE_HAREKET SET T_TUTAR = 1 WHERE T_APARTID = @B@"
+            << "SELECT COUNT(*) FROM A_UYE_HAREKET WHERE T_TUTAR = 1";
+        QTest::newRow("change an own expense")
+            << "UPDATE A_APART_HAREKET SET T_TUTAR = 1 WHERE T_APARTID = @B@"
+            << "SELECT COUNT(*) FROM A_APART_HAREKET WHERE T_TUTAR = 1";
+        QTest::newRow("change an own invoice's amount")
+            << "UPDATE A_FATURA SET T_FATURA_TUTAR = 1 WHERE T_APARTID = @B@"
+            << "SELECT COUNT(*) FROM A_FATURA WHERE T_FATURA_TUTAR = 1";
         QTest::newRow("move the own user to A")
             << "UPDATE A_KULLANICILAR SET T_APART_ID = @A@"
             << "SELECT COUNT(*) FROM A_KULLANICILAR WHERE T_APART_ID = @A@";
@@ -296,6 +314,27 @@ private Q_SLOTS:
         QVERIFY2(r.ran ? r.rows == 0 : refused(r.code), qPrintable(r.error));
         if (!unchanged.isEmpty())
             QCOMPARE(count(fillIn(unchanged)), before);
+    }
+
+    // A deletion's copy is made by the server: who from the connection (whatever the program
+    // claims), when from the server's clock, why as the program says.
+    void deletionCopiedByTheServer()
+    {
+        const int movement = sqlScalar(t->handle(), QStringLiteral("SELECT MIN(T_HAREKETID) FROM A_APART_HAREKET WHERE T_APARTID = :B"),
+                                       QStringLiteral("B"), b).toInt();
+        QVERIFY(run(asB.handle(), QStringLiteral("SET @pk_sil_kullanici = %1, @pk_sil_pc = 'PC-B', @pk_sil_aciklama = 'yanlış giriş'")
+                                      .arg(userA)).ran);
+        const Outcome deleted = run(asB.handle(), QStringLiteral("DELETE FROM A_APART_HAREKET WHERE T_APARTID = %1 AND T_HAREKETID = %2")
+                                                      .arg(b).arg(movement));
+        QVERIFY2(deleted.ran && deleted.rows == 1, qPrintable(deleted.error));
+        SqlQuery log(t->handle(), QStringLiteral("SELECT T_LOG_USER, T_LOG_PC, T_LOG_ACIKLAMA, TIMESTAMPDIFF(SECOND, T_LOG_TAR, NOW()) AS YAS"
+                                                 " FROM A_APART_HAREKET_LOG WHERE T_APARTID = :B AND T_HAREKETID = :H"));
+        log.bind(QStringLiteral("B"), b).bind(QStringLiteral("H"), movement).exec();
+        QVERIFY(log.next());
+        QCOMPARE(log.toInt(QStringLiteral("T_LOG_USER")), userB);
+        QCOMPARE(log.text(QStringLiteral("T_LOG_PC")), QStringLiteral("PC-B"));
+        QCOMPARE(log.text(QStringLiteral("T_LOG_ACIKLAMA")), QStringLiteral("yanlış giriş"));
+        QVERIFY(qAbs(log.toInt(QStringLiteral("YAS"))) < 60);
     }
 
     void signInAccountReadsOnlyTheVersion_data()

@@ -989,7 +989,12 @@ private Q_SLOTS:
         QVERIFY(h.ui.notices().isEmpty());
         QCOMPARE(h.refreshed, s.hooks);
         QVERIFY(!w->isVisible());
-        QCOMPARE(lastLog(db, s.logTable), logMark);
+        // The other client's deletion has its own copy; this screen's attempt left none.
+        QCOMPARE(sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE T_LOG_SIRA > :MARK AND T_LOG_ACIKLAMA = 'Hatalı İşlem'")
+                                   .arg(s.logTable),
+                           QStringLiteral("MARK"), logMark)
+                     .toInt(),
+                 0);
         int left = 0;
         for (const QString &key : s.targets)
             left += sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE T_APARTID = :B AND %2 = :K").arg(s.table, s.key),
@@ -999,28 +1004,6 @@ private Q_SLOTS:
         // An invoice payment deleted by the other client leaves the invoice as that client left it.
         if (change == QLatin1String("delete") && s.watchedInvoice)
             QCOMPARE(asText(rows(db, QStringLiteral("A_FATURA"), kInvoiceColumns, QStringLiteral("T_ID"))), invoicesBefore);
-    }
-
-    // The log copy and the delete taking different numbers of rows undoes both: here the
-    // session names another building for the copy than for the delete.
-    void copyAndDeleteCountsMustAgree()
-    {
-        const Scene s = prepare(*t, memberDebt);
-        const auto sumsBefore = checksums(t->handle());
-        Harness h(*t, s);
-        h.session.girisBilgileri.APART_ID = s.building + 100000;
-        auto w = h.open(s);
-        giveReason(w.get(), QStringLiteral("Hatalı İşlem"));
-        clickSil(w.get());
-
-        QCOMPARE(changedTables(sumsBefore, checksums(t->handle())), QStringList());
-        QCOMPARE(h.ui.messages().size(), 1);
-        QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Kayıt Silinmedi"));
-        QCOMPARE(h.ui.lastMessage().text,
-                 QStringLiteral("Hiçbir kayıt silinmedi. Silinen kayıtlar ile kayıt defterine kopyalananların sayısı tutmadığı"
-                                " için işlem geri alındı. Liste yenilendi, lütfen tekrar deneyiniz."));
-        QVERIFY(h.ui.notices().isEmpty());
-        QCOMPARE(h.refreshed, kMainWindowHooks);
     }
 
     // The grid row current when "Sil" is pressed picks the description: here the group's

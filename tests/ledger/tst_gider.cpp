@@ -465,7 +465,7 @@ private Q_SLOTS:
         std::atomic<int> outcome{-1};
         {
             Transaction deletion(h.f.handle());
-            const DeletionStamp stamp{.apartId = b, .logApartId = b, .userId = 1, .pcName = QStringLiteral("pc"),
+            const DeletionStamp stamp{.apartId = b, .userId = 1, .pcName = QStringLiteral("pc"),
                                       .reason = QStringLiteral("yanlış giriş")};
             QVERIFY(DeletionStore(h.f.handle()).buildingMovement(stamp, income, 0, 1).done());
             std::thread other([&] {

@@ -1,0 +1,116 @@
+// No read without an end: a server that stops answering in the middle of a session ends the
+// statement after the read timeout with one Turkish message, and the connection is marked
+// to be made again before the next action. The frozen server is played by a relay between
+// the client and the test server that stops passing bytes on a signal.
+#include "db/Database.h"
+#include "db/SqlQuery.h"
+#include "support/TestDatabase.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+// Relays 127.0.0.1:<free port> to the given server; SIGUSR1 freezes it (connections stay
+// open, nothing is passed on any more). Prints the port it listens on.
+const char *kRelay = R"PY(
+import select, signal, socket, sys
+target = (sys.argv[1], int(sys.argv[2]))
+frozen = False
+def freeze(*_):
+    global frozen
+    frozen = True
+signal.signal(signal.SIGUSR1, freeze)
+listener = socket.socket()
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+listener.bind(("127.0.0.1", 0))
+listener.listen(8)
+print(listener.getsockname()[1], flush=True)
+pairs = {}
+while True:
+    try:
+        readable, _, _ = select.select([listener] + list(pairs), [], [], 0.2)
+    except InterruptedError:
+        continue
+    for s in readable:
+        if s is listener:
+            client, _ = listener.accept()
+            server = socket.create_connection(target)
+            pairs[client] = server
+            pairs[server] = client
+        elif not frozen:
+            data = s.recv(65536)
+            if not data:
+                other = pairs.pop(s)
+                pairs.pop(other, None)
+                s.close()
+                other.close()
+            else:
+                pairs[s].sendall(data)
+)PY";
+
+} // namespace
+
+class TestReadTimeout : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> t;
+
+private Q_SLOTS:
+    void initTestCase() { t = std::make_unique<TestDatabase>(); }
+    void cleanupTestCase() { t.reset(); }
+
+    void frozenServerEndsTheStatement()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.filePath(QStringLiteral("relay.py"));
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(kRelay);
+        f.close();
+        const DbSettings server = t->adminSettings();
+        QProcess relay;
+        relay.start(QStringLiteral("/usr/bin/python3"), {script, server.host, QString::number(server.port)});
+        QVERIFY(relay.waitForReadyRead(10000));
+        const int port = relay.readLine().trimmed().toInt();
+        QVERIFY(port > 0);
+
+        DbSettings through = server;
+        through.port = port;
+        through.readTimeoutSeconds = 1;
+        Database db(QStringLiteral("frozen"));
+        QVERIFY2(db.open(through), qPrintable(db.lastError()));
+        QCOMPARE(sqlScalar(db.handle(), QStringLiteral("SELECT 1")).toInt(), 1);
+
+        ::kill(pid_t(relay.processId()), SIGUSR1);
+        QElapsedTimer waited;
+        waited.start();
+        int code = 0;
+        QString text;
+        try {
+            sqlScalar(db.handle(), QStringLiteral("SELECT 2"));
+        } catch (const DbError &e) {
+            code = e.nativeCode();
+            text = e.text();
+        }
+        QVERIFY2(Database::isConnectionLost(code), qPrintable(text));
+        QCOMPARE(text, Database::connectionLostText(code));
+        // Three tries of one second, not the server's whim.
+        QVERIFY(waited.elapsed() < 30000);
+        QVERIFY(db.wentAway());
+
+        // The next action makes the connection again.
+        relay.kill();
+        relay.waitForFinished();
+        QVERIFY2(db.open(server), qPrintable(db.lastError()));
+        QVERIFY(!db.wentAway());
+        QCOMPARE(sqlScalar(db.handle(), QStringLiteral("SELECT 3")).toInt(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReadTimeout)
+#include "tst_readtimeout.moc"
