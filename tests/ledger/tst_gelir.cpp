@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -134,6 +135,12 @@ private Q_SLOTS:
         QCOMPARE(s.rows(), (QStringList{QStringLiteral("A|1|Ayşe Öztürk|0,00"), QStringLiteral("A|2|Barış Çelik|200,00"),
                                         QStringLiteral("A|3|Ev Sahibinin Borcu - Mülk Sahibi|0,00"),
                                         QStringLiteral("A|4|Deniz Şahin|0,00")}));
+        // The owner's account shows whole: the name column takes its share of the grid.
+        QTableView *accounts = s.accounts();
+        const QString owner = QStringLiteral("Ev Sahibinin Borcu - Mülk Sahibi");
+        QVERIFY2(accounts->columnWidth(6) > accounts->fontMetrics().horizontalAdvance(owner) + 8,
+                 qPrintable(QString::number(accounts->columnWidth(6))));
+        QVERIFY(!accounts->horizontalScrollBar()->isVisible());
         QVERIFY(h.ui.calls().isEmpty());
     }
 
