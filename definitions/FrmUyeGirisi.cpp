@@ -1,5 +1,6 @@
 #include "definitions/FrmUyeGirisi.h"
 
+#include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
 #include "ui/conventions/AmountText.h"
@@ -165,10 +166,7 @@ GridColumn hiddenColumn()
 
 QDateEdit *datePicker(QWidget *parent, const char *name)
 {
-    auto *date = new QDateEdit(parent);
-    date->setObjectName(QLatin1String(name));
-    date->setCalendarPopup(true);
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    QDateEdit *date = dateField(parent, name);
     date->setDate(ResidentStore::placeholderDate());
     return date;
 }

@@ -1,5 +1,6 @@
 #include "ledger/FrmAidatFatura.h"
 
+#include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
 #include "ui/conventions/AmountFilter.h"
@@ -172,14 +173,8 @@ TFrmAidatFatura::TFrmAidatFatura(AppContext &ctx, QWidget *parent) : WorkingScre
     E_AidatAciklama->setMaxLength(500); // the description column's width
     E_AidatAciklama->setPlaceholderText(QStringLiteral("Açıklama Zorunludur . . . "));
     E_AidatAciklama->setToolTip(E_AidatAciklama->placeholderText());
-    DateAidat = new QDateEdit(entry);
-    DateAidat->setObjectName(QStringLiteral("DateAidat"));
-    DateSonOdeme = new QDateEdit(entry);
-    DateSonOdeme->setObjectName(QStringLiteral("DateSonOdeme"));
-    for (QDateEdit *d : {DateAidat, DateSonOdeme}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
+    DateAidat = dateField(entry, "DateAidat");
+    DateSonOdeme = dateField(entry, "DateSonOdeme");
     BtnUyelereBorcEkle = new QPushButton(entry);
     BtnUyelereBorcEkle->setObjectName(QStringLiteral("BtnUyelereBorcEkle"));
     BtnMulkiyetShiplereBorcEkle = new QPushButton(entry);

@@ -1,5 +1,7 @@
 #include "ledger/FrmGelir.h"
 
+#include "ui/conventions/LinkLabel.h"
+#include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
 #include "ui/conventions/AmountFilter.h"
@@ -55,10 +57,8 @@ QStandardItem *cell(const QVariant &value)
 
 QDateEdit *dateEdit(QWidget *parent, const char *name)
 {
-    auto *date = new QDateEdit(QDate::currentDate(), parent);
-    date->setObjectName(QLatin1String(name));
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date->setCalendarPopup(true);
+    QDateEdit *date = dateField(parent, name);
+    date->setDate(QDate::currentDate());
     return date;
 }
 

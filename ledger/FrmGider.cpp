@@ -1,5 +1,7 @@
 #include "ledger/FrmGider.h"
 
+#include "ui/conventions/LinkLabel.h"
+#include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
 #include "ui/conventions/AmountFilter.h"
@@ -80,10 +82,7 @@ TFrmGider::TFrmGider(AppContext &ctx, QWidget *parent) : WorkingScreen(parent), 
     kindColumn->addWidget(Label17);
     form->addRow(QStringLiteral("Türü"), kindColumn);
 
-    DateGiderTarih = new QDateEdit(entry);
-    DateGiderTarih->setObjectName(QStringLiteral("DateGiderTarih"));
-    DateGiderTarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DateGiderTarih->setCalendarPopup(true);
+    DateGiderTarih = dateField(entry, "DateGiderTarih");
     form->addRow(QStringLiteral("Tarihi"), DateGiderTarih);
 
     EGiderTutar = new QLineEdit(entry);

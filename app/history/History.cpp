@@ -1,5 +1,6 @@
 #include "app/history/History.h"
 
+#include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
 #include "ui/conventions/AmountText.h"
@@ -76,14 +77,8 @@ History::History(AppContext &ctx, QWidget *tab) : QObject(tab), m_ctx(ctx)
     setObjectName(QStringLiteral("History"));
     auto *layout = new QVBoxLayout(tab);
     auto *bar = new QHBoxLayout;
-    DateBas = new QDateEdit(tab);
-    DateBas->setObjectName(QStringLiteral("DateBas"));
-    DateBas->setCalendarPopup(true);
-    DateBas->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DateBit = new QDateEdit(tab);
-    DateBit->setObjectName(QStringLiteral("DateBit"));
-    DateBit->setCalendarPopup(true);
-    DateBit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DateBas = dateField(tab, "DateBas");
+    DateBit = dateField(tab, "DateBit");
     auto *BtnSonHareketler = new QPushButton(QStringLiteral("Sorgula"), tab);
     BtnSonHareketler->setObjectName(QStringLiteral("BtnSonHareketler"));
     CheckRenkli = new QCheckBox(QStringLiteral("Para Giriş Çıkışları Renkli Göster"), tab);
