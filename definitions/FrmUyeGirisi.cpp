@@ -479,9 +479,10 @@ void TFrmUyeGirisi::reload()
     setCommands(false, false, false, false, false);
 
     clearFormerMembers();
+    // The highlighted first row is the chosen one: its commands and fields are ready.
     if (const Unit *first = m_units->at(0); first && first->isUnit()) {
         Grid_blokdaire->setCurrentIndex(Grid_blokdaire->model()->index(0, 0));
-        loadFormerMembers(*first);
+        selectUnit(0);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -171,8 +172,11 @@ void History::BtnSonHareketlerClick()
     runHandler(m_ctx.ui, [this] { query(); });
 }
 
-void History::query()
+void History::query(bool keepPlace)
 {
+    // After a deletion the list stays where the user was, on the row that took the deleted one's place.
+    const int row = GridSonHareketler->currentIndex().row();
+    const int scrolled = GridSonHareketler->verticalScrollBar()->value();
     if (qAbs(DateBas->date().daysTo(DateBit->date())) > kMaxDays) {
         m_ctx.ui.message(QStringLiteral("Hata: 44"), QStringLiteral("En fazla 6 Ay Sorgulatabilirsiniz."));
         DateBas->setDate(DateBit->date().addDays(-kMaxDays));
@@ -199,7 +203,12 @@ void History::query()
                   shown(QStringLiteral("Açıklama"), 222 + s, left), shown(QStringLiteral("Tarih"), 85 + s, Qt::AlignHCenter),
                   hiddenColumn()});
     GridSonHareketler->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    GridSonHareketler->selectRow(0);
+    if (!keepPlace || row < 0) {
+        GridSonHareketler->selectRow(0);
+        return;
+    }
+    GridSonHareketler->selectRow(qMin(row, m_model->rowCount() - 1));
+    GridSonHareketler->verticalScrollBar()->setValue(scrolled);
 }
 
 void History::Sil1Click()
@@ -289,7 +298,7 @@ void History::requestDeletion()
 
     TFrmSil::RefreshHooks hooks;
     hooks.upcomingPayments = refreshUpcoming;
-    hooks.movementHistory = [this] { BtnSonHareketlerClick(); };
+    hooks.movementHistory = [this] { runHandler(m_ctx.ui, [this] { query(true); }); };
     hooks.dashboard = refreshDashboard;
     screen->setRefreshHooks(std::move(hooks));
     if (showDeletion)
