@@ -226,7 +226,9 @@ void SmsPage::build()
 void SmsPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_sending)
+    // A window coming back from the task bar shows its pages spontaneously: nothing the user
+    // chose is lost then, only when the page itself is shown again.
+    if (!m_sending && !event->spontaneous())
         Tab2Show();
 }
 
