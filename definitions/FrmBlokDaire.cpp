@@ -484,8 +484,6 @@ void TFrmBlokDaire::saveUnit()
         }
     }
 
-    if (E_N_D_MULK_TC->text().isEmpty())
-        E_N_D_MULK_TC->setText(QStringLiteral("0"));
     BlockStore::NewUnit unit;
     unit.blockId = m_blockId;
     unit.door = E_N_D_KAPINO->text();
@@ -494,7 +492,8 @@ void TFrmBlokDaire::saveUnit()
     unit.m2 = E_N_D_M2->text().toInt();
     unit.usage = Combo_N_D_KULLANIMTURU->currentIndex() + 1;
     unit.owner = E_N_D_MULK_ADISOYADI->text();
-    unit.ownerId = E_N_D_MULK_TC->text();
+    // No identity number is stored as "0"; the field keeps what was typed, should the save be refused.
+    unit.ownerId = E_N_D_MULK_TC->text().isEmpty() ? QStringLiteral("0") : E_N_D_MULK_TC->text();
     unit.phone = phoneFieldText(E_N_D_MULK_TEL);
     unit.phone2 = phoneFieldText(E_N_D_MULK_TELII);
     unit.serial = serialNeeded ? E_N_D_CIHAZSERINO->text() : QString();

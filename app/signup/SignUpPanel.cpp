@@ -133,9 +133,12 @@ void SignUpPanel::buildManagerGroup()
     E_YonMail = edit(G_YoneticiBilgi, "E_YonMail", QStringLiteral("(*)Yöneticinin E-Mail Adresi"), 150);
     lowerCaseOnly(E_YonMail);
     E_YonSifre = edit(G_YoneticiBilgi, "E_YonSifre", QStringLiteral("Şifre Alanı"));
-    E_YonSifre->setEchoMode(QLineEdit::Password);
     E_YonSifre2 = edit(G_YoneticiBilgi, "E_YonSifre2", QStringLiteral("Şifre Alanı Tekrar"));
-    E_YonSifre2->setEchoMode(QLineEdit::Password);
+    for (QLineEdit *e : {E_YonSifre, E_YonSifre2}) {
+        e->setEchoMode(QLineEdit::Password);
+        // Masked as "*", as the profile's password fields are.
+        e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    }
     LSifre = new ClickableLabel(G_YoneticiBilgi, [this] { LSifreClick(); }, QStringLiteral("Şifreyi Göster"));
     LSifre->setObjectName(QStringLiteral("LSifre"));
     LSifre->setStyleSheet(QStringLiteral("color: #1a5fb4; text-decoration: underline;"));

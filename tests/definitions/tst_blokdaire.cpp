@@ -434,6 +434,8 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Hata: 34 | Aynı Blokta Aynı Daire numarası bulunamaz. Bilgilerinizi Kontrol Ediniz. ")});
         QCOMPARE(QApplication::focusWidget(), m.w("E_N_D_KAPINO"));
         QCOMPARE(m.w<QLineEdit>("E_N_D_MULK_ADISOYADI")->text(), QStringLiteral("İkinci Sahip"));
+        // The identity number left empty stays empty, not "0".
+        QCOMPARE(m.w<QLineEdit>("E_N_D_MULK_TC")->text(), QString());
         QCOMPARE(m.unitIds(), (QStringList{QStringLiteral("A/5:1"), QStringLiteral("B/5:2")}));
     }
 
