@@ -312,7 +312,7 @@ QWidget *TFrmGelir::buildIncomePage()
     kindRow->addWidget(ComboApartGelir);
     auto *Label17 = new ClickableLabel(group, [this] { Label17Click(); }, QStringLiteral("Gelir Türü Tanımlamak İçin Tıklayınız"));
     Label17->setObjectName(QStringLiteral("Label17"));
-    Label17->setStyleSheet(QStringLiteral("color: #1565c0; text-decoration: underline;"));
+    styleAsLink(Label17, QStringLiteral("#1565c0"));
     kindRow->addWidget(Label17);
     kindRow->addStretch(1);
     form->addRow(QStringLiteral("Türü"), kindRow);

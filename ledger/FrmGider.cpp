@@ -75,7 +75,7 @@ TFrmGider::TFrmGider(AppContext &ctx, QWidget *parent) : WorkingScreen(parent), 
     Label17 = new ClickableLabel(entry, [this] { Label17Click(); },
                                  QStringLiteral("Gider Türü Tanımlamak İçin Tıklayınız."));
     Label17->setObjectName(QStringLiteral("Label17"));
-    Label17->setStyleSheet(QStringLiteral("color: #1a5fb4; text-decoration: underline;"));
+    styleAsLink(Label17, QStringLiteral("#1a5fb4"));
     auto *kindColumn = new QVBoxLayout;
     kindColumn->setSpacing(2);
     kindColumn->addWidget(ComboGiderAdi);

@@ -153,6 +153,7 @@ QString groupText(const ResultSet &rs, const QString &field, int first, int end)
 ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const QDateTime &printed)
 {
     ReportDocument doc(eachBlockOnNewPage ? QStringLiteral("R_UyeListesiA") : QStringLiteral("R_UyeListesi"));
+    doc.heading = QStringLiteral("Mülkiyet - Üye Listesi");
     doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
                                 stamp(printed) + QStringLiteral(" Tarihli Mülkiyet - Üye Listesi"));
     doc.pageFooter = pageFooter(printed);
@@ -204,6 +205,7 @@ ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const 
 ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, const QDateTime &printed)
 {
     ReportDocument doc(eachBlockOnNewPage ? QStringLiteral("R_UyeBorcAlacakA") : QStringLiteral("R_UyeBorcAlacak"));
+    doc.heading = QStringLiteral("Borç - Alacak Listesi");
     const QString manager = rs.firstText(QStringLiteral("T_KULLANICIADI"));
     doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
                                 stamp(printed) + QStringLiteral(" Tarihli Borç / Alacak Listesi"));
@@ -269,6 +271,7 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
 ReportDocument R_Toplanti(const ResultSet &rs, bool eachBlockOnNewPage, const QDateTime &printed)
 {
     ReportDocument doc(eachBlockOnNewPage ? QStringLiteral("R_ToplantiA") : QStringLiteral("R_Toplanti"));
+    doc.heading = QStringLiteral("Hazirun Listesi");
     doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
                                 rs.firstText(QStringLiteral("TOPLANTITAR"))
                                     + QStringLiteral(" Tarihinde Toplantıya Katılan Kat Maliklerin Hazirun Listesi"));
@@ -342,6 +345,7 @@ ReportDocument periodReport(const QString &name, const ResultSet &rs, const QDat
                             const QStringList &columnTitles, const std::function<ReportBand(int)> &row)
 {
     ReportDocument doc(name);
+    doc.heading = QStringLiteral("Gelir - Gider Listesi");
     doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("PELKORAN")), incomeExpenseTitle(rs));
     doc.pageFooter = pageFooter(printed);
     const int last = int(columnTitles.size()) - 1;
@@ -430,6 +434,7 @@ ReportDocument R_ApGelirGiderDetay(const ResultSet &rs, const QDateTime &printed
 ReportDocument R_ApGelirGiderDetayKasaDefteri(const ResultSet &rs)
 {
     ReportDocument doc(QStringLiteral("R_ApGelirGiderDetayKasaDefteri"));
+    doc.heading = QStringLiteral("Kasa Defteri");
     doc.margins = QMarginsF(75, 50, 75, 50);
     const Columns c{100, 220, 500, 680, 450};
     const auto periods = groupsOf(rs, QStringLiteral("DONEM"));
@@ -498,6 +503,8 @@ ReportDocument statementDocument(const QString &name, const ResultSet &rs, const
                                  const QString &amountTitle, const QString &lastTitle)
 {
     ReportDocument doc(name);
+    doc.heading = QStringLiteral("Borç - Ödeme Bilgisi ") + rs.firstText(QStringLiteral("blok")) + QStringLiteral(" Blok ")
+                  + rs.firstText(QStringLiteral("kapino")) + QStringLiteral(" Nolu Daire");
     doc.pageHeader = statementHeader(rs);
     doc.pageFooter = pageFooter(printed);
     doc.add(titles(kStatement, {QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Açıklama"), amountTitle,
@@ -575,6 +582,7 @@ ReportDocument R_Bireysel2(const ResultSet &rs, const QDateTime &printed)
 ReportDocument R_SMS(const ResultSet &rs, const QDateTime &printed)
 {
     ReportDocument doc(QStringLiteral("R_SMS"));
+    doc.heading = QStringLiteral("SMS Gönderim Raporu");
     doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
                                 rs.firstText(QStringLiteral("BASTAR")) + QStringLiteral(" - ")
                                     + rs.firstText(QStringLiteral("BITTAR"))

@@ -2,6 +2,7 @@
 
 #include "ui/Handler.h"
 #include "ui/Ui.h"
+#include "ui/conventions/LinkLabel.h"
 #include "ui/conventions/ClickableLabel.h"
 #include "ui/conventions/KeyConventions.h"
 #include "ui/conventions/ListGrid.h"
@@ -141,7 +142,7 @@ void SignUpPanel::buildManagerGroup()
     }
     LSifre = new ClickableLabel(G_YoneticiBilgi, [this] { LSifreClick(); }, QStringLiteral("Şifreyi Göster"));
     LSifre->setObjectName(QStringLiteral("LSifre"));
-    LSifre->setStyleSheet(QStringLiteral("color: #1a5fb4; text-decoration: underline;"));
+    styleAsLink(LSifre, QStringLiteral("#1a5fb4"));
     E_YonTel = new QLineEdit(G_YoneticiBilgi);
     E_YonTel->setObjectName(QStringLiteral("E_YonTel"));
     makePhoneField(E_YonTel);
@@ -211,7 +212,7 @@ void SignUpPanel::buildCodeGroup()
     BtnUyeligiTamamla->setObjectName(QStringLiteral("BtnUyeligiTamamla"));
     LTekrarSmsGonder = new ClickableLabel(G_SmsOnay, [this] { LTekrarSmsGonderClick(); }, QStringLiteral("Tekrar Kod Gönder"));
     LTekrarSmsGonder->setObjectName(QStringLiteral("LTekrarSmsGonder"));
-    LTekrarSmsGonder->setStyleSheet(QStringLiteral("color: #1a5fb4; text-decoration: underline;"));
+    styleAsLink(LTekrarSmsGonder, QStringLiteral("#1a5fb4"));
     grid->addWidget(Label49, 0, 0, 1, 3);
     grid->addWidget(LGeriSayim, 0, 3, 2, 1);
     grid->addWidget(E_SmsOnayGir, 1, 0);

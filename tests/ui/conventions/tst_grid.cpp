@@ -92,6 +92,25 @@ private Q_SLOTS:
             QCOMPARE(got.rgb(), colour.rgb());
     }
 
+    // Standard colours read in Turkish; the list offers no stored name.
+    void colourDisplayNames_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("black") << "clBlack" << "Siyah";
+        QTest::newRow("any case, blanks") << " CLMONEYGREEN " << "Çağla Yeşili";
+        QTest::newRow("alias") << "clLtGray" << "Gümüş";
+        QTest::newRow("last standard") << "clMedGray" << "Orta Gri";
+        QTest::newRow("own colour") << "$00563412" << "$00563412";
+    }
+    void colourDisplayNames()
+    {
+        QFETCH(QString, stored);
+        QTEST(colourDisplayName(stored), "shown");
+        for (const QString &name : standardColourNames())
+            QVERIFY2(!colourDisplayName(name).startsWith(QLatin1String("cl")), qPrintable(name));
+    }
+
     void systemColoursFollowThePalette_data()
     {
         QTest::addColumn<QString>("text");
