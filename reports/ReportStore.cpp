@@ -8,9 +8,9 @@
 namespace ReportStore {
 namespace {
 
-// The text the statement's member list shows and the member is found again by.
+// The text the statement's member list shows (the balance in Turkish form) and the member is found again by.
 const QString kChoiceText =
-    QStringLiteral("CONCAT(B.T_BLOKADI, ' | ', B.T_KAPINO, ' | ', B.ADISOYADI, ' | ', B.KALAN, ' TL')");
+    QStringLiteral("CONCAT(B.T_BLOKADI, ' | ', B.T_KAPINO, ' | ', B.ADISOYADI, ' | ', FORMAT(B.KALAN, 2, 'tr_TR'), ' TL')");
 
 // A movement's label; the first statement writes instalment and gas payments in capitals.
 QString movementLabel(bool capitalPayments)

@@ -263,7 +263,7 @@ private Q_SLOTS:
         h.f.moveOut(b, leaver);
 
         Screen s(h);
-        QVERIFY(s.choices().contains(QStringLiteral("A | 7 | Ali Veli | 85.00 TL")));
+        QVERIFY(s.choices().contains(QStringLiteral("A | 7 | Ali Veli | 85,00 TL")));
         QVERIFY(!s.choices().join(QString()).contains(QStringLiteral("Oğuz")));
         QCOMPARE(s.members()->currentIndex(), -1);
 
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QTest::keyClicks(s.members(), QStringLiteral("A"));
         QCOMPARE(s.members()->currentIndex(), -1);
 
-        choose(s.members(), QStringLiteral("A | 7 | Ali Veli | 85.00 TL"));
+        choose(s.members(), QStringLiteral("A | 7 | Ali Veli | 85,00 TL"));
         s.click("R_UyeGelirGider");
         QCOMPARE(s.reports.last().layout, QStringLiteral("R_Bireysel"));
         const QString p = s.all();
@@ -298,7 +298,7 @@ private Q_SLOTS:
 
         // Those who moved out are reachable only with "Ayrılış Yapanları Göster".
         s.tick("CheckBireyselAyrilisYapanlariGoster");
-        QCOMPARE(s.choices(), QStringList{QStringLiteral("A | 8 | Oğuz Ayrılan | 10.00 TL")});
+        QCOMPARE(s.choices(), QStringList{QStringLiteral("A | 8 | Oğuz Ayrılan | 10,00 TL")});
         choose(s.members(), s.choices().first());
         s.click("R_UyeGelirGider");
         QVERIFY(oneLine(s.all()).contains(QStringLiteral("Fark : 10,00 ₺")));
@@ -320,7 +320,7 @@ private Q_SLOTS:
         h.f.debt(b, f1, 0, lira(999), day(2026, 1, 9)); // the absent owner's account is another member
 
         Screen s(h);
-        choose(s.members(), QStringLiteral("A | 1 | Ali Veli | 120.00 TL"));
+        choose(s.members(), QStringLiteral("A | 1 | Ali Veli | 120,00 TL"));
         s.click("R_UyeGelirGider2");
         QCOMPARE(s.reports.last().layout, QStringLiteral("R_Bireysel2"));
         QCOMPARE(datedRows(s.all()), (QStringList{QStringLiteral("09.01.2026 Ödeme ( Ödeme ) Ödeme 30,00 120,00"),
