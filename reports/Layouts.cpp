@@ -336,7 +336,16 @@ ReportBands incomeExpenseTotals(const ResultSet &rs)
              bold());
     in.ruleBelow = false;
     gap.ruleBelow = true;
-    return {gap, in, out};
+    // The cash before the first listed day and after the last, so the two need no working out.
+    const auto cash = [&rs](const QString &caption, const QString &field) {
+        ReportBand b;
+        b.height = kRow;
+        b.cell(1100, 450, caption, kRight, bold());
+        b.cell(1550, 400, formatAmount(Money::fromVariant(rs.first(field))) + QStringLiteral(" ₺"), kRight, bold());
+        return b;
+    };
+    return {gap, in, out, cash(QStringLiteral("Dönem Başı Kasa :"), QStringLiteral("ACILIS_KASA")),
+            cash(QStringLiteral("Dönem Sonu Kasa :"), QStringLiteral("KAPANIS_KASA"))};
 }
 
 // Both period layouts: the period group with its titles, one band per row, the period's
@@ -436,6 +445,20 @@ ReportDocument R_ApGelirGiderDetayKasaDefteri(const ResultSet &rs)
     ReportDocument doc(QStringLiteral("R_ApGelirGiderDetayKasaDefteri"));
     doc.heading = QStringLiteral("Kasa Defteri");
     doc.margins = QMarginsF(75, 50, 75, 50);
+    // Loose pages are told apart by the building's name and their number.
+    doc.pageHeader = [building = rs.firstText(QStringLiteral("PELKORAN"))](int, int) {
+        ReportBand b;
+        b.height = kRow;
+        b.cell(0, 1950, building + QStringLiteral(" - Kasa Defteri"), kLeft, bold());
+        b.ruleBelow = true;
+        return ReportBands{b};
+    };
+    doc.pageFooter = [](int page, int pages) {
+        ReportBand b;
+        b.height = kRow;
+        b.cell(0, 1950, QStringLiteral("Sayfa : %1 / %2").arg(page).arg(pages), kRight, plain());
+        return ReportBands{b};
+    };
     const Columns c{100, 220, 500, 680, 450};
     const auto periods = groupsOf(rs, QStringLiteral("DONEM"));
     for (const auto &[pFirst, pEnd] : periods) {

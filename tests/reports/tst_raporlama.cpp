@@ -373,6 +373,9 @@ private Q_SLOTS:
         QVERIFY(oneLine(p).contains(QStringLiteral("Şubat 2026 Dönem Toplam : 3,00 0,00")));
         QVERIFY(oneLine(p).contains(QStringLiteral("Toplam Gelir : 607,00 ₺")));
         QVERIFY(oneLine(p).contains(QStringLiteral("Toplam Gider : 203,00 ₺")));
+        // The cash at both ends: nothing before the first movement, what is left after the last.
+        QVERIFY(oneLine(p).contains(QStringLiteral("Dönem Başı Kasa : 0,00 ₺")));
+        QVERIFY(oneLine(p).contains(QStringLiteral("Dönem Sonu Kasa : 404,00 ₺")));
 
         // Detailed over January: both ends of the range count, each payment is its own line.
         s.tick("CheckAGG_Detayli");
@@ -393,6 +396,9 @@ private Q_SLOTS:
         QVERIFY(!p.contains(QStringLiteral("Dönemsiz")) && !p.contains(QStringLiteral("Şubat temizliği")));
         QVERIFY(oneLine(p).contains(QStringLiteral("Toplam Gelir : 600,00 ₺")));
         QVERIFY(oneLine(p).contains(QStringLiteral("Toplam Gider : 200,00 ₺")));
+        // December's 7,00 is the cash January starts with.
+        QVERIFY(oneLine(p).contains(QStringLiteral("Dönem Başı Kasa : 7,00 ₺")));
+        QVERIFY(oneLine(p).contains(QStringLiteral("Dönem Sonu Kasa : 407,00 ₺")));
 
         // The date range stays while the detailed form needs it.
         s.tick("CheckAGG_TarihliMi");
@@ -413,7 +419,13 @@ private Q_SLOTS:
         QVERIFY(oneLine(pages[1]).contains(QStringLiteral("Ocak 2026 Gelir")));
         QCOMPARE(linesWith(pages[1], QStringLiteral("01.01.2026")).value(0), QStringLiteral("1 01.01.2026 Kira Geliri Ocak kirası 500,00"));
         QVERIFY(oneLine(pages[1]).contains(QStringLiteral("Ocak 2026 Dönem Toplam : 600,00")));
-        QVERIFY(!oneLine(s.all()).contains(QStringLiteral("Sayfa :")));
+        // Each page says whose book it is and which page of how many.
+        const QString building = h.f.value(QStringLiteral("SELECT T_PELKORAN_ADI FROM A_PELKORAN_TANIM WHERE T_ID = :B"),
+                                           QStringLiteral("B"), b).toString();
+        for (int i = 0; i < pages.size(); ++i) {
+            QVERIFY(oneLine(pages[i]).contains(building + QStringLiteral(" - Kasa Defteri")));
+            QVERIFY(oneLine(pages[i]).contains(QStringLiteral("Sayfa : %1 / 2").arg(i + 1)));
+        }
         QVERIFY(h.ui.messages().isEmpty());
     }
 
