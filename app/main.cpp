@@ -2,6 +2,7 @@
 #include "app/AppVersion.h"
 #include "app/FrmAnaform.h"
 #include "app/SignInStore.h"
+#include "ui/Turkish.h"
 #include "ui/conventions/ScreenFit.h"
 #include "ui/notify/QtUi.h"
 #include "app/update/UpdateFiles.h"
@@ -77,10 +78,9 @@ int main(int argc, char *argv[])
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     const bool checkOnly = QCoreApplication::arguments().contains(QStringLiteral("--self-check"));
-    // Full hinting keeps the dots of capital Ö and Ü at small sizes.
-    QFont font = QApplication::font();
-    font.setHintingPreference(QFont::PreferFullHinting);
-    QApplication::setFont(font);
+    Turkish::useInterfaceFont();
+    Turkish::useTurkishLocale();
+    Turkish::loadQtTranslations(app);
 
     QtUi ui;
     QString configError;

@@ -23,7 +23,7 @@ ColourBox::ColourBox(QWidget *parent) : QComboBox(parent)
 {
     setIconSize(QSize(28, 14));
     for (const QString &name : standardColourNames())
-        addItem(swatch(colourFromText(name)), name, name);
+        addItem(swatch(colourFromText(name)), colourDisplayName(name), name);
     addItem(QStringLiteral("Özel Renk..."));
     connect(this, &QComboBox::activated, this, &ColourBox::chosen);
 }
@@ -38,7 +38,7 @@ int ColourBox::indexOfText(const QString &text) const
 
 void ColourBox::addColour(const QString &text, int at)
 {
-    insertItem(at, swatch(colourFromText(text)), text, text);
+    insertItem(at, swatch(colourFromText(text)), colourDisplayName(text), text);
 }
 
 void ColourBox::setColourText(const QString &text, const QString &fallback)

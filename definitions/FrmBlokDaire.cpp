@@ -336,7 +336,7 @@ void TFrmBlokDaire::BtnblokdaireClick()
     runHandler(m_ctx.ui, [this] { loadUnits(); });
 }
 
-void TFrmBlokDaire::loadUnits()
+void TFrmBlokDaire::loadUnits(int shownId)
 {
     const auto rows = BlockStore::units(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
     m_units->removeRows(0, m_units->rowCount());
@@ -346,8 +346,15 @@ void TFrmBlokDaire::loadUnits()
     }
     applyUnitWidths();
     GridBlokDaire->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    if (m_units->rowCount() > 0)
-        GridBlokDaire->setCurrentIndex(GridBlokDaire->model()->index(0, U_BLOK));
+    if (m_units->rowCount() == 0)
+        return;
+    int row = 0;
+    for (int r = 0; shownId != 0 && r < m_units->rowCount(); ++r)
+        if (m_units->item(r, U_SIRA)->data(Qt::DisplayRole).toInt() == shownId)
+            row = r;
+    const QModelIndex current = GridBlokDaire->model()->index(row, U_BLOK);
+    GridBlokDaire->setCurrentIndex(current);
+    GridBlokDaire->scrollTo(current);
 }
 
 void TFrmBlokDaire::applyUnitWidths()
@@ -477,8 +484,6 @@ void TFrmBlokDaire::saveUnit()
         }
     }
 
-    if (E_N_D_MULK_TC->text().isEmpty())
-        E_N_D_MULK_TC->setText(QStringLiteral("0"));
     BlockStore::NewUnit unit;
     unit.blockId = m_blockId;
     unit.door = E_N_D_KAPINO->text();
@@ -487,7 +492,8 @@ void TFrmBlokDaire::saveUnit()
     unit.m2 = E_N_D_M2->text().toInt();
     unit.usage = Combo_N_D_KULLANIMTURU->currentIndex() + 1;
     unit.owner = E_N_D_MULK_ADISOYADI->text();
-    unit.ownerId = E_N_D_MULK_TC->text();
+    // No identity number is stored as "0"; the field keeps what was typed, should the save be refused.
+    unit.ownerId = E_N_D_MULK_TC->text().isEmpty() ? QStringLiteral("0") : E_N_D_MULK_TC->text();
     unit.phone = phoneFieldText(E_N_D_MULK_TEL);
     unit.phone2 = phoneFieldText(E_N_D_MULK_TELII);
     unit.serial = serialNeeded ? E_N_D_CIHAZSERINO->text() : QString();
@@ -524,7 +530,8 @@ void TFrmBlokDaire::saveUnit()
     clearUnitFields(true);
     enableUnitFields(true);
     BtnDaireKaydet->setEnabled(true);
-    loadUnits();
+    // The new unit in view, wherever its door sorts.
+    loadUnits(added.id);
     if (refreshDashboard)
         refreshDashboard();
 }

@@ -46,7 +46,8 @@ protected:
 private:
     void buildLayout();
     void loadBlocks();
-    void loadUnits();
+    // Chooses the unit with `shownId` and scrolls to it, else the first.
+    void loadUnits(int shownId = 0);
     void applyUnitWidths();
     void chooseBlock(const QModelIndex &index);
     void saveBlock();

@@ -1,5 +1,6 @@
 #include "definitions/FrmUyeGirisi.h"
 
+#include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
 #include "ui/conventions/AmountText.h"
@@ -165,10 +166,7 @@ GridColumn hiddenColumn()
 
 QDateEdit *datePicker(QWidget *parent, const char *name)
 {
-    auto *date = new QDateEdit(parent);
-    date->setObjectName(QLatin1String(name));
-    date->setCalendarPopup(true);
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    QDateEdit *date = dateField(parent, name);
     date->setDate(ResidentStore::placeholderDate());
     return date;
 }
@@ -481,9 +479,10 @@ void TFrmUyeGirisi::reload()
     setCommands(false, false, false, false, false);
 
     clearFormerMembers();
+    // The highlighted first row is the chosen one: its commands and fields are ready.
     if (const Unit *first = m_units->at(0); first && first->isUnit()) {
         Grid_blokdaire->setCurrentIndex(Grid_blokdaire->model()->index(0, 0));
-        loadFormerMembers(*first);
+        selectUnit(0);
     }
 }
 

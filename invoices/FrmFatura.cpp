@@ -80,7 +80,10 @@ TFrmFatura::TFrmFatura(AppContext &ctx, QWidget *parent) : WorkingScreen(parent)
 {
     setObjectName(QStringLiteral("FrmFatura"));
     setWindowTitle(QStringLiteral("Fatura Giriş Ekranı"));
-    setFixedSize(996, 511);
+    // Room for the sharing captions and a preview of a few dozen flats; smaller screens
+    // shrink it when it opens.
+    setMinimumSize(996, 511);
+    resize(1240, 640);
     buildLayout();
     runHandler(m_ctx.ui, [this] { FormCreate(); });
 }
@@ -144,7 +147,7 @@ void TFrmFatura::buildLayout()
     Label10->setObjectName(QStringLiteral("Label10"));
     recent->addWidget(Label10);
     lists->addWidget(GroupBox4, 6);
-    layout->addWidget(Panel1, 1);
+    layout->addWidget(Panel1, 2);
     P_Fat_Sil = new QMenu(DBSonAltiAy);
     P_Fat_Sil->setObjectName(QStringLiteral("P_Fat_Sil"));
     BtnFaturaSil = P_Fat_Sil->addAction(QStringLiteral("Faturayı Sil"));
@@ -243,9 +246,12 @@ void TFrmFatura::buildLayout()
     LLPG = new QLabel(GBilgilendirme);
     LLPG->setObjectName(QStringLiteral("LLPG"));
     LLPG->setWordWrap(true);
+    LLPG->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     info->addWidget(LLPG);
+    GBilgilendirme->setMinimumWidth(260);
     page->addWidget(GBilgilendirme, 3);
-    layout->addWidget(Page);
+    // The previews get the height the lists above can spare.
+    layout->addWidget(Page, 3);
     m_sharing->buildPages(Page, {ESTTuruID, ESTNo, ESTBagliBolumID, ESTBagliBolum, EY_SeriSiraNo, EY_Tutar, DateFatura,
                                  DateUyeSonOdeme, BtnYeniFaturaKaydet, GUyelerePaylastir, GBilgilendirme, LLPG});
 

@@ -44,6 +44,18 @@ QString blockAndDoor(const ShareStore::Member &m)
 
 QVariant amountCell(const std::optional<Money> &m) { return m ? QVariant(m->toDecimalText()) : QVariant(); }
 
+// The totals line under a preview grid.
+QLabel *totalsLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
 } // namespace
 
 InvoiceSharing::InvoiceSharing(AppContext &ctx, QObject *parent) : QObject(parent), m_ctx(ctx) {}
@@ -54,6 +66,8 @@ void InvoiceSharing::buildOptions(QGroupBox *group, QGridLayout *grid)
         auto *box = new QCheckBox(caption, group);
         box->setObjectName(QLatin1String(name));
         box->setToolTip(caption);
+        // The caption is never cut: its whole width is the least the box gets.
+        box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         grid->addWidget(box, row, 0, 1, 2);
         return box;
     };
@@ -81,15 +95,21 @@ void InvoiceSharing::buildPages(QTabWidget *page, const InvoiceFields &invoice)
     DBSimulasyon = InvoiceGrid::grid(TabSimulasyon, "DBSimulasyon");
     m_simulation = new QStandardItemModel(0, 4, this);
     simulation->addWidget(DBSimulasyon);
+    LSimulasyonToplam = totalsLabel(TabSimulasyon, "LSimulasyonToplam");
+    simulation->addWidget(LSimulasyonToplam);
 
     // Readings per flat, with their editor.
     TabIskan = new QWidget(m_page);
     TabIskan->setObjectName(QStringLiteral("TabIskan"));
     auto *readings = new QHBoxLayout(TabIskan);
     readings->setContentsMargins(4, 4, 4, 4);
+    auto *readingList = new QVBoxLayout;
     DBGridIskan = InvoiceGrid::grid(TabIskan, "DBGridIskan");
     m_readingModel = new QStandardItemModel(0, 7, this);
-    readings->addWidget(DBGridIskan, 3);
+    readingList->addWidget(DBGridIskan, 1);
+    LIskanToplam = totalsLabel(TabIskan, "LIskanToplam");
+    readingList->addWidget(LIskanToplam);
+    readings->addLayout(readingList, 3);
     auto *readingEditor = new QFrame(TabIskan);
     readingEditor->setFrameShape(QFrame::StyledPanel);
     auto *re = new QGridLayout(readingEditor);
@@ -122,9 +142,13 @@ void InvoiceSharing::buildPages(QTabWidget *page, const InvoiceFields &invoice)
     TabPayOlcer->setObjectName(QStringLiteral("TabPayOlcer"));
     auto *typed = new QHBoxLayout(TabPayOlcer);
     typed->setContentsMargins(4, 4, 4, 4);
+    auto *typedList = new QVBoxLayout;
     DBOrnek = InvoiceGrid::grid(TabPayOlcer, "DBOrnek");
     m_typedModel = new QStandardItemModel(0, 4, this);
-    typed->addWidget(DBOrnek, 3);
+    typedList->addWidget(DBOrnek, 1);
+    LPayOlcerToplam = totalsLabel(TabPayOlcer, "LPayOlcerToplam");
+    typedList->addWidget(LPayOlcerToplam);
+    typed->addLayout(typedList, 3);
     GManuelTutarGir = new QGroupBox(TabPayOlcer);
     GManuelTutarGir->setObjectName(QStringLiteral("GManuelTutarGir"));
     auto *te = new QGridLayout(GManuelTutarGir);
@@ -215,6 +239,8 @@ InvoiceSharing::Option InvoiceSharing::tickedOption() const
         return Option::Equal;
     return Option::None;
 }
+
+Money InvoiceSharing::invoiceAmount() const { return StrToNum(m_invoice.EY_Tutar->text()); }
 
 int InvoiceSharing::locationBlock() const { return m_invoice.ESTBagliBolumID->text().toInt(); }
 
@@ -357,8 +383,12 @@ void InvoiceSharing::showPreview(int amountColumnWidth)
     // The page is shown first: the widths follow the grid's shown width.
     showOptionPage(TabSimulasyon);
     m_simulation->removeRows(0, m_simulation->rowCount());
-    for (const PreviewRow &r : m_preview)
+    Money total;
+    for (const PreviewRow &r : m_preview) {
         m_simulation->appendRow({cell(r.member.block), cell(r.member.door), cell(r.member.name), cell(amountCell(r.share))});
+        total += r.share.value_or(Money());
+    }
+    LSimulasyonToplam->setText(ShareRules::totalsLine(total, invoiceAmount()));
     const int s = qMax(0, (DBSimulasyon->viewport()->width() - 366) / 4);
     applyColumns(DBSimulasyon, m_simulation,
                  {{QStringLiteral("Blok"), s + 35, Qt::AlignCenter, false, QString()},
@@ -413,11 +443,20 @@ void InvoiceSharing::loadReadings()
     const QModelIndex keep = DBGridIskan->currentIndex();
     m_readings = ShareStore::readings(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
     m_readingModel->removeRows(0, m_readingModel->rowCount());
+    std::int64_t used = 0;
+    Money shares;
+    bool complete = !m_readings.isEmpty();
     for (const ShareStore::ReadingRow &r : m_readings) {
         m_readingModel->appendRow({cell(r.member.block), cell(r.member.door), cell(r.member.name), cell(r.first),
                                    cell(r.last == 0 ? QVariant(QString()) : QVariant(r.last)), cell(r.last == 0 ? 0 : r.used()),
                                    cell(amountCell(r.share))});
+        used += r.last == 0 ? 0 : r.used();
+        shares += r.share.value_or(Money());
+        complete = complete && r.last != 0;
     }
+    const Money amount = invoiceAmount();
+    LIskanToplam->setText(ShareRules::readingsLine(used, complete ? ShareRules::unitPriceMicros(amount, used) : std::nullopt,
+                                                   shares, amount));
     // The reading editor sits beside this grid, so the columns share what is left of the
     // grid's width beyond their base widths; the index titles need 90 in the bold title font.
     // The rows may bring the scroll bar in only after this, so its room is kept free.
@@ -566,8 +605,12 @@ void InvoiceSharing::loadTypedAmounts()
     const QModelIndex keep = DBOrnek->currentIndex();
     m_typed = ShareStore::typedAmounts(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
     m_typedModel->removeRows(0, m_typedModel->rowCount());
-    for (const ShareStore::TypedRow &r : m_typed)
+    Money total;
+    for (const ShareStore::TypedRow &r : m_typed) {
         m_typedModel->appendRow({cell(r.member.block), cell(r.member.door), cell(r.member.name), cell(r.amount.toDecimalText())});
+        total += r.amount;
+    }
+    LPayOlcerToplam->setText(ShareRules::totalsLine(total, invoiceAmount()));
     const int s = qMax(0, (DBOrnek->viewport()->width() - 368) / 4);
     applyColumns(DBOrnek, m_typedModel,
                  {{QStringLiteral("Blok"), s + 15, Qt::AlignCenter, false, QString()},

@@ -93,6 +93,7 @@ private:
     void tickArea();
     void tickEqual();
     void showPreview(int amountColumnWidth);
+    Money invoiceAmount() const;
     void tickIndex();
     void loadReadings();
     void loadReadingIntoEditor();
@@ -123,11 +124,13 @@ private:
         std::optional<Money> share;
     };
     QList<PreviewRow> m_preview; // the area or equal shares as shown
+    QLabel *LSimulasyonToplam = nullptr;
 
     QWidget *TabIskan = nullptr;
     QTableView *DBGridIskan = nullptr;
     QStandardItemModel *m_readingModel = nullptr;
     QList<ShareStore::ReadingRow> m_readings;
+    QLabel *LIskanToplam = nullptr;
     QLabel *IL_BlokDaireNo = nullptr;
     QLabel *IL_AdiSoyadi = nullptr;
     QLineEdit *I_IlkEndeks = nullptr;
@@ -139,6 +142,7 @@ private:
     QTableView *DBOrnek = nullptr;
     QStandardItemModel *m_typedModel = nullptr;
     QList<ShareStore::TypedRow> m_typed;
+    QLabel *LPayOlcerToplam = nullptr;
     QGroupBox *GManuelTutarGir = nullptr;
     QLabel *M_Blok = nullptr;
     QLabel *M_Adi = nullptr;

@@ -1,6 +1,9 @@
 #include "invoices/ShareRules.h"
 
 #include "definitions/InstallationKind.h"
+#include "ui/conventions/AmountText.h"
+
+#include <QLocale>
 
 #include <QHash>
 
@@ -140,6 +143,28 @@ QString ShareRules::microsText(std::int64_t micros)
         .arg(negative ? QStringLiteral("-") : QString())
         .arg(m / 1000000)
         .arg(m % 1000000, 6, 10, QLatin1Char('0'));
+}
+
+QString ShareRules::totalsLine(Money shares, Money invoice)
+{
+    QString line = QStringLiteral("Toplam: %1 TL     Fatura Tutarı: %2 TL").arg(formatAmount(shares), formatAmount(invoice));
+    if (shares != invoice)
+        line += QStringLiteral("     Fark: %1 TL").arg(formatAmount(shares - invoice));
+    return line;
+}
+
+QString ShareRules::readingsLine(std::int64_t consumption, std::optional<std::int64_t> unitMicros, Money shares, Money invoice)
+{
+    const QLocale turkish(QLocale::Turkish);
+    QString price = QStringLiteral("-");
+    if (unitMicros) {
+        const std::int64_t m = *unitMicros;
+        price = QStringLiteral("%1%2,%3 TL")
+                    .arg(m < 0 ? QStringLiteral("-") : QString(), turkish.toString(qlonglong(qAbs(m) / 1000000)))
+                    .arg(qAbs(m) % 1000000, 6, 10, QLatin1Char('0'));
+    }
+    return QStringLiteral("Toplam Tüketim: %1     Birim Fiyat: %2     ").arg(turkish.toString(qlonglong(consumption)), price)
+        + totalsLine(shares, invoice);
 }
 
 ShareRules::Reading ShareRules::checkReading(const QString &first, const QString &last)

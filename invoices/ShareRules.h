@@ -78,6 +78,13 @@ std::optional<std::int64_t> unitPriceMicros(Money amount, std::int64_t totalCons
 // "0.500000" for binding.
 QString microsText(std::int64_t micros);
 
+// The line under a share preview: the shares' total against the invoice's amount, with the
+// difference rounding leaves, so a kuruş too many is seen before saving.
+QString totalsLine(Money shares, Money invoice);
+// The readings page's line: the total consumption and the unit price ("-" before every
+// reading is in) ahead of the totals.
+QString readingsLine(std::int64_t consumption, std::optional<std::int64_t> unitMicros, Money shares, Money invoice);
+
 // A typed reading as the editor checks it.
 enum class Reading { Ok, FirstEmpty, LastEmpty, LastBelowFirst };
 Reading checkReading(const QString &first, const QString &last);

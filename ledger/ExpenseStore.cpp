@@ -9,11 +9,11 @@ namespace {
 
 const QString kApart = QStringLiteral("APARTID");
 
-// How an unpaid invoice is named in the list; the same text finds it again.
+// How an unpaid invoice is named in the list, its amount in Turkish form; the same text finds it again.
 const QString kInvoiceLabel = QStringLiteral(
     "CONCAT(CASE WHEN A.T_FATURA_TUR = 1 THEN 'Elektrik' WHEN A.T_FATURA_TUR = 2 THEN 'Su'"
     " WHEN A.T_FATURA_TUR = 3 THEN 'Telefon' WHEN A.T_FATURA_TUR = 4 THEN 'Doğalgaz' END,"
-    " ' - Tes.No:', A.T_TESISATNO, ' - ', A.T_FATURA_TUTAR, ' TL (Id:', A.T_ID, ' )')");
+    " ' - Tes.No:', A.T_TESISATNO, ' - ', FORMAT(A.T_FATURA_TUTAR, 2, 'tr_TR'), ' TL (Id:', A.T_ID, ' )')");
 
 constexpr int ExpenseKind = 1;
 constexpr int InvoicePaymentKind = 2;

@@ -1,5 +1,6 @@
 #include "ledger/FrmAidatFatura.h"
 
+#include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
 #include "ui/conventions/AmountFilter.h"
@@ -61,6 +62,13 @@ QList<GridColumn> columnsOf(const std::array<int, VisibleColumns> &widths, bool 
     return columns;
 }
 
+QList<int> baseWidths(const std::array<int, VisibleColumns> &widths)
+{
+    QList<int> base(widths.begin(), widths.end());
+    base.resize(ColumnCount, 0);
+    return base;
+}
+
 QList<QStandardItem *> rowOf(const ChargeStore::Flat &f)
 {
     const auto cell = [](const QVariant &v) {
@@ -95,10 +103,10 @@ TFrmAidatFatura::TFrmAidatFatura(AppContext &ctx, QWidget *parent) : WorkingScre
     E_Ara->setToolTip(E_Ara->placeholderText());
     left->addWidget(E_Ara);
     DBGridTumUye = makeGrid("DBGridTumUye");
-    // The columns share the grid's width; nothing to scroll sideways.
-    DBGridTumUye->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_flatsModel = new QStandardItemModel(0, ColumnCount, DBGridTumUye);
     applyColumns(DBGridTumUye, m_flatsModel, columnsOf(kFlatBaseWidths, false));
+    // The columns share the grid's width; nothing to scroll sideways.
+    fitColumnsToWidth(DBGridTumUye, baseWidths(kFlatBaseWidths));
     left->addWidget(DBGridTumUye, 1);
     lists->addLayout(left, 5);
 
@@ -125,6 +133,7 @@ TFrmAidatFatura::TFrmAidatFatura(AppContext &ctx, QWidget *parent) : WorkingScre
     DBGridSeciliUye = makeGrid("DBGridSeciliUye");
     m_basketModel = new QStandardItemModel(0, ColumnCount, DBGridSeciliUye);
     applyColumns(DBGridSeciliUye, m_basketModel, columnsOf(kBasketWidths, true));
+    fitColumnsToWidth(DBGridSeciliUye, baseWidths(kBasketWidths));
     basketLayout->addWidget(DBGridSeciliUye);
     lists->addWidget(basketBox, 4);
     layout->addLayout(lists, 1);
@@ -164,14 +173,8 @@ TFrmAidatFatura::TFrmAidatFatura(AppContext &ctx, QWidget *parent) : WorkingScre
     E_AidatAciklama->setMaxLength(500); // the description column's width
     E_AidatAciklama->setPlaceholderText(QStringLiteral("Açıklama Zorunludur . . . "));
     E_AidatAciklama->setToolTip(E_AidatAciklama->placeholderText());
-    DateAidat = new QDateEdit(entry);
-    DateAidat->setObjectName(QStringLiteral("DateAidat"));
-    DateSonOdeme = new QDateEdit(entry);
-    DateSonOdeme->setObjectName(QStringLiteral("DateSonOdeme"));
-    for (QDateEdit *d : {DateAidat, DateSonOdeme}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
+    DateAidat = dateField(entry, "DateAidat");
+    DateSonOdeme = dateField(entry, "DateSonOdeme");
     BtnUyelereBorcEkle = new QPushButton(entry);
     BtnUyelereBorcEkle->setObjectName(QStringLiteral("BtnUyelereBorcEkle"));
     BtnMulkiyetShiplereBorcEkle = new QPushButton(entry);
@@ -260,8 +263,6 @@ void TFrmAidatFatura::showEvent(QShowEvent *event)
 
 bool TFrmAidatFatura::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && DBGridTumUye && watched == DBGridTumUye->viewport())
-        fitFlatColumns();
     // The right button adds or removes the row it was pressed on, as a double click does.
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         if (DBGridTumUye && watched == DBGridTumUye->viewport()) {
@@ -314,25 +315,12 @@ void TFrmAidatFatura::reloadFlats()
 {
     m_flats = ChargeStore::flatsOutsideBasket(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, E_Ara->text());
     fillGrid(DBGridTumUye, m_flatsModel, m_flats);
-    fitFlatColumns();
 }
 
 void TFrmAidatFatura::reloadBasket()
 {
     m_basket = ChargeStore::basket(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
     fillGrid(DBGridSeciliUye, m_basketModel, m_basket);
-}
-
-void TFrmAidatFatura::fitFlatColumns()
-{
-    if (!DBGridTumUye)
-        return;
-    int base = 0;
-    for (int w : kFlatBaseWidths)
-        base += w;
-    const int spare = std::max(0, (DBGridTumUye->viewport()->width() - base) / VisibleColumns);
-    for (int c = 0; c < VisibleColumns; ++c)
-        DBGridTumUye->setColumnWidth(c, kFlatBaseWidths[std::size_t(c)] + spare);
 }
 
 void TFrmAidatFatura::reloadCategories()

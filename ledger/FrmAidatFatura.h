@@ -62,7 +62,6 @@ private:
     void FormCreate();
     QTableView *makeGrid(const char *name);
     void fillGrid(QTableView *grid, QStandardItemModel *model, const QList<ChargeStore::Flat> &flats);
-    void fitFlatColumns();
     void reloadFlats();
     void reloadBasket();
     void reloadCategories();

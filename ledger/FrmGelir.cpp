@@ -1,5 +1,7 @@
 #include "ledger/FrmGelir.h"
 
+#include "ui/conventions/LinkLabel.h"
+#include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
 #include "ui/conventions/AmountFilter.h"
@@ -55,10 +57,8 @@ QStandardItem *cell(const QVariant &value)
 
 QDateEdit *dateEdit(QWidget *parent, const char *name)
 {
-    auto *date = new QDateEdit(QDate::currentDate(), parent);
-    date->setObjectName(QLatin1String(name));
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date->setCalendarPopup(true);
+    QDateEdit *date = dateField(parent, name);
+    date->setDate(QDate::currentDate());
     return date;
 }
 
@@ -99,7 +99,7 @@ TFrmGelir::TFrmGelir(AppContext &ctx, QWidget *parent) : WorkingScreen(parent), 
 {
     setObjectName(QStringLiteral("FrmGelir"));
     setWindowTitle(QStringLiteral("Gelir Ekranı"));
-    resize(1010, 640);
+    resize(1180, 640);
 
     auto *layout = new QVBoxLayout(this);
     auto *heading = new QLabel(QStringLiteral("Gelir Ekranı (Kasaya Para Girşi)"), this);
@@ -162,17 +162,19 @@ QWidget *TFrmGelir::buildPaymentsPage()
                   GridColumn{QStringLiteral("K.No"), 35, centre, false, QString()}, hidden,
                   GridColumn{QStringLiteral("Üye Adı Soyadı"), 165, leftAligned, false, QString()}, hidden, hidden, hidden,
                   GridColumn{QStringLiteral("Borcu"), 75, Qt::AlignRight | Qt::AlignVCenter, false, DisplayFormat::Amount}});
+    // Owner accounts carry a long prefix before the name: the name takes the spare width.
+    fitColumnsToWidth(DBGridTumUye, {0, 0, 35, 0, 35, 0, 165, 0, 0, 0, 75}, A_ADISOYADI);
     auto *accountColours = new RowColourDelegate(DBGridTumUye);
     accountColours->setPassiveRow(
         [](const QModelIndex &index) { return index.siblingAtColumn(A_UYEAKTIF).data(Qt::EditRole).toInt() == 0; });
     DBGridTumUye->setItemDelegate(accountColours);
-    DBGridTumUye->setMinimumWidth(345);
+    DBGridTumUye->setMinimumWidth(430);
     left->addWidget(DBGridTumUye, 1);
     auto *Label6 = new QLabel(QStringLiteral("Ayrılış Yapıp (Ayrılan) borcu olan üyeler gri renkle gösterilmiştir."), page);
     Label6->setObjectName(QStringLiteral("Label6"));
     Label6->setWordWrap(true);
     left->addWidget(Label6);
-    row->addLayout(left, 0);
+    row->addLayout(left, 2);
 
     // Right: the account, the payment and the recent movements.
     auto *right = new QVBoxLayout;
@@ -265,7 +267,7 @@ QWidget *TFrmGelir::buildPaymentsPage()
     recent->addWidget(CheckRenkli);
     right->addWidget(PSonAltiAy, 1);
     right->addStretch(0);
-    row->addLayout(right, 1);
+    row->addLayout(right, 3);
 
     connect(E_ARA, &QLineEdit::textChanged, this, &TFrmGelir::BtnUyeListeClick);
     connect(E_ARA, &QLineEdit::returnPressed, this, &TFrmGelir::BtnUyeListeClick);
@@ -310,7 +312,7 @@ QWidget *TFrmGelir::buildIncomePage()
     kindRow->addWidget(ComboApartGelir);
     auto *Label17 = new ClickableLabel(group, [this] { Label17Click(); }, QStringLiteral("Gelir Türü Tanımlamak İçin Tıklayınız"));
     Label17->setObjectName(QStringLiteral("Label17"));
-    Label17->setStyleSheet(QStringLiteral("color: #1565c0; text-decoration: underline;"));
+    styleAsLink(Label17, QStringLiteral("#1565c0"));
     kindRow->addWidget(Label17);
     kindRow->addStretch(1);
     form->addRow(QStringLiteral("Türü"), kindRow);

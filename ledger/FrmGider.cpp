@@ -1,5 +1,7 @@
 #include "ledger/FrmGider.h"
 
+#include "ui/conventions/LinkLabel.h"
+#include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
 #include "ui/conventions/AmountFilter.h"
@@ -73,17 +75,14 @@ TFrmGider::TFrmGider(AppContext &ctx, QWidget *parent) : WorkingScreen(parent), 
     Label17 = new ClickableLabel(entry, [this] { Label17Click(); },
                                  QStringLiteral("Gider Türü Tanımlamak İçin Tıklayınız."));
     Label17->setObjectName(QStringLiteral("Label17"));
-    Label17->setStyleSheet(QStringLiteral("color: #1a5fb4; text-decoration: underline;"));
+    styleAsLink(Label17, QStringLiteral("#1a5fb4"));
     auto *kindColumn = new QVBoxLayout;
     kindColumn->setSpacing(2);
     kindColumn->addWidget(ComboGiderAdi);
     kindColumn->addWidget(Label17);
     form->addRow(QStringLiteral("Türü"), kindColumn);
 
-    DateGiderTarih = new QDateEdit(entry);
-    DateGiderTarih->setObjectName(QStringLiteral("DateGiderTarih"));
-    DateGiderTarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DateGiderTarih->setCalendarPopup(true);
+    DateGiderTarih = dateField(entry, "DateGiderTarih");
     form->addRow(QStringLiteral("Tarihi"), DateGiderTarih);
 
     EGiderTutar = new QLineEdit(entry);

@@ -16,7 +16,8 @@ const QString kApart = QStringLiteral("APARTID");
 const QString kMovementColumns = QStringLiteral(
     "SELECT CASE WHEN H.T_TUR = 0 THEN 'Borç' WHEN H.T_TUR = 1 THEN 'Ödeme' END AS DURUM,"
     "       CASE WHEN H.T_TUR_DETAY = 1 THEN 'Aidat(Extra)' WHEN H.T_TUR_DETAY = 2 THEN 'Taksit'"
-    "            WHEN H.T_TUR_DETAY = 4 THEN 'Ödeme Yapıldı' WHEN H.T_TUR_DETAY = 3 THEN 'Doğalgaz' END AS TUR,"
+    "            WHEN H.T_TUR_DETAY = 4 THEN 'Ödeme Yapıldı' WHEN H.T_TUR_DETAY = 3 THEN 'Doğalgaz'"
+    "            WHEN H.T_TUR_DETAY = 6 THEN 'Elektirik' WHEN H.T_TUR_DETAY = 7 THEN 'Su' END AS TUR,"
     "       H.T_ACIKLAMA AS ACIKLAMA, H.T_TARIH AS TARIH, H.T_TUTAR AS TUTAR, H.T_DONEM AS DONEM");
 
 QList<Movement> readMovements(SqlQuery &q, bool withMember)

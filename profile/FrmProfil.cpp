@@ -2,6 +2,7 @@
 
 #include "ui/Handler.h"
 #include "ui/Ui.h"
+#include "ui/conventions/LinkLabel.h"
 #include "ui/conventions/ClickableLabel.h"
 #include "ui/conventions/KeyConventions.h"
 #include "db/Database.h"
@@ -75,7 +76,7 @@ TFrmProfil::TFrmProfil(AppContext &ctx, QWidget *parent) : WorkingScreen(parent)
     Label10->setStyleSheet(QStringLiteral("color: #555;"));
     infoForm->addRow(Label10);
     Label3 = link(info, "Label3", QStringLiteral("Şifre Değiştir"), [this] { Label3Click(); });
-    Label3->setStyleSheet(QStringLiteral("color: #1565c0; text-decoration: underline;"));
+    styleAsLink(Label3, QStringLiteral("#1565c0"));
     infoForm->addRow(Label3);
 
     G_SifreDegistir = new QGroupBox(QStringLiteral("Yeni Şifre Belirle"), this);

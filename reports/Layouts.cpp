@@ -153,6 +153,7 @@ QString groupText(const ResultSet &rs, const QString &field, int first, int end)
 ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const QDateTime &printed)
 {
     ReportDocument doc(eachBlockOnNewPage ? QStringLiteral("R_UyeListesiA") : QStringLiteral("R_UyeListesi"));
+    doc.heading = QStringLiteral("Mülkiyet - Üye Listesi");
     doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
                                 stamp(printed) + QStringLiteral(" Tarihli Mülkiyet - Üye Listesi"));
     doc.pageFooter = pageFooter(printed);
@@ -204,6 +205,7 @@ ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const 
 ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, const QDateTime &printed)
 {
     ReportDocument doc(eachBlockOnNewPage ? QStringLiteral("R_UyeBorcAlacakA") : QStringLiteral("R_UyeBorcAlacak"));
+    doc.heading = QStringLiteral("Borç - Alacak Listesi");
     const QString manager = rs.firstText(QStringLiteral("T_KULLANICIADI"));
     doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
                                 stamp(printed) + QStringLiteral(" Tarihli Borç / Alacak Listesi"));
@@ -269,6 +271,7 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
 ReportDocument R_Toplanti(const ResultSet &rs, bool eachBlockOnNewPage, const QDateTime &printed)
 {
     ReportDocument doc(eachBlockOnNewPage ? QStringLiteral("R_ToplantiA") : QStringLiteral("R_Toplanti"));
+    doc.heading = QStringLiteral("Hazirun Listesi");
     doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
                                 rs.firstText(QStringLiteral("TOPLANTITAR"))
                                     + QStringLiteral(" Tarihinde Toplantıya Katılan Kat Maliklerin Hazirun Listesi"));
@@ -333,7 +336,16 @@ ReportBands incomeExpenseTotals(const ResultSet &rs)
              bold());
     in.ruleBelow = false;
     gap.ruleBelow = true;
-    return {gap, in, out};
+    // The cash before the first listed day and after the last, so the two need no working out.
+    const auto cash = [&rs](const QString &caption, const QString &field) {
+        ReportBand b;
+        b.height = kRow;
+        b.cell(1100, 450, caption, kRight, bold());
+        b.cell(1550, 400, formatAmount(Money::fromVariant(rs.first(field))) + QStringLiteral(" ₺"), kRight, bold());
+        return b;
+    };
+    return {gap, in, out, cash(QStringLiteral("Dönem Başı Kasa :"), QStringLiteral("ACILIS_KASA")),
+            cash(QStringLiteral("Dönem Sonu Kasa :"), QStringLiteral("KAPANIS_KASA"))};
 }
 
 // Both period layouts: the period group with its titles, one band per row, the period's
@@ -342,6 +354,7 @@ ReportDocument periodReport(const QString &name, const ResultSet &rs, const QDat
                             const QStringList &columnTitles, const std::function<ReportBand(int)> &row)
 {
     ReportDocument doc(name);
+    doc.heading = QStringLiteral("Gelir - Gider Listesi");
     doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("PELKORAN")), incomeExpenseTitle(rs));
     doc.pageFooter = pageFooter(printed);
     const int last = int(columnTitles.size()) - 1;
@@ -430,7 +443,22 @@ ReportDocument R_ApGelirGiderDetay(const ResultSet &rs, const QDateTime &printed
 ReportDocument R_ApGelirGiderDetayKasaDefteri(const ResultSet &rs)
 {
     ReportDocument doc(QStringLiteral("R_ApGelirGiderDetayKasaDefteri"));
+    doc.heading = QStringLiteral("Kasa Defteri");
     doc.margins = QMarginsF(75, 50, 75, 50);
+    // Loose pages are told apart by the building's name and their number.
+    doc.pageHeader = [building = rs.firstText(QStringLiteral("PELKORAN"))](int, int) {
+        ReportBand b;
+        b.height = kRow;
+        b.cell(0, 1950, building + QStringLiteral(" - Kasa Defteri"), kLeft, bold());
+        b.ruleBelow = true;
+        return ReportBands{b};
+    };
+    doc.pageFooter = [](int page, int pages) {
+        ReportBand b;
+        b.height = kRow;
+        b.cell(0, 1950, QStringLiteral("Sayfa : %1 / %2").arg(page).arg(pages), kRight, plain());
+        return ReportBands{b};
+    };
     const Columns c{100, 220, 500, 680, 450};
     const auto periods = groupsOf(rs, QStringLiteral("DONEM"));
     for (const auto &[pFirst, pEnd] : periods) {
@@ -498,6 +526,8 @@ ReportDocument statementDocument(const QString &name, const ResultSet &rs, const
                                  const QString &amountTitle, const QString &lastTitle)
 {
     ReportDocument doc(name);
+    doc.heading = QStringLiteral("Borç - Ödeme Bilgisi ") + rs.firstText(QStringLiteral("blok")) + QStringLiteral(" Blok ")
+                  + rs.firstText(QStringLiteral("kapino")) + QStringLiteral(" Nolu Daire");
     doc.pageHeader = statementHeader(rs);
     doc.pageFooter = pageFooter(printed);
     doc.add(titles(kStatement, {QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Açıklama"), amountTitle,
@@ -575,6 +605,7 @@ ReportDocument R_Bireysel2(const ResultSet &rs, const QDateTime &printed)
 ReportDocument R_SMS(const ResultSet &rs, const QDateTime &printed)
 {
     ReportDocument doc(QStringLiteral("R_SMS"));
+    doc.heading = QStringLiteral("SMS Gönderim Raporu");
     doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
                                 rs.firstText(QStringLiteral("BASTAR")) + QStringLiteral(" - ")
                                     + rs.firstText(QStringLiteral("BITTAR"))

@@ -56,6 +56,8 @@ public:
     explicit ReportDocument(const QString &title = QString());
 
     QString title;
+    // The report's name as its reader knows it ("Borç - Alacak Listesi"): the suggested file name.
+    QString heading;
     QSizeF pageSize{2100, 2970};         // A4 portrait
     QMarginsF margins{75, 100, 75, 100}; // left, top, right, bottom
 

@@ -3,6 +3,8 @@
 #include "ui/Ui.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,15 +97,25 @@ ReportPreview::ReportPreview(ReportDocument document, Ui &ui, QWidget *parent)
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
 
     askPdfPath = [this] {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF olarak kaydet"),
-                                                    folder + QLatin1Char('/') + m_doc.title + QStringLiteral(".pdf"),
+        const QString suggested = suggestedPdfPath(
+            m_doc, QDate::currentDate(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF olarak kaydet"), suggested,
                                                     QStringLiteral("PDF dosyası (*.pdf)"));
         if (!path.isEmpty() && !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
             path += QStringLiteral(".pdf");
         return path;
     };
     render();
+}
+
+QString ReportPreview::suggestedPdfPath(const ReportDocument &document, const QDate &day, const QString &documentsFolder)
+{
+    const QString folder = !documentsFolder.isEmpty() && QDir(documentsFolder).exists() ? documentsFolder : QDir::homePath();
+    QString name = (document.heading.isEmpty() ? document.title : document.heading) + QLatin1Char(' ')
+                   + day.toString(QStringLiteral("dd.MM.yyyy"));
+    // A heading may hold a slash ("Gelir/Gider"); a file name may not.
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 void ReportPreview::showPage(int page)

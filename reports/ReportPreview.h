@@ -28,6 +28,9 @@ public:
 
     // Where "PDF olarak kaydet" asks for the file name; tests answer it themselves.
     std::function<QString()> askPdfPath;
+    // The path the save dialog suggests: the report's heading and the day in the user's
+    // documents folder (home when there is none), never the working folder.
+    static QString suggestedPdfPath(const ReportDocument &document, const QDate &day, const QString &documentsFolder);
 
 public Q_SLOTS:
     void showPage(int page);

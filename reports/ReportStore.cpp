@@ -8,9 +8,9 @@
 namespace ReportStore {
 namespace {
 
-// The text the statement's member list shows and the member is found again by.
+// The text the statement's member list shows (the balance in Turkish form) and the member is found again by.
 const QString kChoiceText =
-    QStringLiteral("CONCAT(B.T_BLOKADI, ' | ', B.T_KAPINO, ' | ', B.ADISOYADI, ' | ', B.KALAN, ' TL')");
+    QStringLiteral("CONCAT(B.T_BLOKADI, ' | ', B.T_KAPINO, ' | ', B.ADISOYADI, ' | ', FORMAT(B.KALAN, 2, 'tr_TR'), ' TL')");
 
 // A movement's label; the first statement writes instalment and gas payments in capitals.
 QString movementLabel(bool capitalPayments)
@@ -277,10 +277,26 @@ ResultSet incomeExpense(const QSqlDatabase &db, int apartId, IncomeExpenseForm f
             rs.appendRow({f.m.apUye, f.m.tur, f.m.turAdi, f.m.kodAdi, f.m.gelir.toDecimalText(),
                           f.m.gider.toDecimalText(), f.donem, f.donemSira, f.m.tarih, f.m.aciklama});
     }
+    // The cash at the start is everything that came in and went out before the first day;
+    // the cash at the end adds what the report lists.
+    Money opening;
+    if (dated)
+        opening = Money::fromVariant(
+                      sqlScalar(db,
+                                QStringLiteral("SELECT (SELECT NVL(SUM(CASE WHEN A.T_TUR = 0 THEN A.T_TUTAR ELSE -A.T_TUTAR END), 0)"
+                                               "          FROM A_APART_HAREKET A WHERE A.T_APARTID = :APARTID AND A.T_ODEMETAR < :BASTAR)"
+                                               "     + (SELECT NVL(SUM(H.T_TUTAR), 0) FROM A_UYE_HAREKET H"
+                                               "         WHERE H.T_APARTID = :APARTID AND H.T_TUR = 1 AND H.T_TARIH < :BASTAR)"),
+                                QStringLiteral("APARTID"), apartId, QStringLiteral("BASTAR"), from));
+    Money closing = opening;
+    for (const periods::Movement &m : movements)
+        closing += m.gelir - m.gider;
     rs.setConstant(QStringLiteral("BASTAR"), from);
     rs.setConstant(QStringLiteral("BITTAR"), to);
     rs.setConstant(QStringLiteral("PELKORAN"), buildingName(db, apartId));
     rs.setConstant(QStringLiteral("TARIHLI_SORGU"), dated ? 1 : 0);
+    rs.setConstant(QStringLiteral("ACILIS_KASA"), opening.toDecimalText());
+    rs.setConstant(QStringLiteral("KAPANIS_KASA"), closing.toDecimalText());
     return rs;
 }
 

@@ -1,5 +1,6 @@
 #include "sms/SmsPage.h"
 
+#include "ui/conventions/DateField.h"
 #include "ui/AppContext.h"
 #include "ui/Handler.h"
 #include "ui/conventions/GridColumns.h"
@@ -148,10 +149,8 @@ void SmsPage::build()
     m_meetingSample = memo(m_meetingBox, "MemoOrnekToplanti");
     m_place = upperField(m_meetingBox, "E_ToplantiYeri", QStringLiteral("ToplantI Yeri(Eşanjör,Bodrum,ÇatIkat)"));
     m_subject = upperField(m_meetingBox, "E_ToplantiKonusu", QStringLiteral("ToplantInIN Konusu"));
-    m_date = new QDateEdit(QDate::currentDate(), m_meetingBox);
-    m_date->setObjectName(QStringLiteral("E_ToplantiDate"));
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_date = dateField(m_meetingBox, "E_ToplantiDate");
+    m_date->setDate(QDate::currentDate());
     m_time = new QLineEdit(m_meetingBox);
     m_time->setObjectName(QStringLiteral("E_ToplantiTime"));
     m_time->setInputMask(QStringLiteral("09:99"));
@@ -227,7 +226,9 @@ void SmsPage::build()
 void SmsPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_sending)
+    // A window coming back from the task bar shows its pages spontaneously: nothing the user
+    // chose is lost then, only when the page itself is shown again.
+    if (!m_sending && !event->spontaneous())
         Tab2Show();
 }
 

@@ -1,5 +1,6 @@
 #include "app/history/History.h"
 
+#include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
 #include "ui/conventions/AmountText.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -76,14 +78,8 @@ History::History(AppContext &ctx, QWidget *tab) : QObject(tab), m_ctx(ctx)
     setObjectName(QStringLiteral("History"));
     auto *layout = new QVBoxLayout(tab);
     auto *bar = new QHBoxLayout;
-    DateBas = new QDateEdit(tab);
-    DateBas->setObjectName(QStringLiteral("DateBas"));
-    DateBas->setCalendarPopup(true);
-    DateBas->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DateBit = new QDateEdit(tab);
-    DateBit->setObjectName(QStringLiteral("DateBit"));
-    DateBit->setCalendarPopup(true);
-    DateBit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DateBas = dateField(tab, "DateBas");
+    DateBit = dateField(tab, "DateBit");
     auto *BtnSonHareketler = new QPushButton(QStringLiteral("Sorgula"), tab);
     BtnSonHareketler->setObjectName(QStringLiteral("BtnSonHareketler"));
     CheckRenkli = new QCheckBox(QStringLiteral("Para Giriş Çıkışları Renkli Göster"), tab);
@@ -176,8 +172,11 @@ void History::BtnSonHareketlerClick()
     runHandler(m_ctx.ui, [this] { query(); });
 }
 
-void History::query()
+void History::query(bool keepPlace)
 {
+    // After a deletion the list stays where the user was, on the row that took the deleted one's place.
+    const int row = GridSonHareketler->currentIndex().row();
+    const int scrolled = GridSonHareketler->verticalScrollBar()->value();
     if (qAbs(DateBas->date().daysTo(DateBit->date())) > kMaxDays) {
         m_ctx.ui.message(QStringLiteral("Hata: 44"), QStringLiteral("En fazla 6 Ay Sorgulatabilirsiniz."));
         DateBas->setDate(DateBit->date().addDays(-kMaxDays));
@@ -204,7 +203,12 @@ void History::query()
                   shown(QStringLiteral("Açıklama"), 222 + s, left), shown(QStringLiteral("Tarih"), 85 + s, Qt::AlignHCenter),
                   hiddenColumn()});
     GridSonHareketler->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    GridSonHareketler->selectRow(0);
+    if (!keepPlace || row < 0) {
+        GridSonHareketler->selectRow(0);
+        return;
+    }
+    GridSonHareketler->selectRow(qMin(row, m_model->rowCount() - 1));
+    GridSonHareketler->verticalScrollBar()->setValue(scrolled);
 }
 
 void History::Sil1Click()
@@ -294,7 +298,7 @@ void History::requestDeletion()
 
     TFrmSil::RefreshHooks hooks;
     hooks.upcomingPayments = refreshUpcoming;
-    hooks.movementHistory = [this] { BtnSonHareketlerClick(); };
+    hooks.movementHistory = [this] { runHandler(m_ctx.ui, [this] { query(true); }); };
     hooks.dashboard = refreshDashboard;
     screen->setRefreshHooks(std::move(hooks));
     if (showDeletion)

@@ -45,7 +45,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void query();
+    void query(bool keepPlace = false);
     void requestDeletion();
     int extraWidth(int columnCount) const;
 

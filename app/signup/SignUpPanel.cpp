@@ -2,6 +2,7 @@
 
 #include "ui/Handler.h"
 #include "ui/Ui.h"
+#include "ui/conventions/LinkLabel.h"
 #include "ui/conventions/ClickableLabel.h"
 #include "ui/conventions/KeyConventions.h"
 #include "ui/conventions/ListGrid.h"
@@ -133,12 +134,15 @@ void SignUpPanel::buildManagerGroup()
     E_YonMail = edit(G_YoneticiBilgi, "E_YonMail", QStringLiteral("(*)Yöneticinin E-Mail Adresi"), 150);
     lowerCaseOnly(E_YonMail);
     E_YonSifre = edit(G_YoneticiBilgi, "E_YonSifre", QStringLiteral("Şifre Alanı"));
-    E_YonSifre->setEchoMode(QLineEdit::Password);
     E_YonSifre2 = edit(G_YoneticiBilgi, "E_YonSifre2", QStringLiteral("Şifre Alanı Tekrar"));
-    E_YonSifre2->setEchoMode(QLineEdit::Password);
+    for (QLineEdit *e : {E_YonSifre, E_YonSifre2}) {
+        e->setEchoMode(QLineEdit::Password);
+        // Masked as "*", as the profile's password fields are.
+        e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    }
     LSifre = new ClickableLabel(G_YoneticiBilgi, [this] { LSifreClick(); }, QStringLiteral("Şifreyi Göster"));
     LSifre->setObjectName(QStringLiteral("LSifre"));
-    LSifre->setStyleSheet(QStringLiteral("color: #1a5fb4; text-decoration: underline;"));
+    styleAsLink(LSifre, QStringLiteral("#1a5fb4"));
     E_YonTel = new QLineEdit(G_YoneticiBilgi);
     E_YonTel->setObjectName(QStringLiteral("E_YonTel"));
     makePhoneField(E_YonTel);
@@ -208,7 +212,7 @@ void SignUpPanel::buildCodeGroup()
     BtnUyeligiTamamla->setObjectName(QStringLiteral("BtnUyeligiTamamla"));
     LTekrarSmsGonder = new ClickableLabel(G_SmsOnay, [this] { LTekrarSmsGonderClick(); }, QStringLiteral("Tekrar Kod Gönder"));
     LTekrarSmsGonder->setObjectName(QStringLiteral("LTekrarSmsGonder"));
-    LTekrarSmsGonder->setStyleSheet(QStringLiteral("color: #1a5fb4; text-decoration: underline;"));
+    styleAsLink(LTekrarSmsGonder, QStringLiteral("#1a5fb4"));
     grid->addWidget(Label49, 0, 0, 1, 3);
     grid->addWidget(LGeriSayim, 0, 3, 2, 1);
     grid->addWidget(E_SmsOnayGir, 1, 0);

@@ -552,6 +552,8 @@ private Q_SLOTS:
         QList<int> remaining = shown;
         remaining.removeOne(id);
         QCOMPARE(h.shownIds(), remaining);
+        // The list keeps its place: the row after the deleted one is chosen, not the first.
+        QCOMPARE(h.grid()->currentIndex().row(), qMin(int(shown.indexOf(id)), int(remaining.size()) - 1));
         QCOMPARE((QStringList{h.text("B_TurkLirasi"), h.text("B_UyelerdenGelecek"), h.text("B_OdemeBekleyenFatura")}), figures);
         QCOMPARE(gridRows(child<QTableView>(h.window.get(), "GridYaklasanOdemeler")), upcoming);
     }

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QStyle>
 #include <QtTest>
 #include <thread>
 
@@ -215,6 +216,11 @@ private Q_SLOTS:
         QCOMPARE(link->text(), QStringLiteral("Şifreyi Göster"));
         QCOMPARE(field("E_YonSifre")->echoMode(), QLineEdit::Password);
         QCOMPARE(field("E_YonSifre2")->echoMode(), QLineEdit::Password);
+        // Each hidden character is drawn as "*", as on the profile.
+        for (const char *name : {"E_YonSifre", "E_YonSifre2"}) {
+            QLineEdit *e = field(name);
+            QCOMPARE(QChar(e->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, e)), QLatin1Char('*'));
+        }
     }
 
     void missingDetails_data()

@@ -400,6 +400,23 @@ private Q_SLOTS:
             QCOMPARE(m.w<QLineEdit>("E_N_D_MULK_ADISOYADI")->text(), u.owner);
     }
 
+    // A saved unit is the chosen row of the list and in view, though it sorts far below.
+    void savedUnitIsScrolledIntoView()
+    {
+        Manager m(*t, 0);
+        const int block = m.f.block(m.building, QStringLiteral("A"));
+        for (int door = 1; door <= 40; ++door)
+            m.f.flat(m.building, block, QString::number(door));
+        m.open();
+        m.chooseBlock(QStringLiteral("A"));
+        m.addUnit({.door = QStringLiteral("99")});
+        QCOMPARE(m.messages(), QStringList());
+        auto *list = m.w<QTableView>("GridBlokDaire");
+        const QModelIndex current = list->currentIndex();
+        QCOMPARE(current.siblingAtColumn(4).data().toString(), QStringLiteral("99"));
+        QVERIFY(list->viewport()->rect().contains(list->visualRect(current).center()));
+    }
+
     void doorIsUniqueWithinItsBlock()
     {
         Manager m(*t, 0);
@@ -417,6 +434,8 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Hata: 34 | Aynı Blokta Aynı Daire numarası bulunamaz. Bilgilerinizi Kontrol Ediniz. ")});
         QCOMPARE(QApplication::focusWidget(), m.w("E_N_D_KAPINO"));
         QCOMPARE(m.w<QLineEdit>("E_N_D_MULK_ADISOYADI")->text(), QStringLiteral("İkinci Sahip"));
+        // The identity number left empty stays empty, not "0".
+        QCOMPARE(m.w<QLineEdit>("E_N_D_MULK_TC")->text(), QString());
         QCOMPARE(m.unitIds(), (QStringList{QStringLiteral("A/5:1"), QStringLiteral("B/5:2")}));
     }
 

@@ -103,7 +103,9 @@ private Q_SLOTS:
         QCOMPARE(s.box("ComboIskanElektrik")->currentText(), QStringLiteral("Hayır"));
         QCOMPARE(s.box("ComboIskanSu")->currentText(), QStringLiteral("Evet"));
         QCOMPARE(s.box("Combo_sms")->currentText(), QStringLiteral("Evet"));
-        QCOMPARE(s.box("ColorGelir")->currentText(), QStringLiteral("clAqua"));
+        // Colours read by their Turkish names and are kept by their stored ones.
+        QCOMPARE(s.box("ColorGelir")->currentText(), QStringLiteral("Turkuaz"));
+        QCOMPARE(s.box("ColorGelir")->currentData().toString(), QStringLiteral("clAqua"));
         QCOMPARE(s.box("ColorGider")->currentText(), QStringLiteral("$000080FF"));
 
         // Every panel's title and explanation, as the manager reads them.
@@ -358,8 +360,8 @@ private Q_SLOTS:
         ScreenHarness h(*t);
         const int b = h.signIn(h.f.building());
         Screen s(h);
-        QCOMPARE(s.box("ColorGelir")->currentText(), QStringLiteral("clLime"));
-        choose(s.box("ColorGelir"), QStringLiteral("clBlue"));
+        QCOMPARE(s.box("ColorGelir")->currentText(), QStringLiteral("Açık Yeşil"));
+        choose(s.box("ColorGelir"), QStringLiteral("Mavi"));
         // A colour of one's own comes from the colour dialog; a cancelled dialog keeps the old one.
         h.ui.answerColour(QColor(0x12, 0x34, 0x56));
         choose(s.box("ColorGider"), QStringLiteral("Özel Renk..."));

@@ -234,7 +234,10 @@ private Q_SLOTS:
                                          QStringLiteral("B|||||||"),
                                      }));
         QVERIFY(!h.w<QLabel>("LblDaireYok")->isVisible());
-        QVERIFY(h.commands().isEmpty());
+        // The highlighted first row is chosen: its member is loaded and can be edited at once.
+        QCOMPARE(h.grid()->currentIndex().row(), 0);
+        QCOMPARE(h.commands(), QStringList{QStringLiteral("BtnDuzenle")});
+        QCOMPARE(h.edit("EBlok")->text() + QLatin1Char('|') + h.edit("EKapino")->text(), QStringLiteral("A|1"));
         QVERIFY(h.w<QCheckBox>("CheckRenkli")->isChecked());
 
         QPalette palette = h.grid()->palette();
@@ -310,10 +313,10 @@ private Q_SLOTS:
         QCOMPARE(m.value(QStringLiteral("T_CREATEUSER")).toInt(), user);
         QCOMPARE(occupant(b, flat), 1);
 
-        // Back to nothing selected, the tenant in the list.
+        // The list is read again, the tenant in it; its first row, highlighted, is the chosen one.
         QCOMPARE(gridRows(h.grid()).first(), QStringLiteral("A|7|1|Daire|3+1|100|Şükrü Öztürk|Mülk Sahibi"));
-        QVERIFY(h.commands().isEmpty());
-        QVERIFY(h.edit("EBlok")->text().isEmpty());
+        QCOMPARE(h.commands(), QStringList{QStringLiteral("BtnDuzenle")});
+        QCOMPARE(h.edit("EBlok")->text(), QStringLiteral("A"));
     }
 
     // Members are numbered across the building; a moved-out member's id is never given again.

@@ -65,7 +65,10 @@ private Q_SLOTS:
         h.session.pelkoranBilgi.APART_SONODEME_GUN = 20;
         Screen s(h);
         QCOMPARE(s.w.windowTitle(), QStringLiteral("Fatura Giriş Ekranı"));
-        QCOMPARE(s.w.size(), QSize(996, 511));
+        // Room for the sharing captions; never smaller than its first size, and it still fits
+        // a 1280x720 screen with the frame and a panel (ScreenFit's room there is 1264x640).
+        QCOMPARE(s.w.minimumSize(), QSize(996, 511));
+        QVERIFY(s.w.width() > 996 && s.w.width() <= 1264 && s.w.height() <= 640);
         QCOMPARE(s.installations()->model()->rowCount(), 0);
         QCOMPARE(s.date("DateFatura")->date(), today);
         QCOMPARE(s.date("DateSonOdeme")->date(), today.addDays(12));

@@ -171,6 +171,36 @@ private Q_SLOTS:
         QCOMPARE(shown(ShareRules::proportion(Money::fromKurus(999999999999), 99999, 100000)), QStringLiteral("9999899999.99"));
     }
 
+    // The line under a preview: a rounding kuruş shows as a difference before saving.
+    void previewLines_data()
+    {
+        QTest::addColumn<qint64>("shares");
+        QTest::addColumn<qint64>("invoice");
+        QTest::addColumn<qint64>("consumption"); // -1: an area or equal preview
+        QTest::addColumn<QString>("line");
+        QTest::newRow("equal, a kuruş over") << qint64(654322) << qint64(654321) << qint64(-1)
+                                             << "Toplam: 6.543,22 TL     Fatura Tutarı: 6.543,21 TL     Fark: 0,01 TL";
+        QTest::newRow("area, a kuruş short") << qint64(99999) << qint64(100000) << qint64(-1)
+                                             << "Toplam: 999,99 TL     Fatura Tutarı: 1.000,00 TL     Fark: -0,01 TL";
+        QTest::newRow("even") << qint64(20000) << qint64(20000) << qint64(-1) << "Toplam: 200,00 TL     Fatura Tutarı: 200,00 TL";
+        QTest::newRow("readings") << qint64(20000) << qint64(20000) << qint64(400)
+                                  << "Toplam Tüketim: 400     Birim Fiyat: 0,500000 TL     Toplam: 200,00 TL     Fatura Tutarı: 200,00 TL";
+        QTest::newRow("readings, large") << qint64(1234567) << qint64(1234567) << qint64(3)
+                                         << "Toplam Tüketim: 3     Birim Fiyat: 4.115,223333 TL     Toplam: 12.345,67 TL     Fatura Tutarı: 12.345,67 TL";
+        QTest::newRow("readings missing") << qint64(0) << qint64(20000) << qint64(0)
+                                          << "Toplam Tüketim: 0     Birim Fiyat: -     Toplam: 0,00 TL     Fatura Tutarı: 200,00 TL     Fark: -200,00 TL";
+    }
+    void previewLines()
+    {
+        QFETCH(qint64, shares);
+        QFETCH(qint64, invoice);
+        QFETCH(qint64, consumption);
+        const Money s = Money::fromKurus(shares), i = Money::fromKurus(invoice);
+        QTEST(consumption < 0 ? ShareRules::totalsLine(s, i)
+                              : ShareRules::readingsLine(consumption, ShareRules::unitPriceMicros(i, consumption), s, i),
+              "line");
+    }
+
     void readings_data()
     {
         QTest::addColumn<QString>("first");

@@ -181,11 +181,20 @@ private Q_SLOTS:
         QVERIFY(s.box("CheckEsitBolustur")->isVisible());
         QCOMPARE(s.box("CheckEsitBolustur")->text(),
                  QStringLiteral("Faturayı A Blok Üyelerine Eşit Bölüştür.(Asansör,ortak kullanım, ışıklandırma vb.)"));
+        // At the screen's opening size the longest caption and the information text show whole.
+        QCheckBox *equal = s.box("CheckEsitBolustur");
+        QTRY_VERIFY2(equal->width() >= equal->sizeHint().width(), qPrintable(QString::number(equal->width())));
+        QLabel *info = s.get<QLabel>("LLPG");
+        QVERIFY(info->heightForWidth(info->width()) <= info->height());
+        QVERIFY2(info->width() >= 230, qPrintable(QString::number(info->width())));
         s.fill(QStringLiteral("E-1"), QStringLiteral("100"));
         s.tick("CheckEsitBolustur");
         QCOMPARE(s.preview("DBSimulasyon"), (QStringList{QStringLiteral("A|1|Ayşe Kiracı|33,33"),
                                                          QStringLiteral("A|2|Mehmet Yönetici|33,33"),
                                                          QStringLiteral("A|3|Ali Kapıcı|33,33")}));
+        // The kuruş the equal split loses shows before saving.
+        QCOMPARE(s.get<QLabel>("LSimulasyonToplam")->text(),
+                 QStringLiteral("Toplam: 99,99 TL     Fatura Tutarı: 100,00 TL     Fark: -0,01 TL"));
         h.ui.answerYes();
         s.click("BtnYeniFaturaKaydet");
         QCOMPARE(h.ui.questions().last().caption, QStringLiteral("Eşit Borçlandırma."));
@@ -240,6 +249,8 @@ private Q_SLOTS:
         QVERIFY(s.get("BtnYeniFaturaKaydet")->isEnabled());
         QCOMPARE(s.preview("DBGridIskan"), (QStringList{QStringLiteral("A|1|Birinci|1000|1100|100|50,00"),
                                                         QStringLiteral("A|2|İkinci|0|300|300|150,00")}));
+        QCOMPARE(s.get<QLabel>("LIskanToplam")->text(),
+                 QStringLiteral("Toplam Tüketim: 400     Birim Fiyat: 0,500000 TL     Toplam: 200,00 TL     Fatura Tutarı: 200,00 TL"));
         // A reading equal to the first is accepted (no consumption) and recomputes.
         s.enter("I_SonEndeks", QStringLiteral("1000"));
         QCOMPARE(s.preview("DBGridIskan").first(), QStringLiteral("A|1|Birinci|1000|1000|0|0,00"));

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -501,6 +502,13 @@ private Q_SLOTS:
 
         s.addAll();
         QCOMPARE(rowCount(h, b.id, "A_UYE_HAREKET_TEMP"), 4);
+        // Every column of the basket, the owner's last, lies within the grid: nothing to scroll to.
+        QTableView *basket = s.basket();
+        QVERIFY(!basket->horizontalScrollBar()->isVisible());
+        QVERIFY2(basket->columnViewportPosition(7) + basket->columnWidth(7) <= basket->viewport()->width(),
+                 qPrintable(QStringLiteral("%1+%2 > %3").arg(basket->columnViewportPosition(7)).arg(basket->columnWidth(7))
+                                .arg(basket->viewport()->width())));
+        QVERIFY(basket->columnWidth(7) > basket->fontMetrics().horizontalAdvance(QStringLiteral("Sahip 1")));
         s.doubleClick(s.basket(), QStringLiteral("3"));
         s.rightClick(s.basket(), QStringLiteral("1"));
         QCOMPARE(Screen::doors(s.basket()), (QStringList{"2", "4"}));

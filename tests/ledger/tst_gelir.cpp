@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -134,6 +135,12 @@ private Q_SLOTS:
         QCOMPARE(s.rows(), (QStringList{QStringLiteral("A|1|Ayşe Öztürk|0,00"), QStringLiteral("A|2|Barış Çelik|200,00"),
                                         QStringLiteral("A|3|Ev Sahibinin Borcu - Mülk Sahibi|0,00"),
                                         QStringLiteral("A|4|Deniz Şahin|0,00")}));
+        // The owner's account shows whole: the name column takes its share of the grid.
+        QTableView *accounts = s.accounts();
+        const QString owner = QStringLiteral("Ev Sahibinin Borcu - Mülk Sahibi");
+        QVERIFY2(accounts->columnWidth(6) > accounts->fontMetrics().horizontalAdvance(owner) + 8,
+                 qPrintable(QString::number(accounts->columnWidth(6))));
+        QVERIFY(!accounts->horizontalScrollBar()->isVisible());
         QVERIFY(h.ui.calls().isEmpty());
     }
 
@@ -301,14 +308,19 @@ private Q_SLOTS:
                                           " WHERE T_APARTID = :B AND T_TUR = 1"), QStringLiteral("B"), b).toString(),
                  QStringLiteral("0/%1/300.00").arg(flat));
 
+        // Electricity and water shares say their kind.
+        h.f.debt(b, flat, tenant, tl("45.00"), QDate::currentDate().addDays(-3), 0, 6);
+        h.f.debt(b, flat, tenant, tl("12.50"), QDate::currentDate().addDays(-2), 0, 7);
         // A tenant's account has both pages, the member's first.
         QTest::mouseClick(s.get<QCheckBox>("CheckTumUyeleriGetir"), Qt::LeftButton);
         s.pick(QStringLiteral("Kiracı Ekin"));
         QVERIFY(pages->isTabVisible(pages->indexOf(s.get<QWidget>("TabUye"))));
         QCOMPARE(pages->currentWidget(), s.get<QWidget>("TabUye"));
         QCOMPARE(pages->tabText(pages->indexOf(s.get<QWidget>("TabUye"))), QStringLiteral("Kiracı Ekin  Son 3 Ayın Hareketleri"));
+        const QString d2 = formatDate(QDate::currentDate().addDays(-2)), d3 = formatDate(QDate::currentDate().addDays(-3));
         QCOMPARE(gridRows(s.get<QTableView>("DBGridUyeAltiAy")),
-                 QStringList{QStringLiteral("Borç|Aidat(Extra)|Aidat|%1|80,00|").arg(d5)});
+                 (QStringList{QStringLiteral("Borç|Su|Aidat|%1|12,50|").arg(d2), QStringLiteral("Borç|Elektirik|Aidat|%1|45,00|").arg(d3),
+                              QStringLiteral("Borç|Aidat(Extra)|Aidat|%1|80,00|").arg(d5)}));
     }
 
     void paymentRefused_data()

@@ -130,9 +130,9 @@ private Q_SLOTS:
 
         Screen s(h);
         QCOMPARE(s.choices(), (QStringList{QStringLiteral("Asansör Bakımı"), QStringLiteral("Çatı Onarımı"),
-                                           label("Elektrik", QStringLiteral("4001"), "1234.50", electricity),
+                                           label("Elektrik", QStringLiteral("4001"), "1.234,50", electricity),
                                            QStringLiteral("Kapıcı'nın Maaşı"),
-                                           label("Su", QStringLiteral("4002"), "45.10", water)}));
+                                           label("Su", QStringLiteral("4002"), "45,10", water)}));
         QCOMPARE(s.combo()->currentIndex(), -1);
         QCOMPARE(child<QTabWidget>(&s.w, "PageGider")->tabText(0), QStringLiteral("Site-Pelkoran Gideri   "));
         QCOMPARE(s.w.windowTitle(), QStringLiteral("Gider Ekranı"));
@@ -235,7 +235,7 @@ private Q_SLOTS:
         const int invoice = h.f.invoice(b, QStringLiteral("7788"), 1, lira("1234.5"), d.addDays(-5), d.addDays(5));
         const QString number = h.f.value(QStringLiteral("SELECT T_FATURA_NO FROM A_FATURA WHERE T_ID = :F"),
                                          QStringLiteral("F"), invoice).toString();
-        const QString text = label("Elektrik", QStringLiteral("7788"), "1234.50", invoice);
+        const QString text = label("Elektrik", QStringLiteral("7788"), "1.234,50", invoice);
 
         Screen s(h);
         s.pick(text);
@@ -277,7 +277,7 @@ private Q_SLOTS:
         const QDate d = QDate::currentDate();
         const int invoice = h.f.invoice(b, QStringLiteral("9911"), 2, lira("80"), d, d);
         Screen s(h);
-        s.pick(label("Su", QStringLiteral("9911"), "80.00", invoice));
+        s.pick(label("Su", QStringLiteral("9911"), "80,00", invoice));
         SqlQuery(h.f.handle(), QStringLiteral("UPDATE A_FATURA SET T_ODENDIMI = 1, T_ODENDIMI_HAREKETID = 99 WHERE T_ID = :F"))
             .bind(QStringLiteral("F"), invoice)
             .exec();

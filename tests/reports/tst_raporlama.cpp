@@ -263,7 +263,7 @@ private Q_SLOTS:
         h.f.moveOut(b, leaver);
 
         Screen s(h);
-        QVERIFY(s.choices().contains(QStringLiteral("A | 7 | Ali Veli | 85.00 TL")));
+        QVERIFY(s.choices().contains(QStringLiteral("A | 7 | Ali Veli | 85,00 TL")));
         QVERIFY(!s.choices().join(QString()).contains(QStringLiteral("Oğuz")));
         QCOMPARE(s.members()->currentIndex(), -1);
 
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QTest::keyClicks(s.members(), QStringLiteral("A"));
         QCOMPARE(s.members()->currentIndex(), -1);
 
-        choose(s.members(), QStringLiteral("A | 7 | Ali Veli | 85.00 TL"));
+        choose(s.members(), QStringLiteral("A | 7 | Ali Veli | 85,00 TL"));
         s.click("R_UyeGelirGider");
         QCOMPARE(s.reports.last().layout, QStringLiteral("R_Bireysel"));
         const QString p = s.all();
@@ -298,7 +298,7 @@ private Q_SLOTS:
 
         // Those who moved out are reachable only with "Ayrılış Yapanları Göster".
         s.tick("CheckBireyselAyrilisYapanlariGoster");
-        QCOMPARE(s.choices(), QStringList{QStringLiteral("A | 8 | Oğuz Ayrılan | 10.00 TL")});
+        QCOMPARE(s.choices(), QStringList{QStringLiteral("A | 8 | Oğuz Ayrılan | 10,00 TL")});
         choose(s.members(), s.choices().first());
         s.click("R_UyeGelirGider");
         QVERIFY(oneLine(s.all()).contains(QStringLiteral("Fark : 10,00 ₺")));
@@ -320,7 +320,7 @@ private Q_SLOTS:
         h.f.debt(b, f1, 0, lira(999), day(2026, 1, 9)); // the absent owner's account is another member
 
         Screen s(h);
-        choose(s.members(), QStringLiteral("A | 1 | Ali Veli | 120.00 TL"));
+        choose(s.members(), QStringLiteral("A | 1 | Ali Veli | 120,00 TL"));
         s.click("R_UyeGelirGider2");
         QCOMPARE(s.reports.last().layout, QStringLiteral("R_Bireysel2"));
         QCOMPARE(datedRows(s.all()), (QStringList{QStringLiteral("09.01.2026 Ödeme ( Ödeme ) Ödeme 30,00 120,00"),
@@ -373,6 +373,9 @@ private Q_SLOTS:
         QVERIFY(oneLine(p).contains(QStringLiteral("Şubat 2026 Dönem Toplam : 3,00 0,00")));
         QVERIFY(oneLine(p).contains(QStringLiteral("Toplam Gelir : 607,00 ₺")));
         QVERIFY(oneLine(p).contains(QStringLiteral("Toplam Gider : 203,00 ₺")));
+        // The cash at both ends: nothing before the first movement, what is left after the last.
+        QVERIFY(oneLine(p).contains(QStringLiteral("Dönem Başı Kasa : 0,00 ₺")));
+        QVERIFY(oneLine(p).contains(QStringLiteral("Dönem Sonu Kasa : 404,00 ₺")));
 
         // Detailed over January: both ends of the range count, each payment is its own line.
         s.tick("CheckAGG_Detayli");
@@ -393,6 +396,9 @@ private Q_SLOTS:
         QVERIFY(!p.contains(QStringLiteral("Dönemsiz")) && !p.contains(QStringLiteral("Şubat temizliği")));
         QVERIFY(oneLine(p).contains(QStringLiteral("Toplam Gelir : 600,00 ₺")));
         QVERIFY(oneLine(p).contains(QStringLiteral("Toplam Gider : 200,00 ₺")));
+        // December's 7,00 is the cash January starts with.
+        QVERIFY(oneLine(p).contains(QStringLiteral("Dönem Başı Kasa : 7,00 ₺")));
+        QVERIFY(oneLine(p).contains(QStringLiteral("Dönem Sonu Kasa : 407,00 ₺")));
 
         // The date range stays while the detailed form needs it.
         s.tick("CheckAGG_TarihliMi");
@@ -413,7 +419,13 @@ private Q_SLOTS:
         QVERIFY(oneLine(pages[1]).contains(QStringLiteral("Ocak 2026 Gelir")));
         QCOMPARE(linesWith(pages[1], QStringLiteral("01.01.2026")).value(0), QStringLiteral("1 01.01.2026 Kira Geliri Ocak kirası 500,00"));
         QVERIFY(oneLine(pages[1]).contains(QStringLiteral("Ocak 2026 Dönem Toplam : 600,00")));
-        QVERIFY(!oneLine(s.all()).contains(QStringLiteral("Sayfa :")));
+        // Each page says whose book it is and which page of how many.
+        const QString building = h.f.value(QStringLiteral("SELECT T_PELKORAN_ADI FROM A_PELKORAN_TANIM WHERE T_ID = :B"),
+                                           QStringLiteral("B"), b).toString();
+        for (int i = 0; i < pages.size(); ++i) {
+            QVERIFY(oneLine(pages[i]).contains(building + QStringLiteral(" - Kasa Defteri")));
+            QVERIFY(oneLine(pages[i]).contains(QStringLiteral("Sayfa : %1 / 2").arg(i + 1)));
+        }
         QVERIFY(h.ui.messages().isEmpty());
     }
 

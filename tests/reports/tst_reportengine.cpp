@@ -224,6 +224,34 @@ private Q_SLOTS:
     }
 
     // The preview pages through the report and zooms; saving writes the PDF.
+    // The save dialog suggests the report's Turkish heading and the day, in the documents
+    // folder, or in home when there is none; never the working folder nor a layout's name.
+    void suggestedPdfName_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<bool>("documents");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("member list") << "members" << true << "Mülkiyet - Üye Listesi 05.03.2026.pdf";
+        QTest::newRow("income and expense, no documents folder") << "income" << false << "Gelir - Gider Listesi 05.03.2026.pdf";
+        QTest::newRow("statement") << "statement" << true << "Borç - Ödeme Bilgisi A Blok 7 Nolu Daire 05.03.2026.pdf";
+        QTest::newRow("cash book") << "cash" << true << "Kasa Defteri 05.03.2026.pdf";
+    }
+    void suggestedPdfName()
+    {
+        QFETCH(QString, report);
+        QFETCH(bool, documents);
+        QTemporaryDir dir;
+        const QString folder = documents ? dir.path() : dir.filePath(QStringLiteral("yok"));
+        const ResultSet income = incomeExpenseRows({}, true);
+        const ReportDocument doc = report == QLatin1String("members")  ? layouts::R_UyeListesi(memberRows({}), false, kPrinted)
+                                   : report == QLatin1String("income") ? layouts::R_ApGelirGider(income, kPrinted)
+                                   : report == QLatin1String("cash")   ? layouts::R_ApGelirGiderDetayKasaDefteri(income)
+                                                                       : layouts::R_Bireysel(statementRows({}, QStringLiteral("0")), kPrinted);
+        const QString path = ReportPreview::suggestedPdfPath(doc, kPrinted.date(), folder);
+        QCOMPARE(QFileInfo(path).absolutePath(), documents ? dir.path() : QDir::homePath());
+        QTEST(QFileInfo(path).fileName(), "name");
+    }
+
     void previewWindow()
     {
         RecordingUi ui;

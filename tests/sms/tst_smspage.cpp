@@ -140,6 +140,26 @@ private Q_SLOTS:
         QCOMPARE(p.get<QGroupBox>("RadioMesajTuru")->title(), QStringLiteral("Mesaj Türü"));
     }
 
+    // Minimising the window and bringing it back keeps the choice; showing the page afresh
+    // (another tab, then this one) starts it empty.
+    void restoredWindowKeepsTheChoice()
+    {
+        Page p(*h);
+        QVERIFY(QTest::qWaitForWindowExposed(&p.w));
+        p.chooseMeeting();
+        p.type("E_ToplantiYeri", QStringLiteral("BODRUM"));
+        p.w.setWindowState(Qt::WindowMinimized);
+        p.w.setWindowState(Qt::WindowNoState);
+        QCOMPARE(p.w.kind(), SmsPage::Meeting);
+        QCOMPARE(p.get<QLineEdit>("E_ToplantiYeri")->text(), QStringLiteral("BODRUM"));
+        QVERIFY(p.get<QGroupBox>("G_TOPLANTI")->isVisible());
+
+        p.w.hide();
+        p.w.show();
+        QCOMPARE(p.w.kind(), SmsPage::NoKind);
+        QCOMPARE(p.get<QLineEdit>("E_ToplantiYeri")->text(), QString());
+    }
+
     // Positive balances only, by block and door; the absent owner's account goes to the
     // flat owner's phone.
     void debtList()

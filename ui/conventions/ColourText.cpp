@@ -1,6 +1,7 @@
 #include "ui/conventions/ColourText.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPalette>
 #include <QRegularExpression>
 #include <array>
@@ -182,6 +183,26 @@ QStringList standardColourNames()
         if (!isAlias(namedColours[i].name))
             names << QLatin1String(namedColours[i].name);
     return names;
+}
+
+QString colourDisplayName(const QString &text)
+{
+    static const QHash<QString, QString> turkish = {
+        {QStringLiteral("clblack"), QStringLiteral("Siyah")},       {QStringLiteral("clmaroon"), QStringLiteral("Bordo")},
+        {QStringLiteral("clgreen"), QStringLiteral("Yeşil")},       {QStringLiteral("clolive"), QStringLiteral("Zeytin Yeşili")},
+        {QStringLiteral("clnavy"), QStringLiteral("Lacivert")},     {QStringLiteral("clpurple"), QStringLiteral("Mor")},
+        {QStringLiteral("clteal"), QStringLiteral("Koyu Turkuaz")}, {QStringLiteral("clgray"), QStringLiteral("Gri")},
+        {QStringLiteral("clsilver"), QStringLiteral("Gümüş")},      {QStringLiteral("clred"), QStringLiteral("Kırmızı")},
+        {QStringLiteral("cllime"), QStringLiteral("Açık Yeşil")},   {QStringLiteral("clyellow"), QStringLiteral("Sarı")},
+        {QStringLiteral("clblue"), QStringLiteral("Mavi")},         {QStringLiteral("clfuchsia"), QStringLiteral("Fuşya")},
+        {QStringLiteral("claqua"), QStringLiteral("Turkuaz")},      {QStringLiteral("clwhite"), QStringLiteral("Beyaz")},
+        {QStringLiteral("clltgray"), QStringLiteral("Gümüş")},      {QStringLiteral("cldkgray"), QStringLiteral("Gri")},
+        {QStringLiteral("clmoneygreen"), QStringLiteral("Çağla Yeşili")},
+        {QStringLiteral("clskyblue"), QStringLiteral("Gök Mavisi")},
+        {QStringLiteral("clcream"), QStringLiteral("Krem")},        {QStringLiteral("clmedgray"), QStringLiteral("Orta Gri")},
+    };
+    const QString trimmed = text.trimmed();
+    return turkish.value(trimmed.toLower(), trimmed);
 }
 
 QString colourToText(const QColor &colour)

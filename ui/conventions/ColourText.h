@@ -20,6 +20,9 @@ QString colourToText(const QColor &colour);
 
 // The standard colour names, in the notation's order (black, maroon, ... white, then the four extra).
 QStringList standardColourNames();
+// The name a user reads for a stored colour: Turkish for the standard colours ("Siyah" for
+// clBlack); any other colour text as it is.
+QString colourDisplayName(const QString &text);
 
 // The grey of passive rows: the system colour of active window borders.
 QColor passiveRowColour();

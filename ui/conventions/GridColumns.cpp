@@ -4,6 +4,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace {
@@ -104,4 +107,76 @@ ColumnFormatProxy *applyColumns(QTableView *view, QAbstractItemModel *source, co
             view->setColumnWidth(i, columns[i].width);
     }
     return proxy;
+}
+
+QList<int> fittedWidths(const QList<int> &baseWidths, int room, int growing)
+{
+    qint64 base = 0;
+    int shown = 0;
+    for (int w : baseWidths) {
+        base += qMax(0, w);
+        shown += w > 0 ? 1 : 0;
+    }
+    QList<int> widths;
+    if (shown == 0)
+        return baseWidths;
+    const bool oneGrows = growing >= 0 && growing < baseWidths.size() && baseWidths[growing] > 0;
+    const int spare = room >= base ? int(oneGrows ? room - base : (room - base) / shown) : 0;
+    for (int c = 0; c < baseWidths.size(); ++c) {
+        const int w = baseWidths[c];
+        if (w <= 0)
+            widths << w;
+        else if (room >= base)
+            widths << w + (!oneGrows || c == growing ? spare : 0);
+        else
+            widths << int(qint64(w) * qMax(0, room) / base);
+    }
+    return widths;
+}
+
+namespace {
+
+// Refits a view's columns when its viewport changes width.
+class ColumnWidthFit : public QObject {
+public:
+    ColumnWidthFit(QTableView *view, const QList<int> &baseWidths, int growing)
+        : QObject(view), m_view(view), m_base(baseWidths), m_growing(growing)
+    {
+        // Shrunk columns may go below the style's minimum, which would push the last one out.
+        view->horizontalHeader()->setMinimumSectionSize(8);
+        view->viewport()->installEventFilter(this);
+        // The vertical bar coming or going changes the room too.
+        view->verticalScrollBar()->installEventFilter(this);
+    }
+    void fit()
+    {
+        const QList<int> widths = fittedWidths(m_base, m_view->viewport()->width(), m_growing);
+        for (int c = 0; c < widths.size(); ++c)
+            if (widths[c] > 0 && m_view->columnWidth(c) != widths[c])
+                m_view->setColumnWidth(c, widths[c]);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView *m_view;
+    QList<int> m_base;
+    int m_growing;
+};
+
+} // namespace
+
+void fitColumnsToWidth(QTableView *view, const QList<int> &baseWidths, int growing)
+{
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (QObject *child : view->children())
+        if (auto *old = dynamic_cast<ColumnWidthFit *>(child))
+            delete old;
+    auto *fit = new ColumnWidthFit(view, baseWidths, growing);
+    fit->fit();
 }

@@ -49,3 +49,13 @@ QString formatForDisplay(const QVariant &value, const QString &format);
 // Puts `source` behind a ColumnFormatProxy on the view (reusing the view's proxy if it has
 // one) and applies widths and hidden columns. Returns the proxy, which belongs to the view.
 ColumnFormatProxy *applyColumns(QTableView *view, QAbstractItemModel *source, const QList<GridColumn> &columns);
+
+// The widths of columns with the given base widths (0 for a hidden column) in `room` pixels:
+// spare room goes to the `growing` column, or is shared equally among the shown columns when
+// there is none (-1); less room shrinks them in proportion, so none hides behind a
+// horizontal scroll bar.
+QList<int> fittedWidths(const QList<int> &baseWidths, int room, int growing = -1);
+
+// Keeps the view's columns fitted to its width, now and whenever it resizes; the view shows
+// no horizontal scroll bar.
+void fitColumnsToWidth(QTableView *view, const QList<int> &baseWidths, int growing = -1);

@@ -92,6 +92,25 @@ private Q_SLOTS:
             QCOMPARE(got.rgb(), colour.rgb());
     }
 
+    // Standard colours read in Turkish; the list offers no stored name.
+    void colourDisplayNames_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("black") << "clBlack" << "Siyah";
+        QTest::newRow("any case, blanks") << " CLMONEYGREEN " << "Çağla Yeşili";
+        QTest::newRow("alias") << "clLtGray" << "Gümüş";
+        QTest::newRow("last standard") << "clMedGray" << "Orta Gri";
+        QTest::newRow("own colour") << "$00563412" << "$00563412";
+    }
+    void colourDisplayNames()
+    {
+        QFETCH(QString, stored);
+        QTEST(colourDisplayName(stored), "shown");
+        for (const QString &name : standardColourNames())
+            QVERIFY2(!colourDisplayName(name).startsWith(QLatin1String("cl")), qPrintable(name));
+    }
+
     void systemColoursFollowThePalette_data()
     {
         QTest::addColumn<QString>("text");
@@ -281,6 +300,31 @@ private Q_SLOTS:
         QFETCH(QString, format);
         QFETCH(QString, shown);
         QCOMPARE(formatForDisplay(value, format), shown);
+    }
+
+    // Columns fitted to the grid's width: spare room shared equally, less room shrinks them
+    // in proportion; hidden columns stay out.
+    void fittedWidths_data()
+    {
+        QTest::addColumn<QList<int>>("base");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<int>("growing");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("exact") << QList<int>{35, 0, 165, 75} << 275 << -1 << QList<int>{35, 0, 165, 75};
+        QTest::newRow("spare shared") << QList<int>{35, 0, 165, 75} << 575 << -1 << QList<int>{135, 0, 265, 175};
+        QTest::newRow("spare to the name") << QList<int>{35, 0, 165, 75} << 575 << 2 << QList<int>{35, 0, 465, 75};
+        QTest::newRow("a hidden growing column shares instead") << QList<int>{35, 0, 165} << 300 << 1 << QList<int>{85, 0, 215};
+        QTest::newRow("too narrow") << QList<int>{50, 150, 100} << 150 << -1 << QList<int>{25, 75, 50};
+        QTest::newRow("too narrow, name too") << QList<int>{50, 150, 100} << 150 << 1 << QList<int>{25, 75, 50};
+        QTest::newRow("no room") << QList<int>{50, 150} << 0 << -1 << QList<int>{0, 0};
+        QTest::newRow("all hidden") << QList<int>{0, 0} << 300 << -1 << QList<int>{0, 0};
+    }
+    void fittedWidths()
+    {
+        QFETCH(QList<int>, base);
+        QFETCH(int, room);
+        QFETCH(int, growing);
+        QTEST(::fittedWidths(base, room, growing), "widths");
     }
 
     void columnsApplied()

@@ -1,5 +1,6 @@
 // Keyboard conventions of working screens: key preview, Esc, Enter to the next field,
 // pick-only combo boxes.
+#include "ui/conventions/DateField.h"
 #include "ui/conventions/KeyConventions.h"
 #include "ui/conventions/WorkingScreen.h"
 
@@ -100,6 +101,49 @@ private Q_SLOTS:
         // A button that has the focus still takes Enter.
         QTest::keyClick(save, Qt::Key_Return);
         QCOMPARE(clicked.count(), 1);
+    }
+
+    // However the focus comes into a date field, the day is selected and a typed date lands.
+    void dateFieldTakesATypedDate_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click past the text") << "click right";
+        QTest::newRow("click on the year") << "click year";
+        QTest::newRow("Tab") << "tab";
+        QTest::newRow("Shift+Tab") << "backtab";
+    }
+    void dateFieldTakesATypedDate()
+    {
+        QFETCH(QString, how);
+        WorkingScreen screen;
+        auto *layout = new QVBoxLayout(&screen);
+        auto *before = new QLineEdit(&screen);
+        QDateEdit *date = dateField(&screen, "Date");
+        auto *after = new QLineEdit(&screen);
+        for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(date), static_cast<QWidget *>(after)})
+            layout->addWidget(w);
+        date->setDate(QDate(2025, 12, 31));
+        date->setMinimumWidth(200);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        if (how == QLatin1String("tab")) {
+            before->setFocus();
+            QTest::keyClick(before, Qt::Key_Tab);
+        } else if (how == QLatin1String("backtab")) {
+            after->setFocus();
+            QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else {
+            before->setFocus();
+            const int x = how == QLatin1String("click year") ? date->fontMetrics().horizontalAdvance(QStringLiteral("31.12.20"))
+                                                             : date->width() - 40;
+            // Where a user's click lands: the field's text.
+            auto *text = date->findChild<QLineEdit *>();
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(qMin(x, text->width() - 4), text->height() / 2));
+        }
+        QTRY_COMPARE(date->currentSection(), QDateTimeEdit::DaySection);
+        QCOMPARE(QApplication::focusWidget(), date);
+        QTest::keyClicks(date, QStringLiteral("05032026"));
+        QCOMPARE(date->date(), QDate(2026, 3, 5));
     }
 
     void enterMovesToTheNextControl_data()

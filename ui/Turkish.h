@@ -1,0 +1,19 @@
+#pragma once
+
+class QCoreApplication;
+
+// The program speaks Turkish before its first window: Qt's own texts (file and print
+// dialogs, calendars, the text fields' menu), the Turkish locale for dates and numbers, and
+// an interface font that draws every Turkish letter at the interface's sizes.
+namespace Turkish {
+
+inline constexpr const char *InterfaceFontFamily = "Open Sans";
+
+// Installs Qt's Turkish translations into `app`; false when the translation files are
+// missing (the dialogs then stay in English).
+bool loadQtTranslations(QCoreApplication &app);
+void useTurkishLocale();
+// The interface font: the family above, full hinting (the dots of İ, Ö and Ü stay apart at 9 pt).
+void useInterfaceFont();
+
+} // namespace Turkish
