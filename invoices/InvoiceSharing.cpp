@@ -25,13 +25,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
-using InvoiceGrid::cell;
 
 namespace {
 
@@ -79,7 +77,15 @@ void InvoiceSharing::buildPages(QTabWidget *page, const InvoiceFields &invoice)
     auto *simulation = new QVBoxLayout(TabSimulasyon);
     simulation->setContentsMargins(4, 4, 4, 4);
     DBSimulasyon = InvoiceGrid::grid(TabSimulasyon, "DBSimulasyon");
-    m_simulation = new QStandardItemModel(0, 4, this);
+    m_simulation = new RowTableModel<PreviewRow>(4, [](const PreviewRow &r, int column) -> QVariant {
+        switch (column) {
+        case 0: return r.member.block;
+        case 1: return r.member.door;
+        case 2: return r.member.name;
+        case 3: return amountCell(r.share);
+        }
+        return QVariant();
+    }, this);
     simulation->addWidget(DBSimulasyon);
 
     // Readings per flat, with their editor.
@@ -88,7 +94,18 @@ void InvoiceSharing::buildPages(QTabWidget *page, const InvoiceFields &invoice)
     auto *readings = new QHBoxLayout(TabIskan);
     readings->setContentsMargins(4, 4, 4, 4);
     DBGridIskan = InvoiceGrid::grid(TabIskan, "DBGridIskan");
-    m_readingModel = new QStandardItemModel(0, 7, this);
+    m_readingModel = new RowTableModel<ShareStore::ReadingRow>(7, [](const ShareStore::ReadingRow &r, int column) -> QVariant {
+        switch (column) {
+        case 0: return r.member.block;
+        case 1: return r.member.door;
+        case 2: return r.member.name;
+        case 3: return r.first;
+        case 4: return r.last == 0 ? QVariant(QString()) : QVariant(r.last);
+        case 5: return r.last == 0 ? 0 : r.used();
+        case 6: return amountCell(r.share);
+        }
+        return QVariant();
+    }, this);
     readings->addWidget(DBGridIskan, 3);
     auto *readingEditor = new QFrame(TabIskan);
     readingEditor->setFrameShape(QFrame::StyledPanel);
@@ -123,7 +140,15 @@ void InvoiceSharing::buildPages(QTabWidget *page, const InvoiceFields &invoice)
     auto *typed = new QHBoxLayout(TabPayOlcer);
     typed->setContentsMargins(4, 4, 4, 4);
     DBOrnek = InvoiceGrid::grid(TabPayOlcer, "DBOrnek");
-    m_typedModel = new QStandardItemModel(0, 4, this);
+    m_typedModel = new RowTableModel<ShareStore::TypedRow>(4, [](const ShareStore::TypedRow &r, int column) -> QVariant {
+        switch (column) {
+        case 0: return r.member.block;
+        case 1: return r.member.door;
+        case 2: return r.member.name;
+        case 3: return r.amount.toDecimalText();
+        }
+        return QVariant();
+    }, this);
     typed->addWidget(DBOrnek, 3);
     GManuelTutarGir = new QGroupBox(TabPayOlcer);
     GManuelTutarGir->setObjectName(QStringLiteral("GManuelTutarGir"));
@@ -269,11 +294,11 @@ void InvoiceSharing::showOptionPage(QWidget *page)
 void InvoiceSharing::closePreview()
 {
     m_preview.clear();
-    m_simulation->removeRows(0, m_simulation->rowCount());
+    m_simulation->clear();
     m_readings.clear();
-    m_readingModel->removeRows(0, m_readingModel->rowCount());
+    m_readingModel->clear();
     m_typed.clear();
-    m_typedModel->removeRows(0, m_typedModel->rowCount());
+    m_typedModel->clear();
 }
 
 bool InvoiceSharing::refuseWithoutAmount(QCheckBox *box)
@@ -356,9 +381,7 @@ void InvoiceSharing::showPreview(int amountColumnWidth)
 {
     // The page is shown first: the widths follow the grid's shown width.
     showOptionPage(TabSimulasyon);
-    m_simulation->removeRows(0, m_simulation->rowCount());
-    for (const PreviewRow &r : m_preview)
-        m_simulation->appendRow({cell(r.member.block), cell(r.member.door), cell(r.member.name), cell(amountCell(r.share))});
+    m_simulation->setRows(m_preview);
     const int s = qMax(0, (DBSimulasyon->viewport()->width() - 366) / 4);
     applyColumns(DBSimulasyon, m_simulation,
                  {{QStringLiteral("Blok"), s + 35, Qt::AlignCenter, false, QString()},
@@ -412,12 +435,7 @@ void InvoiceSharing::loadReadings()
 {
     const QModelIndex keep = DBGridIskan->currentIndex();
     m_readings = ShareStore::readings(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
-    m_readingModel->removeRows(0, m_readingModel->rowCount());
-    for (const ShareStore::ReadingRow &r : m_readings) {
-        m_readingModel->appendRow({cell(r.member.block), cell(r.member.door), cell(r.member.name), cell(r.first),
-                                   cell(r.last == 0 ? QVariant(QString()) : QVariant(r.last)), cell(r.last == 0 ? 0 : r.used()),
-                                   cell(amountCell(r.share))});
-    }
+    m_readingModel->setRows(m_readings);
     // The reading editor sits beside this grid, so the columns share what is left of the
     // grid's width beyond their base widths; the index titles need 90 in the bold title font.
     // The rows may bring the scroll bar in only after this, so its room is kept free.
@@ -565,9 +583,7 @@ void InvoiceSharing::loadTypedAmounts()
 {
     const QModelIndex keep = DBOrnek->currentIndex();
     m_typed = ShareStore::typedAmounts(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
-    m_typedModel->removeRows(0, m_typedModel->rowCount());
-    for (const ShareStore::TypedRow &r : m_typed)
-        m_typedModel->appendRow({cell(r.member.block), cell(r.member.door), cell(r.member.name), cell(r.amount.toDecimalText())});
+    m_typedModel->setRows(m_typed);
     const int s = qMax(0, (DBOrnek->viewport()->width() - 368) / 4);
     applyColumns(DBOrnek, m_typedModel,
                  {{QStringLiteral("Blok"), s + 15, Qt::AlignCenter, false, QString()},

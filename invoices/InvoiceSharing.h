@@ -2,6 +2,7 @@
 
 #include "invoices/ShareStore.h"
 #include "ui/AppContext.h"
+#include "ui/conventions/RowTableModel.h"
 
 #include <QList>
 #include <QObject>
@@ -14,7 +15,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class QWidget;
@@ -117,16 +117,16 @@ private:
 
     QWidget *TabSimulasyon = nullptr;
     QTableView *DBSimulasyon = nullptr;
-    QStandardItemModel *m_simulation = nullptr;
     struct PreviewRow {
         ShareStore::Member member;
         std::optional<Money> share;
     };
+    RowTableModel<PreviewRow> *m_simulation = nullptr;
     QList<PreviewRow> m_preview; // the area or equal shares as shown
 
     QWidget *TabIskan = nullptr;
     QTableView *DBGridIskan = nullptr;
-    QStandardItemModel *m_readingModel = nullptr;
+    RowTableModel<ShareStore::ReadingRow> *m_readingModel = nullptr;
     QList<ShareStore::ReadingRow> m_readings;
     QLabel *IL_BlokDaireNo = nullptr;
     QLabel *IL_AdiSoyadi = nullptr;
@@ -137,7 +137,7 @@ private:
 
     QWidget *TabPayOlcer = nullptr;
     QTableView *DBOrnek = nullptr;
-    QStandardItemModel *m_typedModel = nullptr;
+    RowTableModel<ShareStore::TypedRow> *m_typedModel = nullptr;
     QList<ShareStore::TypedRow> m_typed;
     QGroupBox *GManuelTutarGir = nullptr;
     QLabel *M_Blok = nullptr;
