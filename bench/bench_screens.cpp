@@ -5,7 +5,9 @@
 //   history tab, 180 days: bare fetch of both halves, HistoryStore::movements, the tab's query
 //   button to its painted grid;
 //   payments screen's account list: the accounts' totals read bare, IncomeStore::accounts, the
-//   list's refresh to its painted grid.
+//   list's refresh to its painted grid;
+//   the residents' unit overview and the dues screen's flats: the units read bare by key, the
+//   store, the screen's reload to its painted grid.
 // It also reports the program's resident memory after the big history. Not a test: see
 // bench/README.md.
 
@@ -14,6 +16,10 @@
 #include "app/history/HistoryStore.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"
+#include "definitions/FrmUyeGirisi.h"
+#include "definitions/ResidentStore.h"
+#include "ledger/ChargeStore.h"
+#include "ledger/FrmAidatFatura.h"
 #include "ledger/FrmGelir.h"
 #include "ledger/IncomeStore.h"
 #include "bench/BenchSupport.h"
@@ -22,7 +28,9 @@
 #include <QDateEdit>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -60,18 +68,43 @@ double clickToPaint(QWidget *window, Click &&click)
     });
 }
 
-struct Result {
-    bench::Series floor, store, screen;
+// The building's units by their primary key, every row fetched: the floor of the unit lists.
+int unitsFloor(const QSqlDatabase &db, int apartId)
+{
+    SqlQuery q(db, QStringLiteral("SELECT D.T_SIRA, D.T_BLOKID, D.T_KAPINO, D.T_OTURAN_UYEID FROM A_TANIM_DAIRE D"
+                                  " WHERE D.T_APARTID = :APARTID"));
+    q.bind(QStringLiteral("APARTID"), apartId).exec();
+    int rows = 0;
+    while (q.next())
+        ++rows;
+    return rows;
+}
+
+// One list as the manager opens it: its floor, its store alone, and the screen's handler to
+// the painted grid.
+struct List {
+    const char *title;
+    std::function<void()> floor, store, click;
+    QWidget *window;
+    QTableView *grid;
+    bench::Series floorMs{"taban", {}}, storeMs{"depo (store) tek başına", {}}, screenMs{"tıklamadan çizime", {}};
     int rows = 0;
 };
 
 struct Building {
     const char *role;
     int id;
-    Result history{{"ham okuma", {}}, {"HistoryStore", {}}, {"tıklamadan çizime", {}}};
-    Result accounts{{"taban: hesap toplamları", {}}, {"IncomeStore::accounts", {}}, {"tıklamadan çizime", {}}};
+    std::vector<List> lists; // history first, the account list second
     double residentBefore = -1, residentAfterHistory = -1;
 };
+
+QWidget *shown(QWidget *window)
+{
+    window->resize(1280, 720);
+    window->show();
+    QApplication::processEvents();
+    return window;
+}
 
 void run(Database &database, Building &b, int rounds)
 {
@@ -92,45 +125,52 @@ void run(Database &database, Building &b, int rounds)
     History history(ctx, &tab);
     history.dateBas()->setDate(from);
     history.dateBit()->setDate(to);
-    tab.resize(1280, 720);
-    tab.show();
-    QTableView *historyGrid = gridOf(&tab, "GridSonHareketler");
-
     TFrmGelir payments(ctx);
-    payments.resize(1280, 720);
-    payments.show();
-    QApplication::processEvents();
-    QTableView *accountGrid = gridOf(&payments, "DBGridTumUye");
+    TFrmUyeGirisi residents(ctx);
+    TFrmAidatFatura dues(ctx);
+    const int id = b.id;
+    b.lists = {
+        {"hareket sorgulama, 180 gün", [&] { bench::historyFetchFloor(db, id, from, to); },
+         [&] { HistoryStore::movements(db, id, from, to); }, [&] { history.BtnSonHareketlerClick(); }, shown(&tab),
+         gridOf(&tab, "GridSonHareketler")},
+        {"ödemeler: hesap listesi", [&] { accountsFloor(db, id); }, [&] { IncomeStore::accounts(db, id, false, QString()); },
+         [&] { payments.BtnUyeListeClick(); }, shown(&payments), gridOf(&payments, "DBGridTumUye")},
+        {"üye girişi: birimler", [&] { unitsFloor(db, id); }, [&] { ResidentStore::overview(db, id); },
+         [&] { residents.BtnBlokDaireYenileClick(); }, shown(&residents), gridOf(&residents, "Grid_blokdaire")},
+        {"aidat: daire listesi", [&] { unitsFloor(db, id); }, [&] { ChargeStore::flatsOutsideBasket(db, id); },
+         [&] { dues.BtnSolClick(); }, shown(&dues), gridOf(&dues, "DBGridTumUye")},
+    };
 
     b.residentBefore = bench::residentMb();
     for (int round = -2; round < rounds; ++round) { // two warm-up rounds
-        const double f = bench::timed([&] { bench::historyFetchFloor(db, b.id, from, to); });
-        const double s = bench::timed([&] { HistoryStore::movements(db, b.id, from, to); });
-        const double c = clickToPaint(&tab, [&] { history.BtnSonHareketlerClick(); });
-        if (round == -2)
-            b.residentAfterHistory = bench::residentMb();
-        const double af = bench::timed([&] { accountsFloor(db, b.id); });
-        const double as = bench::timed([&] { IncomeStore::accounts(db, b.id, false, QString()); });
-        const double ac = clickToPaint(&payments, [&] { payments.BtnUyeListeClick(); });
-        if (round < 0)
-            continue;
-        b.history.floor.ms.push_back(f);
-        b.history.store.ms.push_back(s);
-        b.history.screen.ms.push_back(c);
-        b.accounts.floor.ms.push_back(af);
-        b.accounts.store.ms.push_back(as);
-        b.accounts.screen.ms.push_back(ac);
+        for (List &list : b.lists) {
+            const double f = bench::timed(list.floor);
+            const double s = bench::timed(list.store);
+            const double c = clickToPaint(list.window, list.click);
+            if (round == -2 && &list == &b.lists.front())
+                b.residentAfterHistory = bench::residentMb();
+            if (round < 0)
+                continue;
+            list.floorMs.ms.push_back(f);
+            list.storeMs.ms.push_back(s);
+            list.screenMs.ms.push_back(c);
+        }
     }
-    b.history.rows = historyGrid->model() ? historyGrid->model()->rowCount() : 0;
-    b.accounts.rows = accountGrid->model()->rowCount();
+    for (List &list : b.lists) {
+        list.rows = list.grid->model() ? list.grid->model()->rowCount() : 0;
+        // The screens and what the steps refer to end with this function.
+        list.floor = list.store = list.click = nullptr;
+        list.window = nullptr;
+        list.grid = nullptr;
+    }
 }
 
-void print(const char *list, const Result &r)
+void print(const List &list)
 {
-    std::printf("  %s, %d satır\n", list, r.rows);
-    for (const bench::Series *s : {&r.floor, &r.store, &r.screen})
-        std::printf("    %-28s %9.2f %9.2f %9.2f %8.2f\n", s->name, s->min(), s->median(), s->mean(),
-                    s->median() / r.floor.median());
+    std::printf("  %s, %d satır\n", list.title, list.rows);
+    for (const bench::Series *s : {&list.floorMs, &list.storeMs, &list.screenMs})
+        std::printf("    %s %9.2f %9.2f %9.2f %8.2f\n", qUtf8Printable(QString::fromUtf8(s->name).leftJustified(26)),
+                    s->min(), s->median(), s->mean(), s->median() / list.floorMs.median());
 }
 
 bool goal(bool met, const QString &text)
@@ -163,9 +203,9 @@ int main(int argc, char **argv)
                            .toInt();
         if (big == 0)
             bench::die(kProgram, QStringLiteral("Veritabanında birimi olan bina yok; önce scripts/generate-data çalıştırın."));
-        buildings.push_back({"büyük", big});
+        buildings.push_back({"büyük", big, {}});
         if (ordinary != 0)
-            buildings.push_back({"sıradan", ordinary});
+            buildings.push_back({"sıradan", ordinary, {}});
         for (Building &b : buildings)
             run(database, b, rounds);
     } catch (const DbError &e) {
@@ -175,24 +215,29 @@ int main(int argc, char **argv)
     std::printf("%d tur; ms: en az, ortanca, ortalama, x taban (ortanca)\n", rounds);
     for (const Building &b : buildings) {
         std::printf("\nbina %d (%s)\n", b.id, b.role);
-        print("hareket sorgulama, 180 gün", b.history);
-        print("ödemeler: hesap listesi", b.accounts);
+        for (const List &list : b.lists)
+            print(list);
     }
     const Building &big = buildings.front();
     std::printf("\nbellek: ilk büyük geçmişten önce %.1f MB, sonra %.1f MB\n\nhedefler\n", big.residentBefore,
                 big.residentAfterHistory);
     bool met = true;
-    const double history = big.history.screen.median(), floor = big.history.floor.median();
-    met &= goal(history < 100, QStringLiteral("büyük binanın geçmişi tıklamadan çizime %1 ms < 100").arg(history, 0, 'f', 1));
-    met &= goal(history <= 2 * floor,
-                QStringLiteral("… ham okumanın %1 katı ≤ 2").arg(history / floor, 0, 'f', 2));
-    met &= goal(big.accounts.screen.median() < 100,
-                QStringLiteral("hesap listesi görüldüğü gibi %1 ms < 100").arg(big.accounts.screen.median(), 0, 'f', 1));
+    const List &history = big.lists[0], &accounts = big.lists[1];
+    const double seen = history.screenMs.median(), floor = history.floorMs.median();
+    met &= goal(seen < 100, QStringLiteral("büyük binanın geçmişi tıklamadan çizime %1 ms < 100").arg(seen, 0, 'f', 1));
+    met &= goal(seen <= 2 * floor, QStringLiteral("… ham okumanın %1 katı ≤ 2").arg(seen / floor, 0, 'f', 2));
+    met &= goal(accounts.screenMs.median() < 100,
+                QStringLiteral("hesap listesi görüldüğü gibi %1 ms < 100").arg(accounts.screenMs.median(), 0, 'f', 1));
     met &= goal(big.residentAfterHistory < 80,
                 QStringLiteral("büyük geçmişten sonra bellek %1 MB < 80").arg(big.residentAfterHistory, 0, 'f', 1));
+    double worstBig = 0;
+    for (const List &list : big.lists)
+        worstBig = std::max(worstBig, list.screenMs.median());
+    met &= goal(worstBig <= 150, QStringLiteral("büyük binanın en yavaş listesi %1 ms ≤ 150").arg(worstBig, 0, 'f', 1));
     if (buildings.size() > 1) {
-        const Building &o = buildings.back();
-        const double worst = std::max(o.history.screen.median(), o.accounts.screen.median());
+        double worst = 0;
+        for (const List &list : buildings.back().lists)
+            worst = std::max(worst, list.screenMs.median());
         met &= goal(worst < 20, QStringLiteral("sıradan binanın listeleri %1 ms < 20").arg(worst, 0, 'f', 1));
     }
     return met ? 0 : 2;
