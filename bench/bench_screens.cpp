@@ -37,17 +37,23 @@ namespace {
 
 const char *const kProgram = "bench_screens";
 
-// The owing accounts' totals straight from their table, by its primary key's prefix.
-int accountsFloor(const QSqlDatabase &db, int apartId)
+// A floor: the building's rows of one statement fetched bare, every row stepped over.
+int fetchAll(const QSqlDatabase &db, const QString &sql, int apartId)
 {
-    SqlQuery q(db, QStringLiteral("SELECT K.T_DAIREID, K.T_UYEID, K.T_BORC, K.T_ODEME FROM A_UYE_BAKIYE K"
-                                  " WHERE K.T_APARTID = :APARTID AND K.T_BORC - K.T_ODEME > 0"));
+    SqlQuery q(db, sql);
     q.bind(QStringLiteral("APARTID"), apartId).exec();
     int rows = 0;
     while (q.next())
         ++rows;
     return rows;
 }
+
+// The owing accounts' totals straight from their table, by its primary key's prefix.
+const QString kAccountsFloor = QStringLiteral("SELECT K.T_DAIREID, K.T_UYEID, K.T_BORC, K.T_ODEME FROM A_UYE_BAKIYE K"
+                                              " WHERE K.T_APARTID = :APARTID AND K.T_BORC - K.T_ODEME > 0");
+// The building's units by their primary key: the floor of the unit lists.
+const QString kUnitsFloor = QStringLiteral("SELECT D.T_SIRA, D.T_BLOKID, D.T_KAPINO, D.T_OTURAN_UYEID FROM A_TANIM_DAIRE D"
+                                           " WHERE D.T_APARTID = :APARTID");
 
 QTableView *gridOf(QWidget *screen, const char *name)
 {
@@ -66,18 +72,6 @@ double clickToPaint(QWidget *window, Click &&click)
         QApplication::processEvents();
         window->repaint();
     });
-}
-
-// The building's units by their primary key, every row fetched: the floor of the unit lists.
-int unitsFloor(const QSqlDatabase &db, int apartId)
-{
-    SqlQuery q(db, QStringLiteral("SELECT D.T_SIRA, D.T_BLOKID, D.T_KAPINO, D.T_OTURAN_UYEID FROM A_TANIM_DAIRE D"
-                                  " WHERE D.T_APARTID = :APARTID"));
-    q.bind(QStringLiteral("APARTID"), apartId).exec();
-    int rows = 0;
-    while (q.next())
-        ++rows;
-    return rows;
 }
 
 // One list as the manager opens it: its floor, its store alone, and the screen's handler to
@@ -133,11 +127,11 @@ void run(Database &database, Building &b, int rounds)
         {"hareket sorgulama, 180 gün", [&] { bench::historyFetchFloor(db, id, from, to); },
          [&] { HistoryStore::movements(db, id, from, to); }, [&] { history.BtnSonHareketlerClick(); }, shown(&tab),
          gridOf(&tab, "GridSonHareketler")},
-        {"ödemeler: hesap listesi", [&] { accountsFloor(db, id); }, [&] { IncomeStore::accounts(db, id, false, QString()); },
+        {"ödemeler: hesap listesi", [&] { fetchAll(db, kAccountsFloor, id); }, [&] { IncomeStore::accounts(db, id, false, QString()); },
          [&] { payments.BtnUyeListeClick(); }, shown(&payments), gridOf(&payments, "DBGridTumUye")},
-        {"üye girişi: birimler", [&] { unitsFloor(db, id); }, [&] { ResidentStore::overview(db, id); },
+        {"üye girişi: birimler", [&] { fetchAll(db, kUnitsFloor, id); }, [&] { ResidentStore::overview(db, id); },
          [&] { residents.BtnBlokDaireYenileClick(); }, shown(&residents), gridOf(&residents, "Grid_blokdaire")},
-        {"aidat: daire listesi", [&] { unitsFloor(db, id); }, [&] { ChargeStore::flatsOutsideBasket(db, id); },
+        {"aidat: daire listesi", [&] { fetchAll(db, kUnitsFloor, id); }, [&] { ChargeStore::flatsOutsideBasket(db, id); },
          [&] { dues.BtnSolClick(); }, shown(&dues), gridOf(&dues, "DBGridTumUye")},
     };
 
