@@ -3,9 +3,11 @@
 #include "db/Config.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"
+#include "ui/Ui.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QSqlError>
@@ -219,5 +221,52 @@ private:
     std::map<std::string, int> m_count;
     bool m_failed = false;
 };
+
+// The floor of the history tab: both halves of its range fetched bare, every row stepped
+// over and no value read (HistoryStore's own range filters). Returns the rows.
+inline qsizetype historyFetchFloor(const QSqlDatabase &db, int apartId, const QDate &from, const QDate &to)
+{
+    static const QString building = QStringLiteral(
+        "SELECT AH.T_HAREKETID, AH.T_TUR, AH.T_TUR_DETAY, AH.T_TUTAR, AH.T_ACIKLAMA, AH.T_ODEMETAR FROM A_APART_HAREKET AH"
+        " WHERE AH.T_APARTID = :APARTID AND AH.T_ODEMETAR BETWEEN :BAS AND :BIT");
+    static const QString members = QStringLiteral(
+        "SELECT H.T_HAREKETID, H.T_TUR, H.T_TUR_DETAY, H.T_KATEGORI, H.T_UYEID, H.T_DAIREID, H.T_TUTAR, H.T_ACIKLAMA,"
+        " H.T_TARIH, H.T_TUR_DETAY_SIRA FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID AND H.T_TARIH BETWEEN :BAS AND :BIT");
+    qsizetype rows = 0;
+    for (const QString &sql : {building, members}) {
+        SqlQuery q(db, sql);
+        q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("BAS"), from).bind(QStringLiteral("BIT"), to).exec();
+        while (q.next())
+            ++rows;
+    }
+    return rows;
+}
+
+// A screen under a benchmark: any message means it failed, and ends the program.
+class FailingUi : public Ui {
+public:
+    explicit FailingUi(const char *program) : m_program(program) {}
+    void message(const QString &caption, const QString &text, Icon) override { die(m_program, caption + QStringLiteral(": ") + text); }
+    bool question(const QString &, const QString &text) override { die(m_program, text); }
+    std::optional<QString> inputBox(const QString &, const QString &prompt, const QString &) override { die(m_program, prompt); }
+    std::optional<QColor> chooseColour(const QString &caption, const QColor &) override { die(m_program, caption); }
+    void notify(const QString &, const QString &, const QString &, const QString &, const QString &) override {}
+    void welcome(const QString &, const QString &, const QString &, const QString &, const QString &) override {}
+
+private:
+    const char *m_program;
+};
+
+// The program's resident memory in MB (Linux), -1 when it cannot be read.
+inline double residentMb()
+{
+    std::FILE *f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return -1;
+    long pages = 0, resident = 0;
+    const bool ok = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(f);
+    return ok ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : -1;
+}
 
 } // namespace bench

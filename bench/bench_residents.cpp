@@ -50,17 +50,6 @@ int envInt(const QProcessEnvironment &env, const char *name, int fallback)
     return value;
 }
 
-// Any message during a run means the screen failed: stop.
-class FailingUi : public Ui {
-public:
-    void message(const QString &caption, const QString &text, Icon) override { die(caption + QStringLiteral(": ") + text); }
-    bool question(const QString &, const QString &text) override { die(text); }
-    std::optional<QString> inputBox(const QString &, const QString &prompt, const QString &) override { die(prompt); }
-    std::optional<QColor> chooseColour(const QString &caption, const QColor &) override { die(caption); }
-    void notify(const QString &, const QString &, const QString &, const QString &, const QString &) override {}
-    void welcome(const QString &, const QString &, const QString &, const QString &, const QString &) override {}
-};
-
 int floorRead(const QSqlDatabase &db, int apartId)
 {
     SqlQuery q(db, kFloorSql);
@@ -121,7 +110,7 @@ int main(int argc, char **argv)
         die(e.text());
     }
 
-    FailingUi ui;
+    bench::FailingUi ui("bench_residents");
     Session session;
     session.pelkoranBilgi.APART_ID = apartId;
     AppContext ctx(database, ui, session);

@@ -50,15 +50,6 @@ const QString kCountsSql = QStringLiteral(
 const QString kOwedTotalsSql = QStringLiteral(
     "SELECT NVL(SUM(K.T_BORC - K.T_ODEME), 0) FROM A_UYE_BAKIYE K WHERE K.T_APARTID = :APARTID AND K.T_BORC > K.T_ODEME");
 
-// The floor of the history: the rows of both halves fetched bare, without joins, names or
-// conversions (HistoryStore's own range filters).
-const QString kHistoryBuildingFloorSql = QStringLiteral(
-    "SELECT AH.T_HAREKETID, AH.T_TUR, AH.T_TUR_DETAY, AH.T_TUTAR, AH.T_ACIKLAMA, AH.T_ODEMETAR FROM A_APART_HAREKET AH"
-    " WHERE AH.T_APARTID = :APARTID AND AH.T_ODEMETAR BETWEEN :BAS AND :BIT");
-const QString kHistoryMemberFloorSql = QStringLiteral(
-    "SELECT H.T_HAREKETID, H.T_TUR, H.T_TUR_DETAY, H.T_KATEGORI, H.T_UYEID, H.T_DAIREID, H.T_TUTAR, H.T_ACIKLAMA,"
-    " H.T_TARIH, H.T_TUR_DETAY_SIRA FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID AND H.T_TARIH BETWEEN :BAS AND :BIT");
-
 // The dashboard's own statement, exactly as the program sends it.
 const QString kDashboardSql = DashboardStore::figuresStatement();
 
@@ -250,16 +241,7 @@ QDate historyTo() { return QDate::currentDate(); }
 // Both halves of the history fetched bare: every row stepped over, no value read.
 void runHistoryFloor(benchmark::State &state, const Database &database, int apartId)
 {
-    bench::timeRows(state, [&] {
-        qsizetype rows = 0;
-        for (const QString &sql : {kHistoryBuildingFloorSql, kHistoryMemberFloorSql}) {
-            SqlQuery q(database.handle(), sql);
-            q.bind(kApart, apartId).bind(QStringLiteral("BAS"), historyFrom()).bind(QStringLiteral("BIT"), historyTo()).exec();
-            while (q.next())
-                ++rows;
-        }
-        return rows;
-    });
+    bench::timeRows(state, [&] { return bench::historyFetchFloor(database.handle(), apartId, historyFrom(), historyTo()); });
 }
 
 } // namespace

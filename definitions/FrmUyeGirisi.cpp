@@ -10,10 +10,10 @@
 #include "ui/conventions/KeyConventions.h"
 #include "ui/conventions/ListGrid.h"
 #include "ui/conventions/RowColourDelegate.h"
+#include "ui/conventions/RowTableModel.h"
 #include "db/Database.h"
 #include "ui/conventions/PhoneField.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -35,46 +35,29 @@ using ResidentStore::Unit;
 
 // The overview's rows as the grid shows them: eight columns; the rest of each row stays in
 // the row's Unit for the member panel.
-class UnitOverviewModel : public QAbstractTableModel {
+class UnitOverviewModel : public RowTableModel<Unit> {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-
     enum Column { Blok, KapiNo, Kat, Tur, Oda, M2, OturanUye, MulkiyetSahibi, ColumnCount };
 
-    void setRows(QList<Unit> rows)
-    {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-    }
-    const QList<Unit> &rows() const { return m_rows; }
-    const Unit *at(int row) const { return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr; }
+    explicit UnitOverviewModel(QObject *parent) : RowTableModel<Unit>(ColumnCount, cellOf, parent) {}
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : ColumnCount; }
+    const Unit *at(int row) const { return row >= 0 && row < rowCount() ? &rows()[row] : nullptr; }
 
-    QVariant data(const QModelIndex &index, int role) const override
+private:
+    static QVariant cellOf(const Unit &u, int column)
     {
-        if (role != Qt::DisplayRole && role != Qt::EditRole)
-            return QVariant();
-        const Unit *u = at(index.row());
-        if (!u)
-            return QVariant();
-        switch (index.column()) {
-        case Blok: return u->blockName;
-        case KapiNo: return u->door;
-        case Kat: return u->floor;
-        case Tur: return u->usage;
-        case Oda: return u->rooms;
-        case M2: return u->m2;
-        case OturanUye: return u->memberName;
-        case MulkiyetSahibi: return u->ownerName;
+        switch (column) {
+        case Blok: return u.blockName;
+        case KapiNo: return u.door;
+        case Kat: return u.floor;
+        case Tur: return u.usage;
+        case Oda: return u.rooms;
+        case M2: return u.m2;
+        case OturanUye: return u.memberName;
+        case MulkiyetSahibi: return u.ownerName;
         default: return QVariant();
         }
     }
-
-private:
-    QList<Unit> m_rows;
 };
 
 namespace {

@@ -25,13 +25,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
-using InvoiceGrid::cell;
 
 namespace {
 
@@ -93,7 +91,15 @@ void InvoiceSharing::buildPages(QTabWidget *page, const InvoiceFields &invoice)
     auto *simulation = new QVBoxLayout(TabSimulasyon);
     simulation->setContentsMargins(4, 4, 4, 4);
     DBSimulasyon = InvoiceGrid::grid(TabSimulasyon, "DBSimulasyon");
-    m_simulation = new QStandardItemModel(0, 4, this);
+    m_simulation = new RowTableModel<PreviewRow>(4, [](const PreviewRow &r, int column) -> QVariant {
+        switch (column) {
+        case 0: return r.member.block;
+        case 1: return r.member.door;
+        case 2: return r.member.name;
+        case 3: return amountCell(r.share);
+        }
+        return QVariant();
+    }, this);
     simulation->addWidget(DBSimulasyon);
     LSimulasyonToplam = totalsLabel(TabSimulasyon, "LSimulasyonToplam");
     simulation->addWidget(LSimulasyonToplam);
@@ -105,7 +111,18 @@ void InvoiceSharing::buildPages(QTabWidget *page, const InvoiceFields &invoice)
     readings->setContentsMargins(4, 4, 4, 4);
     auto *readingList = new QVBoxLayout;
     DBGridIskan = InvoiceGrid::grid(TabIskan, "DBGridIskan");
-    m_readingModel = new QStandardItemModel(0, 7, this);
+    m_readingModel = new RowTableModel<ShareStore::ReadingRow>(7, [](const ShareStore::ReadingRow &r, int column) -> QVariant {
+        switch (column) {
+        case 0: return r.member.block;
+        case 1: return r.member.door;
+        case 2: return r.member.name;
+        case 3: return r.first;
+        case 4: return r.last == 0 ? QVariant(QString()) : QVariant(r.last);
+        case 5: return r.last == 0 ? 0 : r.used();
+        case 6: return amountCell(r.share);
+        }
+        return QVariant();
+    }, this);
     readingList->addWidget(DBGridIskan, 1);
     LIskanToplam = totalsLabel(TabIskan, "LIskanToplam");
     readingList->addWidget(LIskanToplam);
@@ -144,7 +161,15 @@ void InvoiceSharing::buildPages(QTabWidget *page, const InvoiceFields &invoice)
     typed->setContentsMargins(4, 4, 4, 4);
     auto *typedList = new QVBoxLayout;
     DBOrnek = InvoiceGrid::grid(TabPayOlcer, "DBOrnek");
-    m_typedModel = new QStandardItemModel(0, 4, this);
+    m_typedModel = new RowTableModel<ShareStore::TypedRow>(4, [](const ShareStore::TypedRow &r, int column) -> QVariant {
+        switch (column) {
+        case 0: return r.member.block;
+        case 1: return r.member.door;
+        case 2: return r.member.name;
+        case 3: return r.amount.toDecimalText();
+        }
+        return QVariant();
+    }, this);
     typedList->addWidget(DBOrnek, 1);
     LPayOlcerToplam = totalsLabel(TabPayOlcer, "LPayOlcerToplam");
     typedList->addWidget(LPayOlcerToplam);
@@ -295,11 +320,11 @@ void InvoiceSharing::showOptionPage(QWidget *page)
 void InvoiceSharing::closePreview()
 {
     m_preview.clear();
-    m_simulation->removeRows(0, m_simulation->rowCount());
+    m_simulation->clear();
     m_readings.clear();
-    m_readingModel->removeRows(0, m_readingModel->rowCount());
+    m_readingModel->clear();
     m_typed.clear();
-    m_typedModel->removeRows(0, m_typedModel->rowCount());
+    m_typedModel->clear();
 }
 
 bool InvoiceSharing::refuseWithoutAmount(QCheckBox *box)
@@ -382,12 +407,10 @@ void InvoiceSharing::showPreview(int amountColumnWidth)
 {
     // The page is shown first: the widths follow the grid's shown width.
     showOptionPage(TabSimulasyon);
-    m_simulation->removeRows(0, m_simulation->rowCount());
+    m_simulation->setRows(m_preview);
     Money total;
-    for (const PreviewRow &r : m_preview) {
-        m_simulation->appendRow({cell(r.member.block), cell(r.member.door), cell(r.member.name), cell(amountCell(r.share))});
+    for (const PreviewRow &r : m_preview)
         total += r.share.value_or(Money());
-    }
     LSimulasyonToplam->setText(ShareRules::totalsLine(total, invoiceAmount()));
     const int s = qMax(0, (DBSimulasyon->viewport()->width() - 366) / 4);
     applyColumns(DBSimulasyon, m_simulation,
@@ -442,14 +465,11 @@ void InvoiceSharing::loadReadings()
 {
     const QModelIndex keep = DBGridIskan->currentIndex();
     m_readings = ShareStore::readings(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
-    m_readingModel->removeRows(0, m_readingModel->rowCount());
+    m_readingModel->setRows(m_readings);
     std::int64_t used = 0;
     Money shares;
     bool complete = !m_readings.isEmpty();
     for (const ShareStore::ReadingRow &r : m_readings) {
-        m_readingModel->appendRow({cell(r.member.block), cell(r.member.door), cell(r.member.name), cell(r.first),
-                                   cell(r.last == 0 ? QVariant(QString()) : QVariant(r.last)), cell(r.last == 0 ? 0 : r.used()),
-                                   cell(amountCell(r.share))});
         used += r.last == 0 ? 0 : r.used();
         shares += r.share.value_or(Money());
         complete = complete && r.last != 0;
@@ -604,12 +624,10 @@ void InvoiceSharing::loadTypedAmounts()
 {
     const QModelIndex keep = DBOrnek->currentIndex();
     m_typed = ShareStore::typedAmounts(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
-    m_typedModel->removeRows(0, m_typedModel->rowCount());
+    m_typedModel->setRows(m_typed);
     Money total;
-    for (const ShareStore::TypedRow &r : m_typed) {
-        m_typedModel->appendRow({cell(r.member.block), cell(r.member.door), cell(r.member.name), cell(r.amount.toDecimalText())});
+    for (const ShareStore::TypedRow &r : m_typed)
         total += r.amount;
-    }
     LPayOlcerToplam->setText(ShareRules::totalsLine(total, invoiceAmount()));
     const int s = qMax(0, (DBOrnek->viewport()->width() - 368) / 4);
     applyColumns(DBOrnek, m_typedModel,

@@ -2,6 +2,7 @@
 
 #include "invoices/ShareStore.h"
 #include "ui/AppContext.h"
+#include "ui/conventions/RowTableModel.h"
 
 #include <QList>
 #include <QObject>
@@ -14,7 +15,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class QWidget;
@@ -118,17 +118,17 @@ private:
 
     QWidget *TabSimulasyon = nullptr;
     QTableView *DBSimulasyon = nullptr;
-    QStandardItemModel *m_simulation = nullptr;
     struct PreviewRow {
         ShareStore::Member member;
         std::optional<Money> share;
     };
+    RowTableModel<PreviewRow> *m_simulation = nullptr;
     QList<PreviewRow> m_preview; // the area or equal shares as shown
     QLabel *LSimulasyonToplam = nullptr;
 
     QWidget *TabIskan = nullptr;
     QTableView *DBGridIskan = nullptr;
-    QStandardItemModel *m_readingModel = nullptr;
+    RowTableModel<ShareStore::ReadingRow> *m_readingModel = nullptr;
     QList<ShareStore::ReadingRow> m_readings;
     QLabel *LIskanToplam = nullptr;
     QLabel *IL_BlokDaireNo = nullptr;
@@ -140,7 +140,7 @@ private:
 
     QWidget *TabPayOlcer = nullptr;
     QTableView *DBOrnek = nullptr;
-    QStandardItemModel *m_typedModel = nullptr;
+    RowTableModel<ShareStore::TypedRow> *m_typedModel = nullptr;
     QList<ShareStore::TypedRow> m_typed;
     QLabel *LPayOlcerToplam = nullptr;
     QGroupBox *GManuelTutarGir = nullptr;

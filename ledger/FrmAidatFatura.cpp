@@ -23,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -69,17 +68,25 @@ QList<int> baseWidths(const std::array<int, VisibleColumns> &widths)
     return base;
 }
 
-QList<QStandardItem *> rowOf(const ChargeStore::Flat &f)
+QVariant cellOf(const ChargeStore::Flat &f, int column)
 {
-    const auto cell = [](const QVariant &v) {
-        auto *item = new QStandardItem;
-        item->setData(v, Qt::EditRole);
-        return item;
-    };
-    return {cell(f.usage),        cell(f.block),         cell(f.floor),   cell(f.door),
-            cell(f.residentName), cell(f.rooms),         cell(f.m2),      cell(f.owner),
-            cell(f.residentId ? QVariant(f.residentId) : QVariant()),      cell(f.flatId),
-            cell(int(f.manager)), cell(int(f.doorman)), cell(int(f.ownerLivesHere))};
+    switch (column) {
+    case Tur: return f.usage;
+    case Blok: return f.block;
+    case Kat: return f.floor;
+    case KapiNo: return f.door;
+    case UyeAdi: return f.residentName;
+    case Oda: return f.rooms;
+    case M2: return f.m2;
+    case Mulkiyet: return f.owner;
+    // The hidden columns, as columnsOf names them.
+    case VisibleColumns: return f.residentId ? QVariant(f.residentId) : QVariant();
+    case VisibleColumns + 1: return f.flatId;
+    case VisibleColumns + 2: return int(f.manager);
+    case VisibleColumns + 3: return int(f.doorman);
+    case VisibleColumns + 4: return int(f.ownerLivesHere);
+    }
+    return QVariant();
 }
 
 } // namespace
@@ -103,7 +110,7 @@ TFrmAidatFatura::TFrmAidatFatura(AppContext &ctx, QWidget *parent) : WorkingScre
     E_Ara->setToolTip(E_Ara->placeholderText());
     left->addWidget(E_Ara);
     DBGridTumUye = makeGrid("DBGridTumUye");
-    m_flatsModel = new QStandardItemModel(0, ColumnCount, DBGridTumUye);
+    m_flatsModel = new FlatModel(ColumnCount, cellOf, DBGridTumUye);
     applyColumns(DBGridTumUye, m_flatsModel, columnsOf(kFlatBaseWidths, false));
     // The columns share the grid's width; nothing to scroll sideways.
     fitColumnsToWidth(DBGridTumUye, baseWidths(kFlatBaseWidths));
@@ -131,7 +138,7 @@ TFrmAidatFatura::TFrmAidatFatura(AppContext &ctx, QWidget *parent) : WorkingScre
     basketBox->setObjectName(QStringLiteral("GroupSeciliUye"));
     auto *basketLayout = new QVBoxLayout(basketBox);
     DBGridSeciliUye = makeGrid("DBGridSeciliUye");
-    m_basketModel = new QStandardItemModel(0, ColumnCount, DBGridSeciliUye);
+    m_basketModel = new FlatModel(ColumnCount, cellOf, DBGridSeciliUye);
     applyColumns(DBGridSeciliUye, m_basketModel, columnsOf(kBasketWidths, true));
     fitColumnsToWidth(DBGridSeciliUye, baseWidths(kBasketWidths));
     basketLayout->addWidget(DBGridSeciliUye);
@@ -302,11 +309,9 @@ void TFrmAidatFatura::BTNCOMBOGUNCELLEClick()
     runHandler(m_ctx.ui, [this] { reloadCategories(); });
 }
 
-void TFrmAidatFatura::fillGrid(QTableView *grid, QStandardItemModel *model, const QList<ChargeStore::Flat> &flats)
+void TFrmAidatFatura::fillGrid(QTableView *grid, FlatModel *model, const QList<ChargeStore::Flat> &flats)
 {
-    model->removeRows(0, model->rowCount());
-    for (const ChargeStore::Flat &f : flats)
-        model->appendRow(rowOf(f));
+    model->setRows(flats);
     if (!flats.isEmpty())
         grid->setCurrentIndex(grid->model()->index(0, 0));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/AppContext.h"
+#include "ui/conventions/RowTableModel.h"
 #include "ui/conventions/WorkingScreen.h"
 #include "ledger/ChargeRules.h"
 #include "ledger/ChargeStore.h"
@@ -13,7 +14,6 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 class QToolButton;
 
@@ -61,7 +61,8 @@ protected:
 private:
     void FormCreate();
     QTableView *makeGrid(const char *name);
-    void fillGrid(QTableView *grid, QStandardItemModel *model, const QList<ChargeStore::Flat> &flats);
+    using FlatModel = RowTableModel<ChargeStore::Flat>;
+    void fillGrid(QTableView *grid, FlatModel *model, const QList<ChargeStore::Flat> &flats);
     void reloadFlats();
     void reloadBasket();
     void reloadCategories();
@@ -81,9 +82,9 @@ private:
 
     QLineEdit *E_Ara = nullptr;
     QTableView *DBGridTumUye = nullptr;
-    QStandardItemModel *m_flatsModel = nullptr;
+    FlatModel *m_flatsModel = nullptr;
     QTableView *DBGridSeciliUye = nullptr;
-    QStandardItemModel *m_basketModel = nullptr;
+    FlatModel *m_basketModel = nullptr;
     QToolButton *BtnTumunuEkle = nullptr;
     QToolButton *BtnTumunuCikart = nullptr;
     QLineEdit *E_AIDATTUTAR = nullptr;

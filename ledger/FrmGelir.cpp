@@ -10,6 +10,7 @@
 #include "ui/conventions/GridColumns.h"
 #include "ui/conventions/KeyConventions.h"
 #include "ui/conventions/RowColourDelegate.h"
+#include "ui/conventions/RowTableModel.h"
 #include "db/Database.h"
 #include "definitions/FrmGelirGiderTanimlama.h"
 #include "ledger/ChargeRules.h"
@@ -153,7 +154,22 @@ QWidget *TFrmGelir::buildPaymentsPage()
     searchRow->addWidget(CheckTumUyeleriGetir);
     left->addLayout(searchRow);
     DBGridTumUye = makeGrid(page, "DBGridTumUye");
-    m_accountModel = new QStandardItemModel(0, AccountColumns, DBGridTumUye);
+    m_accountModel = new AccountModel(AccountColumns, [this](const IncomeStore::Account &a, int column) -> QVariant {
+        switch (column) {
+        case A_APARTID: return m_ctx.session.pelkoranBilgi.APART_ID;
+        case A_BLOKID: return a.blockId;
+        case A_BLOKADI: return a.blockName;
+        case A_DAIREID: return a.flatId;
+        case A_KAPINO: return a.door;
+        case A_UYEID: return a.memberId;
+        case A_ADISOYADI: return a.name;
+        case A_UYEAKTIF: return a.active ? 1 : 0;
+        case A_BORC: return a.debt.toDecimalText();
+        case A_ODEME: return a.paid.toDecimalText();
+        case A_KALAN: return a.balance.toDecimalText();
+        }
+        return QVariant();
+    }, DBGridTumUye);
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment leftAligned = Qt::AlignLeft | Qt::AlignVCenter;
     const GridColumn hidden{QString(), -1, leftAligned, true, QString()};
@@ -406,13 +422,7 @@ void TFrmGelir::BtnUyeListeClick()
         PSonAltiAy->hide();
         m_accounts = IncomeStore::accounts(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID,
                                            CheckTumUyeleriGetir->isChecked(), E_ARA->text());
-        m_accountModel->removeRows(0, m_accountModel->rowCount());
-        for (const IncomeStore::Account &a : m_accounts) {
-            m_accountModel->appendRow({cell(m_ctx.session.pelkoranBilgi.APART_ID), cell(a.blockId), cell(a.blockName),
-                                       cell(a.flatId), cell(a.door), cell(a.memberId), cell(a.name),
-                                       cell(a.active ? 1 : 0), cell(a.debt.toDecimalText()), cell(a.paid.toDecimalText()),
-                                       cell(a.balance.toDecimalText())});
-        }
+        m_accountModel->setRows(m_accounts);
     });
 }
 

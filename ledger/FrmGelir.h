@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/AppContext.h"
+#include "ui/conventions/RowTableModel.h"
 #include "ui/conventions/WorkingScreen.h"
 #include "ledger/IncomeStore.h"
 
@@ -73,7 +74,8 @@ private:
     QLineEdit *E_ARA = nullptr;
     QCheckBox *CheckTumUyeleriGetir = nullptr;
     QTableView *DBGridTumUye = nullptr;
-    QStandardItemModel *m_accountModel = nullptr;
+    using AccountModel = RowTableModel<IncomeStore::Account>;
+    AccountModel *m_accountModel = nullptr;
     QLineEdit *E_Blok = nullptr;
     QLineEdit *E_DaireNo = nullptr;
     QLineEdit *E_UyeID = nullptr;

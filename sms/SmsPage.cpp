@@ -6,6 +6,7 @@
 #include "ui/conventions/GridColumns.h"
 #include "ui/conventions/KeyConventions.h"
 #include "ui/conventions/ListGrid.h"
+#include "ui/conventions/RowTableModel.h"
 #include "db/Database.h"
 #include "sms/SmsTexts.h"
 
@@ -24,7 +25,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -96,12 +96,32 @@ GridColumn hidden()
     return {QString(), -1, Qt::AlignLeft | Qt::AlignVCenter, true, QString()};
 }
 
-QStandardItem *cell(const QVariant &value)
+QVariant debtCell(const DebtRecipient &r, int column)
 {
-    auto *item = new QStandardItem;
-    item->setData(value, Qt::DisplayRole);
-    item->setEditable(false);
-    return item;
+    switch (column) {
+    case 0: return r.block;
+    case 1: return r.door;
+    case 2: return r.name;
+    case 3: return r.balance.toDecimalText();
+    case 4: return r.memberPhone;
+    case 5: return r.ownerPhone;
+    case 6: return r.phone;
+    case 7: return r.optedOut;
+    }
+    return QVariant();
+}
+
+QVariant meetingCell(const MeetingRecipient &r, int column)
+{
+    switch (column) {
+    case 0: return r.block;
+    case 1: return r.door;
+    case 2: return r.owner;
+    case 3: return r.phone;
+    case 4: return r.tenant;
+    case 5: return r.optedOut;
+    }
+    return QVariant();
 }
 
 } // namespace
@@ -135,8 +155,9 @@ void SmsPage::build()
     m_grid = listGrid(m_listBox, "DBGridSmsUyeListesi");
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_model = new QStandardItemModel(this);
-    m_grid->setModel(m_model);
+    m_debtModel = new RowTableModel<DebtRecipient>(8, debtCell, this);
+    m_meetingModel = new RowTableModel<MeetingRecipient>(6, meetingCell, this);
+    m_grid->setModel(m_debtModel);
     auto *listLayout = new QVBoxLayout(m_listBox);
     listLayout->addWidget(m_grid);
     connect(m_grid, &QTableView::clicked, this, [this] { DBGridSmsUyeListesiCellClick(); });
@@ -243,7 +264,8 @@ SmsPage::Kind SmsPage::kind() const
 
 void SmsPage::Tab2Show()
 {
-    m_model->clear();
+    m_debtModel->clear();
+    m_meetingModel->clear();
     m_debts.clear();
     m_ownerRows.clear();
     m_listBox->hide();
@@ -311,12 +333,9 @@ void SmsPage::openDebtList()
 {
     m_ownerRows.clear();
     m_debts = SmsStore::debtRecipients(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
-    m_model->clear();
-    m_model->setColumnCount(8);
-    for (const DebtRecipient &r : std::as_const(m_debts))
-        m_model->appendRow({cell(r.block), cell(r.door), cell(r.name), cell(r.balance.toDecimalText()),
-                            cell(r.memberPhone), cell(r.ownerPhone), cell(r.phone), cell(r.optedOut)});
-    applyColumns(m_grid, m_model,
+    m_meetingModel->clear();
+    m_debtModel->setRows(m_debts);
+    applyColumns(m_grid, m_debtModel,
                  {centred(QStringLiteral("Blok"), 40), centred(QStringLiteral("K.No"), 45),
                   left(QStringLiteral("Adı Soyadı"), 220),
                   {QStringLiteral("Kalan"), 90, Qt::AlignRight | Qt::AlignVCenter, false, DisplayFormat::Amount},
@@ -328,12 +347,9 @@ void SmsPage::openMeetingList()
 {
     m_debts.clear();
     m_ownerRows = SmsStore::meetingRecipients(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
-    m_model->clear();
-    m_model->setColumnCount(6);
-    for (const MeetingRecipient &r : std::as_const(m_ownerRows))
-        m_model->appendRow({cell(r.block), cell(r.door), cell(r.owner), cell(r.phone), cell(r.tenant),
-                            cell(r.optedOut)});
-    applyColumns(m_grid, m_model,
+    m_debtModel->clear();
+    m_meetingModel->setRows(m_ownerRows);
+    applyColumns(m_grid, m_meetingModel,
                  {centred(QStringLiteral("Blok"), 40), centred(QStringLiteral("K.No"), 45),
                   left(QStringLiteral("Mülkiyet Sahibi"), 170), left(QStringLiteral("Tel"), 125),
                   left(QStringLiteral("Kiracısı"), 170), hidden()});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/conventions/RowTableModel.h"
 #include "sms/SmsStore.h"
 
 #include <QList>
@@ -16,7 +17,6 @@ class QPlainTextEdit;
 class QProgressDialog;
 class QPushButton;
 class QRadioButton;
-class QStandardItemModel;
 class QTableView;
 
 // The SMS page of the report screen: debt reminders to every debtor or to the chosen ones,
@@ -92,7 +92,8 @@ private:
     QDateEdit *m_date = nullptr;
     QLineEdit *m_time = nullptr;
     QTableView *m_grid = nullptr;
-    QStandardItemModel *m_model = nullptr;
+    RowTableModel<DebtRecipient> *m_debtModel = nullptr;
+    RowTableModel<MeetingRecipient> *m_meetingModel = nullptr;
     QPushButton *m_allDebtors = nullptr;
     QPushButton *m_owners = nullptr;
     QPushButton *m_selected = nullptr;

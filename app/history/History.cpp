@@ -7,6 +7,7 @@
 #include "ui/conventions/EmptyResultCover.h"
 #include "ui/conventions/GridColumns.h"
 #include "ui/conventions/RowColourDelegate.h"
+#include "ui/conventions/RowTableModel.h"
 #include "app/history/HistoryStore.h"
 #include "db/Database.h"
 #include "ledger/FrmSil.h"
@@ -35,30 +36,24 @@ enum Column {
 constexpr int kMaxDays = 180;
 const QString kLineBreak = QStringLiteral("\r\n");
 
-QList<QStandardItem *> rowOf(const HistoryStore::Movement &m)
+// A cell as the list shows it before its column's format, made only when it is painted.
+QVariant cellOf(const HistoryStore::Movement &m, int column)
 {
-    QList<QStandardItem *> row(ColumnCount);
-    row[GIRISCIKIS] = new QStandardItem(QString::number(m.direction));
-    row[T_HAREKETID] = new QStandardItem(QString::number(m.movementId));
-    row[UY_AP] = new QStandardItem(m.source);
-    row[TUR] = new QStandardItem(m.kindText);
-    row[T_TUR] = new QStandardItem(QString::number(m.kind));
-    row[T_KODADI] = new QStandardItem(m.itemName);
-    row[TUR_ID] = new QStandardItem(QString::number(m.itemId));
-    row[ADI_SOYADI] = new QStandardItem(m.name);
-    row[T_TUTAR] = new QStandardItem(m.amount.toDecimalText());
-    row[T_ACIKLAMA] = new QStandardItem(m.description);
-    row[TARIH] = new QStandardItem(formatDate(m.date));
-    row[T_TUR_DETAY_SIRA] = new QStandardItem(m.source == QStringLiteral("Üye") ? QString::number(m.group) : QString());
-    return row;
-}
-
-void fill(QStandardItemModel *model, const QList<HistoryStore::Movement> &rows)
-{
-    model->clear();
-    model->setColumnCount(ColumnCount);
-    for (const auto &m : rows)
-        model->appendRow(rowOf(m));
+    switch (column) {
+    case GIRISCIKIS: return QString::number(m.direction);
+    case T_HAREKETID: return QString::number(m.movementId);
+    case UY_AP: return m.source;
+    case TUR: return m.kindText;
+    case T_TUR: return QString::number(m.kind);
+    case T_KODADI: return m.itemName;
+    case TUR_ID: return QString::number(m.itemId);
+    case ADI_SOYADI: return m.name;
+    case T_TUTAR: return m.amount.toDecimalText();
+    case T_ACIKLAMA: return m.description;
+    case TARIH: return formatDate(m.date);
+    case T_TUR_DETAY_SIRA: return m.source == QStringLiteral("Üye") ? QString::number(m.group) : QString();
+    }
+    return QVariant();
 }
 
 GridColumn shown(const QString &title, int width, Qt::Alignment align, const QString &format = QString())
@@ -102,7 +97,7 @@ History::History(AppContext &ctx, QWidget *tab) : QObject(tab), m_ctx(ctx)
     GridSonHareketler->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridSonHareketler->setContextMenuPolicy(Qt::CustomContextMenu);
     GridSonHareketler->installEventFilter(this);
-    m_model = new QStandardItemModel(0, ColumnCount, this);
+    m_model = new MovementModel(ColumnCount, cellOf, this);
     m_colours = new RowColourDelegate(GridSonHareketler);
     m_colours->setFlowOfRow([](const QModelIndex &index) {
         const int direction = index.sibling(index.row(), GIRISCIKIS).data(Qt::EditRole).toInt();
@@ -182,10 +177,9 @@ void History::query(bool keepPlace)
         DateBas->setDate(DateBit->date().addDays(-kMaxDays));
         return;
     }
-    const auto rows = HistoryStore::movements(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, DateBas->date(),
-                                              DateBit->date());
-    fill(m_model, rows);
-    if (rows.isEmpty()) {
+    m_model->setRows(HistoryStore::movements(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, DateBas->date(),
+                                             DateBit->date()));
+    if (m_model->rowCount() == 0) {
         m_empty->setText(DateBas->text() + QStringLiteral(" / ") + DateBit->text()
                          + QStringLiteral(" Tarihler arasında bir sonuç bulunamadı."));
         m_empty->showEmpty(true);
@@ -232,7 +226,7 @@ void History::requestDeletion()
 
     SIL &sil = m_ctx.session.sil;
     std::unique_ptr<TFrmSil> screen;
-    QStandardItemModel groupRows;
+    MovementModel groupRows(ColumnCount, cellOf);
 
     if (source == QStringLiteral("Üye")) {
         const int group = cell(T_TUR_DETAY_SIRA).toInt();
@@ -249,7 +243,7 @@ void History::requestDeletion()
                                  + kLineBreak + QStringLiteral("Diğer üyelerin kayıtlarıda silinmek üzere seçilsin mi?");
             wholeGroup = m_ctx.ui.question(QStringLiteral("Aynı Kayıttan birden fazla üyede bulundu."), text);
             if (wholeGroup) {
-                fill(&groupRows, rows);
+                groupRows.setRows(rows);
                 sil = SIL{};
                 sil.TEK_KAYITMI = 1;
                 sil.UY_AP = QStringLiteral("Üye");

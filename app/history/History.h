@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/history/HistoryStore.h"
 #include "ui/AppContext.h"
+#include "ui/conventions/RowTableModel.h"
 
 #include <QObject>
 #include <functional>
@@ -11,7 +13,6 @@ class QDateEdit;
 class QDialog;
 class QLabel;
 class QMenu;
-class QStandardItemModel;
 class QTableView;
 class RowColourDelegate;
 
@@ -54,7 +55,8 @@ private:
     QDateEdit *DateBit = nullptr;
     QCheckBox *CheckRenkli = nullptr;
     QTableView *GridSonHareketler = nullptr;
-    QStandardItemModel *m_model = nullptr;
+    using MovementModel = RowTableModel<HistoryStore::Movement>;
+    MovementModel *m_model = nullptr;
     RowColourDelegate *m_colours = nullptr;
     EmptyResultCover *m_empty = nullptr;
     QMenu *P_Har_Sil = nullptr;

@@ -125,7 +125,8 @@ void readMembers(SqlQuery &q, const Names &names, bool groupLabels, QList<Histor
         m.direction = m.kind == 1 ? 0 : 3;
         m.kindText = m.kind == 0 ? debt : payment;
         m.itemId = q.value(detail).toInt();
-        m.itemName = detailName(m.itemId, q.value(category).toInt(), names, groupLabels);
+        // Only a debt of detail 1 is named after its category.
+        m.itemName = detailName(m.itemId, m.itemId == 1 ? q.value(category).toInt() : 0, names, groupLabels);
         const int memberId = q.value(member).toInt(), unitId = q.value(unit).toInt();
         const quint64 account = quint64(quint32(unitId)) << 32 | quint32(memberId);
         auto holder = holders.constFind(account);

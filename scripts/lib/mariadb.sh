@@ -62,8 +62,16 @@ mariadb_start() {
       return 1
     }
   fi
+  # Its own temporary folder, beside the data (inside, it would show as a database): the
+  # shared /tmp once lost the server's temporary file in the middle of a long generation.
+  local tmpdir="${datadir%/}.tmp"
+  mkdir -p "$tmpdir"
+  chmod 700 "$tmpdir"
+  if [[ -n ${MARIADB_SERVER_USER:-} && $MARIADB_SERVER_USER != "$(id -un)" ]]; then
+    chown "$MARIADB_SERVER_USER" "$tmpdir"
+  fi
   nohup "$server" --no-defaults --datadir="$datadir" --socket="$sock" --port="$port" \
-    --bind-address=127.0.0.1 "${user_opt[@]}" --pid-file="$pidfile" \
+    --bind-address=127.0.0.1 "${user_opt[@]}" --pid-file="$pidfile" --tmpdir="$tmpdir" \
     --log-error="$log" --skip-name-resolve \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_turkish_ci \
     --innodb-buffer-pool-size="${PELKORAN_DB_BUFFER_POOL:-256M}" \

@@ -1,5 +1,6 @@
 // The five server views on a small building whose figures are worked out by hand.
 #include "db/SqlQuery.h"
+#include "ledger/IncomeStore.h"
 #include "support/Fixture.h"
 #include "support/TestDatabase.h"
 
@@ -119,6 +120,30 @@ private Q_SLOTS:
                      "SELECT NVL(SUM(B.KALAN), 0) FROM UYE_BORCODEME B WHERE B.T_APARTID = :APARTID AND B.KALAN > 0"),
                      kApart, b).toString(),
                  QStringLiteral("979.75"));
+    }
+
+    // The payments screen reads the view's rows as the view's two halves joined: the same
+    // rows in both of its lists, every field alike.
+    void accountListReadsTheViewsRows_data()
+    {
+        QTest::addColumn<bool>("allCurrentMembers");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("count");
+        QTest::newRow("accounts that owe") << false << QStringLiteral("B.KALAN > 0") << 3;
+        QTest::newRow("all current members") << true << QStringLiteral("B.UYEAKTIF = 1") << 8;
+    }
+    void accountListReadsTheViewsRows()
+    {
+        QFETCH(bool, allCurrentMembers);
+        QFETCH(QString, filter);
+        QFETCH(int, count);
+        QStringList view = rows(t->handle(), QStringLiteral("SELECT B.* FROM UYE_BORCODEME B WHERE B.T_APARTID = :APARTID AND ")
+                                                 + filter, b);
+        QStringList list = rows(t->handle(), IncomeStore::accountsStatement(allCurrentMembers, false), b);
+        QCOMPARE(list.size(), count);
+        view.sort();
+        list.sort();
+        QCOMPARE(list, view);
     }
 
     void cashOnHand()

@@ -1,0 +1,238 @@
+// Times what the manager waits for on the big lists of a generated database
+// (scripts/generate-data): from the click to the painted grid (offscreen), beside the store
+// alone and the bare fetch, all in one run. Per building (the one with the most units and an
+// ordinary one) and per round, in turn so that load falls on all alike:
+//   history tab, 180 days: bare fetch of both halves, HistoryStore::movements, the tab's query
+//   button to its painted grid;
+//   payments screen's account list: the accounts' totals read bare, IncomeStore::accounts, the
+//   list's refresh to its painted grid;
+//   the residents' unit overview and the dues screen's flats: the units read bare by key, the
+//   store, the screen's reload to its painted grid.
+// It also reports the program's resident memory after the big history. Not a test: see
+// bench/README.md.
+
+#include "ui/AppContext.h"
+#include "app/history/History.h"
+#include "app/history/HistoryStore.h"
+#include "db/Database.h"
+#include "db/SqlQuery.h"
+#include "definitions/FrmUyeGirisi.h"
+#include "definitions/ResidentStore.h"
+#include "ledger/ChargeStore.h"
+#include "ledger/FrmAidatFatura.h"
+#include "ledger/FrmGelir.h"
+#include "ledger/IncomeStore.h"
+#include "bench/BenchSupport.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QTableView>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const char *const kProgram = "bench_screens";
+
+// A floor: the building's rows of one statement fetched bare, every row stepped over.
+int fetchAll(const QSqlDatabase &db, const QString &sql, int apartId)
+{
+    SqlQuery q(db, sql);
+    q.bind(QStringLiteral("APARTID"), apartId).exec();
+    int rows = 0;
+    while (q.next())
+        ++rows;
+    return rows;
+}
+
+// The owing accounts' totals straight from their table, by its primary key's prefix.
+const QString kAccountsFloor = QStringLiteral("SELECT K.T_DAIREID, K.T_UYEID, K.T_BORC, K.T_ODEME FROM A_UYE_BAKIYE K"
+                                              " WHERE K.T_APARTID = :APARTID AND K.T_BORC - K.T_ODEME > 0");
+// The building's units by their primary key: the floor of the unit lists.
+const QString kUnitsFloor = QStringLiteral("SELECT D.T_SIRA, D.T_BLOKID, D.T_KAPINO, D.T_OTURAN_UYEID FROM A_TANIM_DAIRE D"
+                                           " WHERE D.T_APARTID = :APARTID");
+
+QTableView *gridOf(QWidget *screen, const char *name)
+{
+    auto *grid = screen->findChild<QTableView *>(QLatin1String(name));
+    if (!grid)
+        bench::die(kProgram, QStringLiteral("%1 yok").arg(QLatin1String(name)));
+    return grid;
+}
+
+// What the manager sees: the click's work, the events it leaves behind, one paint.
+template <typename Click>
+double clickToPaint(QWidget *window, Click &&click)
+{
+    return bench::timed([&] {
+        click();
+        QApplication::processEvents();
+        window->repaint();
+    });
+}
+
+// One list as the manager opens it: its floor, its store alone, and the screen's handler to
+// the painted grid.
+struct List {
+    const char *title;
+    std::function<void()> floor, store, click;
+    QWidget *window;
+    QTableView *grid;
+    bench::Series floorMs{"taban", {}}, storeMs{"depo (store) tek başına", {}}, screenMs{"tıklamadan çizime", {}};
+    int rows = 0;
+};
+
+struct Building {
+    const char *role;
+    int id;
+    std::vector<List> lists; // history first, the account list second
+    double residentBefore = -1, residentAfterHistory = -1;
+};
+
+QWidget *shown(QWidget *window)
+{
+    window->resize(1280, 720);
+    window->show();
+    QApplication::processEvents();
+    return window;
+}
+
+void run(Database &database, Building &b, int rounds)
+{
+    const QSqlDatabase db = database.handle();
+    bench::FailingUi ui(kProgram);
+    Session session;
+    session.pelkoranBilgi.APART_ID = b.id;
+    SqlQuery colours(db, QStringLiteral("SELECT T_GELIRRENK, T_GIDERRENK FROM A_PELKORAN_TANIM WHERE T_ID = :APARTID"));
+    colours.bind(QStringLiteral("APARTID"), b.id).exec();
+    if (colours.next()) {
+        session.pelkoranBilgi.APART_GELIRRENK = colours.value(0).toString();
+        session.pelkoranBilgi.APART_GIDERRENK = colours.value(1).toString();
+    }
+    AppContext ctx(database, ui, session);
+
+    const QDate to = QDate::currentDate(), from = to.addDays(-180);
+    QWidget tab;
+    History history(ctx, &tab);
+    history.dateBas()->setDate(from);
+    history.dateBit()->setDate(to);
+    TFrmGelir payments(ctx);
+    TFrmUyeGirisi residents(ctx);
+    TFrmAidatFatura dues(ctx);
+    const int id = b.id;
+    b.lists = {
+        {"hareket sorgulama, 180 gün", [&] { bench::historyFetchFloor(db, id, from, to); },
+         [&] { HistoryStore::movements(db, id, from, to); }, [&] { history.BtnSonHareketlerClick(); }, shown(&tab),
+         gridOf(&tab, "GridSonHareketler")},
+        {"ödemeler: hesap listesi", [&] { fetchAll(db, kAccountsFloor, id); }, [&] { IncomeStore::accounts(db, id, false, QString()); },
+         [&] { payments.BtnUyeListeClick(); }, shown(&payments), gridOf(&payments, "DBGridTumUye")},
+        {"üye girişi: birimler", [&] { fetchAll(db, kUnitsFloor, id); }, [&] { ResidentStore::overview(db, id); },
+         [&] { residents.BtnBlokDaireYenileClick(); }, shown(&residents), gridOf(&residents, "Grid_blokdaire")},
+        {"aidat: daire listesi", [&] { fetchAll(db, kUnitsFloor, id); }, [&] { ChargeStore::flatsOutsideBasket(db, id); },
+         [&] { dues.BtnSolClick(); }, shown(&dues), gridOf(&dues, "DBGridTumUye")},
+    };
+
+    b.residentBefore = bench::residentMb();
+    for (int round = -2; round < rounds; ++round) { // two warm-up rounds
+        for (List &list : b.lists) {
+            const double f = bench::timed(list.floor);
+            const double s = bench::timed(list.store);
+            const double c = clickToPaint(list.window, list.click);
+            if (round == -2 && &list == &b.lists.front())
+                b.residentAfterHistory = bench::residentMb();
+            if (round < 0)
+                continue;
+            list.floorMs.ms.push_back(f);
+            list.storeMs.ms.push_back(s);
+            list.screenMs.ms.push_back(c);
+        }
+    }
+    for (List &list : b.lists) {
+        list.rows = list.grid->model() ? list.grid->model()->rowCount() : 0;
+        // The screens and what the steps refer to end with this function.
+        list.floor = list.store = list.click = nullptr;
+        list.window = nullptr;
+        list.grid = nullptr;
+    }
+}
+
+void print(const List &list)
+{
+    std::printf("  %s, %d satır\n", list.title, list.rows);
+    for (const bench::Series *s : {&list.floorMs, &list.storeMs, &list.screenMs})
+        std::printf("    %s %9.2f %9.2f %9.2f %8.2f\n", qUtf8Printable(QString::fromUtf8(s->name).leftJustified(26)),
+                    s->min(), s->median(), s->mean(), s->median() / list.floorMs.median());
+}
+
+bool goal(bool met, const QString &text)
+{
+    std::printf("  [%s] %s\n", met ? "tamam" : "AŞILDI", qUtf8Printable(text));
+    return met;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Database database(QStringLiteral("bench"));
+    bench::open(database, kProgram);
+    const int rounds = std::max(1, bench::envNumber(kProgram, "PELKORAN_BENCH_ROUNDS", 10));
+
+    std::vector<Building> buildings;
+    try {
+        int big = bench::envNumber(kProgram, "PELKORAN_BENCH_BIG_APARTID", 0);
+        if (big == 0)
+            big = bench::buildingWithMostUnits(database.handle());
+        int ordinary = bench::envNumber(kProgram, "PELKORAN_BENCH_APARTID", 0);
+        if (ordinary == 0)
+            ordinary = sqlScalar(database.handle(), QStringLiteral("SELECT NVL(MIN(T_APARTID), 0) FROM A_TANIM_DAIRE"
+                                                                   " WHERE T_APARTID <> :APARTID"),
+                                 QStringLiteral("APARTID"), big)
+                           .toInt();
+        if (big == 0)
+            bench::die(kProgram, QStringLiteral("Veritabanında birimi olan bina yok; önce scripts/generate-data çalıştırın."));
+        buildings.push_back({"büyük", big, {}});
+        if (ordinary != 0)
+            buildings.push_back({"sıradan", ordinary, {}});
+        for (Building &b : buildings)
+            run(database, b, rounds);
+    } catch (const DbError &e) {
+        bench::die(kProgram, e.text());
+    }
+
+    std::printf("%d tur; ms: en az, ortanca, ortalama, x taban (ortanca)\n", rounds);
+    for (const Building &b : buildings) {
+        std::printf("\nbina %d (%s)\n", b.id, b.role);
+        for (const List &list : b.lists)
+            print(list);
+    }
+    const Building &big = buildings.front();
+    std::printf("\nbellek: ilk büyük geçmişten önce %.1f MB, sonra %.1f MB\n\nhedefler\n", big.residentBefore,
+                big.residentAfterHistory);
+    bool met = true;
+    const List &history = big.lists[0], &accounts = big.lists[1];
+    const double seen = history.screenMs.median(), floor = history.floorMs.median();
+    met &= goal(seen < 100, QStringLiteral("büyük binanın geçmişi tıklamadan çizime %1 ms < 100").arg(seen, 0, 'f', 1));
+    met &= goal(seen <= 2 * floor, QStringLiteral("… ham okumanın %1 katı ≤ 2").arg(seen / floor, 0, 'f', 2));
+    met &= goal(accounts.screenMs.median() < 100,
+                QStringLiteral("hesap listesi görüldüğü gibi %1 ms < 100").arg(accounts.screenMs.median(), 0, 'f', 1));
+    met &= goal(big.residentAfterHistory < 80,
+                QStringLiteral("büyük geçmişten sonra bellek %1 MB < 80").arg(big.residentAfterHistory, 0, 'f', 1));
+    double worstBig = 0;
+    for (const List &list : big.lists)
+        worstBig = std::max(worstBig, list.screenMs.median());
+    met &= goal(worstBig <= 150, QStringLiteral("büyük binanın en yavaş listesi %1 ms ≤ 150").arg(worstBig, 0, 'f', 1));
+    if (buildings.size() > 1) {
+        double worst = 0;
+        for (const List &list : buildings.back().lists)
+            worst = std::max(worst, list.screenMs.median());
+        met &= goal(worst < 20, QStringLiteral("sıradan binanın listeleri %1 ms < 20").arg(worst, 0, 'f', 1));
+    }
+    return met ? 0 : 2;
+}
