@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const auto env = QProcessEnvironment::systemEnvironment();
     Database database(QStringLiteral("bench"));
-    bench::open(database, "bench_reports");
+    const AppConfig config = bench::open(database, "bench_reports");
     const QSqlDatabase db = database.handle();
     const int rounds = std::max(1, envInt(env, "PELKORAN_BENCH_ROUNDS", 10));
     QTemporaryDir dir;
@@ -78,6 +78,7 @@ int main(int argc, char **argv)
                                                    " ORDER BY COUNT(*) DESC, T_APARTID LIMIT 1")).toInt();
         if (apartId == 0)
             bench::die("bench_reports", QStringLiteral("Veritabanında birimi olan bina yok; önce scripts/generate-data çalıştırın."));
+        bench::becomeUser(database, config.db, apartId, "bench_reports");
 
         // 1. The owner and resident list of the big building, to a PDF.
         const QString floorSql = QStringLiteral(
