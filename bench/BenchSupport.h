@@ -2,6 +2,7 @@
 
 #include "db/Config.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/SqlQuery.h"
 #include "ui/Ui.h"
 
@@ -85,6 +86,72 @@ inline Building writeBuilding(const QSqlDatabase &db, const char *program)
                          QStringLiteral("APARTID"), b.apartId)
                    .toInt();
     return b;
+}
+
+// PELKORAN_BENCH_AS_USER=1: the timed work runs as the building's user's own identity, in the
+// building's schema of views, with exactly the program's rights after sign-in.
+inline bool asUser(const char *program) { return envNumber(program, "PELKORAN_BENCH_AS_USER", 0) == 1; }
+
+// Opens `target` as the identity of building `apartId`'s first user: the operator's
+// connection (`admin`, opened with `adminSettings`) gives the identity a password for this
+// run (pk_kimlik_hazirla, as the sign-in does); a building without a user gets one first.
+// The identity connects over TCP: PELKORAN_BENCH_USER_HOST (127.0.0.1), the configured port.
+inline void openAsUser(Database &target, const QSqlDatabase &admin, const DbSettings &adminSettings, int apartId,
+                       const char *program)
+{
+    const QString apart = QStringLiteral("APARTID");
+    try {
+        int userId = sqlScalar(admin, QStringLiteral("SELECT NVL(MIN(T_USERID), 0) FROM A_KULLANICILAR WHERE T_APART_ID = :APARTID"),
+                               apart, apartId)
+                         .toInt();
+        if (userId == 0) {
+            SqlQuery(admin, QStringLiteral("INSERT INTO A_KULLANICILAR (T_APART_ID, T_USERID, T_KULLANICIKODU, T_KULLANICIADI,"
+                                           " T_MAILADRES, T_AKTIF, T_CREATETAR)"
+                                           " SELECT :APARTID, NVL(MAX(T_USERID), 0) + 1, :MAIL, 'Bench', :MAIL, 1, NOW()"
+                                           " FROM A_KULLANICILAR"))
+                .bind(apart, apartId)
+                .bind(QStringLiteral("MAIL"), QStringLiteral("bench%1@pelkoran.local").arg(apartId))
+                .exec();
+            userId = sqlScalar(admin, QStringLiteral("SELECT NVL(MIN(T_USERID), 0) FROM A_KULLANICILAR WHERE T_APART_ID = :APARTID"),
+                               apart, apartId)
+                         .toInt();
+        }
+        SqlQuery(admin, QStringLiteral("CALL pk_kimlik_hazirla(:USERID, @pk_login, @pk_password)"))
+            .bind(QStringLiteral("USERID"), userId)
+            .exec();
+        SqlQuery q(admin, QStringLiteral("SELECT @pk_login AS LOGIN, @pk_password AS PAROLA"));
+        q.exec();
+        if (!q.next())
+            die(program, QStringLiteral("Kimlik hazırlanamadı (kullanıcı %1).").arg(userId));
+        DbSettings s = adminSettings;
+        s.user = q.text(QStringLiteral("LOGIN"));
+        s.password = q.text(QStringLiteral("PAROLA"));
+        s.database = adminSettings.database + QStringLiteral("_b%1").arg(apartId);
+        s.socket.clear();
+        const QString host = QProcessEnvironment::systemEnvironment().value(QStringLiteral("PELKORAN_BENCH_USER_HOST"));
+        s.host = host.isEmpty() ? QStringLiteral("127.0.0.1") : host;
+        if (!target.open(s))
+            die(program, QStringLiteral("Kimlikle bağlanılamadı (%1@%2:%3/%4): %5")
+                             .arg(s.user, s.host).arg(s.port).arg(s.database, target.lastError()));
+        std::printf("bina %d: kullanıcı %d kimliğiyle (%s), şema %s\n", apartId, userId, qUtf8Printable(s.user),
+                    qUtf8Printable(s.database));
+    } catch (const DbError &e) {
+        die(program, e.text());
+    }
+}
+
+// With PELKORAN_BENCH_AS_USER=1, `database` (open as the operator, `operatorSettings`) opened
+// again as building `apartId`'s identity; handle copies taken before follow it. Otherwise
+// nothing changes.
+inline void becomeUser(Database &database, const DbSettings &operatorSettings, int apartId, const char *program)
+{
+    if (!asUser(program))
+        return;
+    Database admin(database.connectionName() + QStringLiteral("-operator"));
+    if (!admin.open(operatorSettings))
+        die(program, admin.lastError());
+    openAsUser(database, admin.handle(), operatorSettings, apartId, program);
+    admin.close();
 }
 
 // The last movement id the building has given out.

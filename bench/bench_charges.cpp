@@ -145,6 +145,7 @@ int main(int argc, char **argv)
         const bench::Building building = bench::writeBuilding(db, kProgram);
         const int apartId = building.apartId;
         const int userId = building.userId;
+        bench::becomeUser(database, config.db, apartId, kProgram);
         ChargeStore::emptyBasket(db, apartId);
         QList<ChargeStore::Flat> flats;
         const double listMs = timed([&] { flats = ChargeStore::flatsOutsideBasket(db, apartId); });

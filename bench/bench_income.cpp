@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     const auto env = QProcessEnvironment::systemEnvironment();
 
     Database database(QStringLiteral("bench"));
-    bench::open(database, "bench_income");
+    const AppConfig config = bench::open(database, "bench_income");
     const int targetMs = env.value(QStringLiteral("PELKORAN_BENCH_TARGET_MS"), QStringLiteral("100")).toInt();
 
     int apartId = env.value(QStringLiteral("PELKORAN_BENCH_BIG_APARTID")).toInt();
@@ -82,6 +82,7 @@ int main(int argc, char **argv)
     } catch (const DbError &e) {
         die(e.text());
     }
+    bench::becomeUser(database, config.db, apartId, "bench_income");
     std::fflush(stdout);
 
     const Database *d = &database;

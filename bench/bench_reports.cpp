@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const auto env = QProcessEnvironment::systemEnvironment();
     Database database(QStringLiteral("bench"));
-    bench::open(database, "bench_reports");
+    const AppConfig config = bench::open(database, "bench_reports");
     const QSqlDatabase db = database.handle();
     const int rounds = std::max(1, envInt(env, "PELKORAN_BENCH_ROUNDS", 10));
     QTemporaryDir dir;
@@ -78,6 +78,7 @@ int main(int argc, char **argv)
                                                    " ORDER BY COUNT(*) DESC, T_APARTID LIMIT 1")).toInt();
         if (apartId == 0)
             bench::die("bench_reports", QStringLiteral("Veritabanında birimi olan bina yok; önce scripts/generate-data çalıştırın."));
+        bench::becomeUser(database, config.db, apartId, "bench_reports");
 
         // 1. The owner and resident list of the big building, to a PDF.
         const QString floorSql = QStringLiteral(
@@ -121,12 +122,15 @@ int main(int argc, char **argv)
         const int flat = pick.toInt(QStringLiteral("T_DAIREID"));
         SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_UYEID = :UYEID"))
             .bind(kApart, apartId).bind(QStringLiteral("UYEID"), member).exec();
+        // The numbers 1..500 from a recursive list: a building's identity may not read the
+        // Sequence engine's tables.
         SqlQuery(db, QStringLiteral(
                      "INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY,"
                      "  T_ACIKLAMA, T_TUTAR, T_TARIH, T_DONEM, T_KATEGORI, T_CREATEUSER)"
                      " SELECT M.H + S.seq, :APARTID, :UYEID, :DAIREID, MOD(S.seq, 2), CASE WHEN MOD(S.seq, 2) = 0 THEN 1 ELSE 4 END,"
                      "        CONCAT('Hareket ', S.seq), 100 + MOD(S.seq, 7), DATE_SUB(CURDATE(), INTERVAL S.seq DIV 2 DAY), '', 1, 0"
-                     "   FROM seq_1_to_500 S, (SELECT MAX(T_HAREKETID) H FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID) M"))
+                     "   FROM (WITH RECURSIVE R(seq) AS (SELECT 1 UNION ALL SELECT seq + 1 FROM R WHERE seq < 500) SELECT seq FROM R) S,"
+                     "        (SELECT MAX(T_HAREKETID) H FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID) M"))
             .bind(kApart, apartId).bind(QStringLiteral("UYEID"), member).bind(QStringLiteral("DAIREID"), flat).exec();
         const QString choice = sqlScalar(db, QStringLiteral(
             "SELECT CONCAT(B.T_BLOKADI, ' | ', B.T_KAPINO, ' | ', B.ADISOYADI, ' | ', B.KALAN, ' TL') FROM UYE_BORCODEME B"

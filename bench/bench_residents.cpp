@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     const auto env = QProcessEnvironment::systemEnvironment();
 
     Database database(QStringLiteral("bench"));
-    bench::open(database, "bench_residents");
+    const AppConfig config = bench::open(database, "bench_residents");
     const QSqlDatabase db = database.handle();
     const int rounds = std::max(1, envInt(env, "PELKORAN_BENCH_ROUNDS", 30));
     const int targetMs = envInt(env, "PELKORAN_BENCH_RESIDENTS_TARGET_MS", 200);
@@ -109,6 +109,7 @@ int main(int argc, char **argv)
     } catch (const DbError &e) {
         die(e.text());
     }
+    bench::becomeUser(database, config.db, apartId, "bench_residents");
 
     bench::FailingUi ui("bench_residents");
     Session session;

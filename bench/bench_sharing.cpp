@@ -47,13 +47,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Database database(QStringLiteral("bench"));
-    bench::open(database, kProgram);
+    const AppConfig config = bench::open(database, kProgram);
     const QSqlDatabase db = database.handle();
     const int rounds = std::max(1, bench::envNumber(kProgram, "PELKORAN_BENCH_ROUNDS", 9));
     try {
         const bench::Building building = bench::writeBuilding(db, kProgram);
         const int apartId = building.apartId;
         const int userId = building.userId;
+        bench::becomeUser(database, config.db, apartId, kProgram);
         const Money amount = Money::fromKurus(4567890); // 45.678,90
         const QDate today = QDate::currentDate();
 

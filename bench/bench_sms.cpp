@@ -162,9 +162,11 @@ int main(int argc, char **argv)
 
     Database database;
     int apartId = 0;
+    AppConfig config;
     if (useDb) {
-        bench::open(database, "bench_sms");
+        config = bench::open(database, "bench_sms");
         apartId = sqlScalar(database.handle(), QStringLiteral("SELECT NVL(MIN(T_ID), 0) FROM A_PELKORAN_TANIM")).toInt();
+        bench::becomeUser(database, config.db, apartId, "bench_sms");
     }
 
     std::printf("%d messages per run, %d rounds, milliseconds\n", Messages, rounds);
@@ -183,8 +185,13 @@ int main(int argc, char **argv)
         best[3] = std::min(best[3], k);
         best[4] = std::min(best[4], l);
     }
-    if (useDb)
-        SqlQuery(database.handle(), QStringLiteral("DELETE FROM SMS_LOG WHERE T_EKRAN = 'BENCH'")).exec();
+    if (useDb) {
+        // A building's identity only appends to the message log: the operator clears it.
+        Database cleanup(QStringLiteral("bench-cleanup"));
+        if (!cleanup.open(config.db))
+            bench::die("bench_sms", cleanup.lastError());
+        SqlQuery(cleanup.handle(), QStringLiteral("DELETE FROM SMS_LOG WHERE T_EKRAN = 'BENCH'")).exec();
+    }
     std::printf("best: floor %.1f, client %.1f (%.2fx), per_message %.1f (%.2fx)", best[0], best[1],
                 best[1] / best[0], best[2], best[2] / best[0]);
     if (useDb)

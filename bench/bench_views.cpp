@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -255,7 +256,7 @@ int main(int argc, char **argv)
 
     const auto env = QProcessEnvironment::systemEnvironment();
     Database database(QStringLiteral("bench"));
-    bench::open(database, "bench_views");
+    const AppConfig config = bench::open(database, "bench_views");
     const int targetMs = envInt(env, "PELKORAN_BENCH_TARGET_MS", 20);
 
     std::vector<Building> buildings;
@@ -269,24 +270,35 @@ int main(int argc, char **argv)
     } catch (const DbError &e) {
         die(e.text());
     }
+
+    // As the building's identity: one connection per building, the checks above staying on
+    // the operator's.
+    std::vector<std::unique_ptr<Database>> identities;
+    if (bench::asUser("bench_views"))
+        for (const Building &b : buildings) {
+            identities.push_back(std::make_unique<Database>(QStringLiteral("bench-%1").arg(b.id)));
+            bench::openAsUser(*identities.back(), database.handle(), config.db, b.id, "bench_views");
+        }
     std::fflush(stdout);
 
-    for (const Building &b : buildings) {
+    for (size_t i = 0; i < buildings.size(); ++i) {
+        const Building &b = buildings[i];
+        Database &timedDb = identities.empty() ? database : *identities[i];
         for (const Query &q : queries()) {
             const std::string name = b.role + "/" + q.key;
             // The database by address: a handle copy kept by the registry would outlive it.
-            benchmark::RegisterBenchmark(name.c_str(), [&database, sql = q.sql, id = b.id](benchmark::State &state) {
-                runQuery(state, database, sql, id);
+            benchmark::RegisterBenchmark(name.c_str(), [&timedDb, sql = q.sql, id = b.id](benchmark::State &state) {
+                runQuery(state, timedDb, sql, id);
             })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
         }
         const std::string historyFloor = b.role + "/f0_history_fetch_floor";
-        benchmark::RegisterBenchmark(historyFloor.c_str(), [&database, id = b.id](benchmark::State &state) {
-            runHistoryFloor(state, database, id);
+        benchmark::RegisterBenchmark(historyFloor.c_str(), [&timedDb, id = b.id](benchmark::State &state) {
+            runHistoryFloor(state, timedDb, id);
         })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
         // The history tab's query over the longest range it allows, as the program runs it.
         const std::string history = b.role + "/f_history_180_days";
-        benchmark::RegisterBenchmark(history.c_str(), [&database, id = b.id](benchmark::State &state) {
-            bench::timeRows(state, [&] { return HistoryStore::movements(database.handle(), id, historyFrom(), historyTo()).size(); });
+        benchmark::RegisterBenchmark(history.c_str(), [&timedDb, id = b.id](benchmark::State &state) {
+            bench::timeRows(state, [&] { return HistoryStore::movements(timedDb.handle(), id, historyFrom(), historyTo()).size(); });
         })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
     }
 

@@ -5,10 +5,14 @@
 // (the nodes of a cluster); one that loses its connection reconnects, to its server or the
 // next, and carries on. Every action carries a unique marker, and at the end every
 // acknowledged action must be in the books exactly once (or, once deleted, in the deletion
-// log exactly once), then scripts/check-books judges the building. Not a test: see
-// bench/README.md and scripts/soak.
+// log exactly once), then scripts/check-books judges the building. Each client signs in as
+// the building's user through the program's own sign-in, so it has exactly the program's
+// rights; the setup reading, the final check and check-books use an operator's connection.
+// Not a test: see bench/README.md and scripts/soak.
 
 #include "BenchSupport.h"
+
+#include "app/SignIn.h"
 
 #include "db/Config.h"
 #include "db/Database.h"
@@ -73,12 +77,18 @@ struct Options {
     QList<Node> nodes;
     QString checker = QStringLiteral(PELKORAN_SOURCE_DIR "/scripts/check-books");
     bool runChecker = true;
+    // The operator's connection (PELKORAN_SOAK_ADMIN_*); the configured one when not given.
+    DbSettings admin;
+    // The user's password (PELKORAN_SOAK_PASSWORD): with it every client signs in on the
+    // configured account, the sign-in account; without it the clients use that account itself.
+    QString password;
 };
 
 // What every client reads once, before the clock starts.
 struct Building {
     int id = 0;
     int userId = 0;
+    QString email; // the user's sign-in address
     QList<ChargeStore::Flat> flats; // with an active resident
     QList<IncomeStore::Account> accounts;
     QList<QPair<QString, int>> incomeItems;  // name, code
@@ -280,7 +290,7 @@ private:
         int attempts = 0;
         while (waited.elapsed() < qint64(m_options.reconnectSeconds) * 1000) {
             const Node &node = m_options.nodes[m_node];
-            if (m_db.open(settingsFor(m_settings, node))) {
+            if (open(node)) {
                 try {
                     sqlScalar(db(), QStringLiteral("SELECT COUNT(*) FROM A_PELKORAN_TANIM WHERE T_ID = :APARTID"), kApart,
                               m_building.id);
@@ -290,8 +300,6 @@ private:
                 } catch (const DbError &e) {
                     m_stats.lastError = e.text();
                 }
-            } else {
-                m_stats.lastError = m_db.lastError();
             }
             // Two tries on its own server, then the next one.
             if (++attempts % 2 == 0)
@@ -301,6 +309,54 @@ private:
         ++m_stats.reconnectFailures;
         std::fprintf(stderr, "%s: istemci %d bağlanamadı: %s\n", kProgram, m_index, qUtf8Printable(m_stats.lastError));
         return false;
+    }
+
+    // As the program does: the first time the whole sign-in on the sign-in account, later
+    // the identity's connection opened again (with a new password when another client's
+    // sign-in replaced it). False with the reason in lastError.
+    bool open(const Node &node)
+    {
+        const DbSettings door = settingsFor(m_settings, node);
+        bool ok = false;
+        if (m_options.password.isEmpty()) {
+            ok = m_db.open(door);
+            if (!ok)
+                m_stats.lastError = m_db.lastError();
+        } else if (!m_identity.isSet()) {
+            Database doorDb(QStringLiteral("soak-door-%1").arg(m_index));
+            if (!doorDb.open(door)) {
+                m_stats.lastError = doorDb.lastError();
+                return false;
+            }
+            try {
+                const SignIn::Result r = SignIn::run(doorDb, door, m_db, m_building.email, m_options.password,
+                                                     QStringLiteral("soak-%1").arg(m_index), QStringLiteral("127.0.0.1"),
+                                                     QStringLiteral("soak"));
+                if (r.status != SignInRoutines::ServerSignIn::Status::SignedIn)
+                    m_stats.lastError = QStringLiteral("giriş reddedildi (%1)").arg(int(r.status));
+                else if (!r.error.isEmpty())
+                    m_stats.lastError = r.error;
+                else
+                    ok = true;
+                if (r.status == SignInRoutines::ServerSignIn::Status::SignedIn)
+                    m_identity = r.identity;
+            } catch (const DbError &e) {
+                m_stats.lastError = e.text();
+            }
+        } else {
+            m_identity.settings.host = door.host;
+            m_identity.settings.port = door.port;
+            m_identity.settings.socket = door.socket;
+            QString error;
+            try {
+                ok = SignIn::reopen(m_db, door, m_identity, &error);
+            } catch (const DbError &e) {
+                error = e.text();
+            }
+            if (!ok)
+                m_stats.lastError = error;
+        }
+        return ok;
     }
 
     void once(Op op)
@@ -587,6 +643,7 @@ private:
     int m_node;
     std::mt19937 m_rng;
     Database m_db;
+    BuildingIdentity m_identity;
     Stats m_stats;
     int m_seq = 0;
     std::optional<Action> m_pending;
@@ -605,6 +662,9 @@ Building readBuilding(const QSqlDatabase &db, int wanted)
     b.userId = sqlScalar(db, QStringLiteral("SELECT COALESCE(MIN(T_USERID), 0) FROM A_KULLANICILAR WHERE T_APART_ID = :APARTID"),
                          kApart, b.id)
                    .toInt();
+    b.email = sqlScalar(db, QStringLiteral("SELECT T_KULLANICIKODU FROM A_KULLANICILAR WHERE T_USERID = :USERID"),
+                        QStringLiteral("USERID"), b.userId)
+                  .toString();
     for (const ChargeStore::Flat &f : ChargeStore::flatsOutsideBasket(db, b.id))
         if (f.residentId != 0)
             b.flats << f;
@@ -742,9 +802,35 @@ Findings verify(const QSqlDatabase &db, const Registry &registry, int building, 
     return f;
 }
 
-Options parse(const QStringList &args)
+// The operator's connection from PELKORAN_SOAK_ADMIN_SOCKET (or _HOST and _PORT), _USER and
+// _PASSWORD, on the configured database; the configured connection itself without _USER.
+DbSettings adminSettings(const DbSettings &configured)
+{
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const auto value = [&](const char *name) { return env.value(QStringLiteral("PELKORAN_SOAK_ADMIN_") + QLatin1String(name)); };
+    if (value("USER").isEmpty())
+        return configured;
+    DbSettings s = configured;
+    s.user = value("USER");
+    s.password = value("PASSWORD");
+    s.socket = value("SOCKET");
+    if (!value("HOST").isEmpty())
+        s.host = value("HOST");
+    if (!value("PORT").isEmpty())
+        s.port = value("PORT").toInt();
+    return s;
+}
+
+QString describe(const DbSettings &s)
+{
+    return s.socket.isEmpty() ? QStringLiteral("%1:%2").arg(s.host).arg(s.port) : s.socket;
+}
+
+Options parse(const QStringList &args, const DbSettings &configured)
 {
     Options o;
+    o.admin = adminSettings(configured);
+    o.password = QProcessEnvironment::systemEnvironment().value(QStringLiteral("PELKORAN_SOAK_PASSWORD"));
     auto number = [&](int &i, int minimum) {
         bool ok = false;
         const int v = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
@@ -779,7 +865,8 @@ Options parse(const QStringList &args)
             std::fprintf(stderr,
                          "Kullanım: %s [--clients N] [--seconds S] [--nodes host:port,...] [--building ID]\n"
                          "          [--reconnect-seconds S] [--check-books YOL | --no-check-books]\n"
-                         "Bağlantı bilgisi PELKORAN_DB_* değişkenlerinden (scripts/check-books gibi).\n",
+                         "Bağlantı bilgisi PELKORAN_DB_* değişkenlerinden (scripts/check-books gibi); kurulum ve\n"
+                         "denetim PELKORAN_SOAK_ADMIN_* ile, istemciler PELKORAN_SOAK_PASSWORD ile giriş yaparak.\n",
                          kProgram);
             std::exit(2);
         }
@@ -789,10 +876,10 @@ Options parse(const QStringList &args)
     return o;
 }
 
-int runChecker(const Options &o, const DbSettings &base, const Node &node, int building)
+int runChecker(const Options &o, int building)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const DbSettings s = settingsFor(base, node);
+    const DbSettings &s = o.admin;
     if (s.socket.isEmpty()) {
         env.remove(QStringLiteral("PELKORAN_DB_SOCKET"));
         env.insert(QStringLiteral("PELKORAN_DB_HOST"), s.host);
@@ -821,13 +908,13 @@ int main(int argc, char **argv)
     const AppConfig config = AppConfig::load(&error);
     if (!error.isEmpty())
         bench::die(kProgram, error);
-    const Options options = parse(app.arguments());
+    const Options options = parse(app.arguments(), config.db);
     const QString tag = QString::number(QRandomGenerator::global()->bounded(0x1000, 0xffff), 16);
 
     Building building;
     {
         Database setup(QStringLiteral("soak-setup"));
-        if (!setup.open(settingsFor(config.db, options.nodes.first())))
+        if (!setup.open(options.admin))
             bench::die(kProgram, QStringLiteral("Veritabanına bağlanılamadı: %1").arg(setup.lastError()));
         building = readBuilding(setup.handle(), options.building);
     }
@@ -835,7 +922,9 @@ int main(int argc, char **argv)
                 qUtf8Printable(tag));
     for (const Node &n : options.nodes)
         std::printf(" %s", qUtf8Printable(n.describe(config.db)));
-    std::printf("\n");
+    std::printf("\n%s\n", options.password.isEmpty()
+                              ? "istemciler yapılandırılan hesapla bağlanıyor (giriş yok)"
+                              : qUtf8Printable(QStringLiteral("istemciler %1 olarak giriş yapıyor (binanın kimliği)").arg(building.email)));
     std::fflush(stdout);
 
     Registry registry;
@@ -879,17 +968,15 @@ int main(int argc, char **argv)
                     qUtf8Printable(stats[i].lastNode.isEmpty() ? QStringLiteral("-") : stats[i].lastNode), stats[i].reconnects,
                     stats[i].lastError.isEmpty() ? "" : ", son hata: ", qUtf8Printable(stats[i].lastError.left(120)));
 
-    // The check reads from the first server that answers.
+    // The check reads as the operator, once that server answers again.
     Database check(QStringLiteral("soak-check"));
-    int checkNode = -1;
-    for (int attempt = 0; attempt < 40 && checkNode < 0; ++attempt) {
-        for (int i = 0; i < options.nodes.size() && checkNode < 0; ++i)
-            if (check.open(settingsFor(config.db, options.nodes[i])))
-                checkNode = i;
-        if (checkNode < 0)
+    bool checkOpen = false;
+    for (int attempt = 0; attempt < 40 && !checkOpen; ++attempt) {
+        checkOpen = check.open(options.admin);
+        if (!checkOpen)
             QThread::msleep(500);
     }
-    if (checkNode < 0)
+    if (!checkOpen)
         bench::die(kProgram, QStringLiteral("Denetim için bağlanılamadı: %1").arg(check.lastError()));
     // On a cluster the reads wait until this node has applied everything committed before.
     QSqlQuery(check.handle()).exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
@@ -901,13 +988,13 @@ int main(int argc, char **argv)
     }
     std::printf("sonucu bilinmeyen yazmalardan yazılmış %lld, yazılmamış %lld\n", f.unknownWritten, f.unknownNotWritten);
     std::printf("kayıp %lld, çift %lld (denetim: %s)\n", f.lost, f.duplicates,
-                qUtf8Printable(options.nodes[checkNode].describe(config.db)));
+                qUtf8Printable(describe(options.admin)));
     for (const QString &line : f.lines)
         std::printf("  %s\n", qUtf8Printable(line));
     int verdict = 0;
     if (options.runChecker) {
         std::fflush(stdout);
-        verdict = runChecker(options, config.db, options.nodes[checkNode], building.id);
+        verdict = runChecker(options, building.id);
         std::printf("scripts/check-books: %s (çıkış %d)\n",
                     verdict == 0 ? "temiz" : verdict == 1 ? "BULGU VAR" : "çalışmadı", verdict);
     }

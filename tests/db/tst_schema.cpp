@@ -90,7 +90,7 @@ private Q_SLOTS:
             QStringLiteral("A_BINA_YETKI"),
             QStringLiteral("A_DONEM"), QStringLiteral("A_FATURA"), QStringLiteral("A_FATURA_ISKAN"),
             QStringLiteral("A_FATURA_ISKAN_LOG"), QStringLiteral("A_FATURA_ISKAN_TMP"), QStringLiteral("A_FATURA_LOG"), QStringLiteral("A_GENELKOD"),
-            QStringLiteral("A_GENEL_GELIRGIDER"), QStringLiteral("A_IL"), QStringLiteral("A_ILCE"), QStringLiteral("A_KAYIT_KODU"),
+            QStringLiteral("A_GENEL_GELIRGIDER"), QStringLiteral("A_HAZIRLIK"), QStringLiteral("A_IL"), QStringLiteral("A_ILCE"), QStringLiteral("A_KAYIT_KODU"),
             QStringLiteral("A_KILIT"), QStringLiteral("A_KIMLIK"),
             QStringLiteral("A_KULLANICILAR"), QStringLiteral("A_KULLANICI_GIRIS"), QStringLiteral("A_M2"),
             QStringLiteral("A_OPTIONS"), QStringLiteral("A_PELKORAN_TANIM"), QStringLiteral("A_SEMA_VERSIYON"),
