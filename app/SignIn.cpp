@@ -42,8 +42,10 @@ SignIn::Result SignIn::run(Database &door, const DbSettings &doorSettings, Datab
     r.identity.key = key;
     r.userId = s.userId;
     r.loginRow = s.loginRow;
-    if (!building.open(r.identity.settings))
-        r.error = building.lastError();
+    // Another sign-in of the same user may have replaced this one's password meanwhile.
+    QString error;
+    if (!reopen(building, doorSettings, r.identity, &error))
+        r.error = error;
     return r;
 }
 
