@@ -183,9 +183,13 @@ private Q_SLOTS:
         }
         // Deleted as the program did before: a log row, the invoice gone, its readings kept.
         const auto drop = [&](int invoice, const QString &when) {
-            exec(db, QStringLiteral("INSERT INTO A_FATURA_LOG (T_ID, T_APARTID, T_LOG_ACIKLAMA, T_LOG_TAR)"
-                                    " VALUES (%1, %2, 'Yanlış', '%3')").arg(invoice).arg(b).arg(when));
-            exec(db, QStringLiteral("DELETE FROM A_FATURA WHERE T_ID = %1").arg(invoice));
+            SqlQuery(db, QStringLiteral("INSERT INTO A_FATURA_LOG (T_ID, T_APARTID, T_LOG_ACIKLAMA, T_LOG_TAR)"
+                                        " VALUES (:ID, :B, 'Yanlış', :TAR)"))
+                .bind(QStringLiteral("ID"), invoice)
+                .bind(QStringLiteral("B"), b)
+                .bind(QStringLiteral("TAR"), when)
+                .exec();
+            SqlQuery(db, QStringLiteral("DELETE FROM A_FATURA WHERE T_ID = :ID")).bind(QStringLiteral("ID"), invoice).exec();
         };
         drop(deleted, QStringLiteral("2026-01-11 10:00:00"));
         drop(takenAgain, QStringLiteral("2026-01-11 10:00:00"));
