@@ -10,6 +10,7 @@
 #include "ui/conventions/ScreenFit.h"
 #include "ui/conventions/KeyConventions.h"
 #include "app/dashboard/Dashboard.h"
+#include "app/history/DeletedMovements.h"
 #include "app/history/History.h"
 #include "app/signup/SignUpPanel.h"
 #include "sms/GatewayClient.h"
@@ -316,6 +317,10 @@ void TFrmAnaform::buildSignedInPanels()
     DateBas = m_history->dateBas();
     DateBit = m_history->dateBit();
     Page->addTab(history, QStringLiteral("İki Tarih Arası Hareket Sorgulama"));
+    auto *deleted = new QWidget(Page);
+    deleted->setObjectName(QStringLiteral("TabSilinenHareketler"));
+    m_deleted = new DeletedMovements(m_ctx, deleted);
+    Page->addTab(deleted, QStringLiteral("Silinen Hareketler"));
     lower->addWidget(Page);
 
     m_dashboard = new Dashboard(m_ctx, PGenelUst, upcoming);
@@ -685,6 +690,7 @@ void TFrmAnaform::signIn()
     showSignedIn();
     m_dashboard->loadSessionTexts();
     m_history->hideList();
+    m_deleted->hideList();
     m_ctx.ui.welcome(QStringLiteral("Sistem Açılışı"), QString(), QStringLiteral("Hoşgeldin"), s.girisBilgileri.KULLANICIADI);
     BtnBilgiClick();
     if (s.pelkoranBilgi.APART_YARDIM == 0)

@@ -17,6 +17,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class Dashboard;
+class DeletedMovements;
 class History;
 class SignUpPanel;
 class SingleInstanceGuard;
@@ -128,4 +129,5 @@ private:
     QTimer *TimPing = nullptr;
     Dashboard *m_dashboard = nullptr;
     History *m_history = nullptr;
+    DeletedMovements *m_deleted = nullptr;
 };
