@@ -40,6 +40,7 @@ void forEachInt(AppConfig &c, F &&f)
     f("database", "port", "PELKORAN_DB_PORT", c.db.port);
     f("database", "connect_timeout", "PELKORAN_DB_CONNECT_TIMEOUT", c.db.connectTimeoutSeconds);
     f("database", "read_timeout", "PELKORAN_DB_READ_TIMEOUT", c.db.readTimeoutSeconds);
+    f("database", "report_read_timeout", "PELKORAN_DB_REPORT_READ_TIMEOUT", c.db.reportReadTimeoutSeconds);
 }
 
 QString mask(const QString &secret)

@@ -19,6 +19,8 @@ struct DbSettings {
     // How long one read or write may wait for the server (the client library tries three
     // times): a frozen server or cluster node ends the statement instead of the screen.
     int readTimeoutSeconds = 60;
+    // The same for a long report (LongRead): years of a large building may take minutes.
+    int reportReadTimeoutSeconds = 600;
     // TLS to a central server: with a CA file the server's certificate and host name are
     // verified; a client certificate and key only when the server asks for one.
     QString sslCa;

@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include <QHostAddress>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QSqlDriver>
@@ -68,7 +69,58 @@ void forgetGone(const QString &connectionName)
     gone().remove(connectionName);
 }
 
+// The read limits each open connection was given: the normal one and the long reports'.
+struct ReadLimits {
+    int normal = 0;
+    int report = 0;
+};
+QMutex limitsMutex;
+QHash<QString, ReadLimits> &readLimits()
+{
+    static QHash<QString, ReadLimits> limits;
+    return limits;
+}
+
+// The client library takes the read limit at connect; on an open session it is changed on
+// the session's socket itself. Whole seconds; 0 or less waits without end.
+void setReadTimeout(const QSqlDatabase &db, int seconds)
+{
+    if (!db.isOpen() || !db.driver())
+        return;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "MYSQL*") != 0 && qstrcmp(h.typeName(), "st_mysql*") != 0))
+        return;
+    MYSQL *mysql = *static_cast<MYSQL *const *>(h.constData());
+    if (!mysql)
+        return;
+    // Kept for a reconnection by the library too. (The Qt plugin links the library; this
+    // program reaches it only through the handle, hence the fields rather than calls.)
+    mysql->options.read_timeout = seconds > 0 ? unsigned(seconds) : 0;
+    MARIADB_PVIO *pvio = mysql->net.pvio;
+    if (pvio && pvio->methods && pvio->methods->set_timeout)
+        pvio->methods->set_timeout(pvio, PVIO_READ_TIMEOUT, seconds > 0 ? seconds : 0);
+}
+
 } // namespace
+
+LongRead::LongRead(const QSqlDatabase &db) : m_db(db)
+{
+    ReadLimits limits;
+    {
+        QMutexLocker lock(&limitsMutex);
+        limits = readLimits().value(db.connectionName());
+    }
+    if (limits.normal <= 0 || limits.report <= limits.normal)
+        return;
+    m_normalSeconds = limits.normal;
+    setReadTimeout(m_db, limits.report);
+}
+
+LongRead::~LongRead()
+{
+    if (m_normalSeconds > 0)
+        setReadTimeout(m_db, m_normalSeconds);
+}
 
 bool Database::wentAway(const QString &connectionName)
 {
@@ -187,6 +239,10 @@ bool Database::open(const DbSettings &s) noexcept
             return false;
         }
         forgetGone(m_name);
+        {
+            QMutexLocker lock(&limitsMutex);
+            readLimits().insert(m_name, {s.readTimeoutSeconds, s.reportReadTimeoutSeconds});
+        }
         return true;
     } catch (...) {
         m_lastError = QStringLiteral("Veritabanı bağlantısı açılamadı.");

@@ -45,3 +45,18 @@ private:
     QString m_lastError;
     int m_lastNativeError = 0;
 };
+
+// Around one long report: the connection waits up to the report limit of its settings
+// (report_read_timeout) for the server instead of the normal read limit, and the normal one
+// holds again when this ends. A connection not opened by Database keeps its limit.
+class LongRead {
+public:
+    explicit LongRead(const QSqlDatabase &db);
+    ~LongRead();
+    LongRead(const LongRead &) = delete;
+    LongRead &operator=(const LongRead &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    int m_normalSeconds = 0;
+};

@@ -2,6 +2,7 @@
 
 #include "ui/conventions/AmountText.h"
 #include "db/NaturalOrder.h"
+#include "db/Database.h"
 #include "db/SqlQuery.h"
 #include "reports/PeriodRules.h"
 
@@ -105,6 +106,8 @@ ResultSet memberList(const QSqlDatabase &db, int apartId)
 
 ResultSet balances(const QSqlDatabase &db, int apartId, bool currentOnly)
 {
+    // Every member or every movement of the building over years: a report's own read limit.
+    const LongRead longer(db);
     SqlQuery q(db, QStringLiteral(
                        "SELECT D.T_KAT, B.T_BLOKADI, B.T_KAPINO, B.ADISOYADI, B.UYEAKTIF, B.BORC, B.ODEME, B.KALAN,"
                        "       CASE WHEN B.UYEAKTIF = 0 THEN 'Ayrılış Yapıp Borcu Olan Üyeler' END DURUM,"
@@ -203,6 +206,8 @@ ResultSet runningStatement(const QSqlDatabase &db, int apartId, const Member &me
 ResultSet incomeExpense(const QSqlDatabase &db, int apartId, IncomeExpenseForm form, bool dated, const QDate &from,
                         const QDate &to)
 {
+    // Every member or every movement of the building over years: a report's own read limit.
+    const LongRead longer(db);
     SqlQuery q(db, QStringLiteral(
                        "SELECT KURV.* FROM ("
                        "  SELECT 'Pelkoran' APUYE, AH.T_TUR TUR,"

@@ -110,6 +110,32 @@ private Q_SLOTS:
         QVERIFY(!db.wentAway());
         QCOMPARE(sqlScalar(db.handle(), QStringLiteral("SELECT 3")).toInt(), 3);
     }
+
+    // A long report waits for the server up to its own limit; before and after it the
+    // normal limit holds on the same connection.
+    void longReportHasItsOwnLimit()
+    {
+        DbSettings s = t->adminSettings();
+        s.readTimeoutSeconds = 1;
+        s.reportReadTimeoutSeconds = 15;
+        Database db(QStringLiteral("report"));
+        QVERIFY2(db.open(s), qPrintable(db.lastError()));
+        {
+            const LongRead longer(db.handle());
+            QCOMPARE(sqlScalar(db.handle(), QStringLiteral("SELECT SLEEP(5) + 1")).toInt(), 1);
+        }
+        QElapsedTimer waited;
+        waited.start();
+        int code = 0;
+        try {
+            sqlScalar(db.handle(), QStringLiteral("SELECT SLEEP(8)"));
+        } catch (const DbError &e) {
+            code = e.nativeCode();
+        }
+        QVERIFY2(Database::isConnectionLost(code), qPrintable(QString::number(code)));
+        QVERIFY(waited.elapsed() < 7000);
+        QVERIFY(db.wentAway());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReadTimeout)
