@@ -23,14 +23,14 @@ enum Column {
 };
 
 // Base widths for 1366 pixels; the columns shrink in proportion on a narrower screen.
-const QList<int> kWidths = {115, 120, 150, 90, 0, 70, 80, 110, 150, 80, 150, 80};
+const QList<int> kWidths = {125, 120, 140, 90, 0, 70, 80, 110, 150, 80, 150, 80};
 
 constexpr int kMaxDays = 366;
 
 QVariant cellOf(const DeletedMovementsStore::Deletion &d, int column)
 {
     switch (column) {
-    case SILINME: return d.deletedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    case SILINME: return d.deletedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     case SILEN: return d.deletedBy;
     case NEDEN: return d.reason;
     case BILGISAYAR: return d.computer;

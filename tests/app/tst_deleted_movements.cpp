@@ -118,7 +118,7 @@ private Q_SLOTS:
             .exec();
         QVERIFY(expense > debt && ownerPayment > debt && expense > ownerPayment);
 
-        const QString at = today.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" 09:00:00");
+        const QString at = today.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" 09:00");
         const QStringList expected = {
             at + QStringLiteral("|Şükrü Yönetici|Yanlış 'daire'|MUHASEBE-PC|Pelkoran|Gider|||350,25|Bakım|07.03.2026"),
             at + QStringLiteral("|Sunucu yöneticisi|Mükerrer|SUNUCU|Üye|Ödeme|Ödeme|Hasan Mülk|90,00|Ödeme|05.03.2026"),

@@ -71,6 +71,32 @@ sql -e "SET @b := (SELECT MIN(T_ID) FROM A_PELKORAN_TANIM WHERE T_ID > 0); SET @
         UPDATE A_PELKORAN_TANIM SET T_HAREKETID = @h + 2 WHERE T_ID = @b"
 check || { cat "$tmp/out"; fail "aynı saniyede silinen gider kasayı eksi gösterdi"; }
 
+# An income deleted after an expense held the cash up when the expense was made: no finding.
+# An income already deleted when an expense was made did not: the expense is named. (Times
+# after the cases above, in the order of the ids, as the server gives them.)
+sql -e "SET @b := (SELECT MIN(T_ID) FROM A_PELKORAN_TANIM WHERE T_ID > 0);
+        SET @k := (SELECT KALAN FROM A_GENEL_GELIRGIDER WHERE T_ID = @b);
+        SET @h := (SELECT T_HAREKETID FROM A_PELKORAN_TANIM WHERE T_ID = @b);
+        INSERT INTO A_APART_HAREKET_LOG (T_HAREKETID, T_APARTID, T_TUR, T_TUR_DETAY, T_TUTAR, T_ODEMETAR, T_CREATETAR, T_LOG_TAR)
+          VALUES (@h + 1, @b, 0, 1, 300, CURDATE(), NOW() + INTERVAL 1 MINUTE, NOW() + INTERVAL 3 MINUTE);
+        INSERT INTO A_APART_HAREKET (T_HAREKETID, T_APARTID, T_TUR, T_TUR_DETAY, T_TUTAR, T_ODEMETAR, T_CREATETAR)
+          VALUES (@h + 2, @b, 1, 1, @k + 300, CURDATE(), NOW() + INTERVAL 2 MINUTE);
+        UPDATE A_PELKORAN_TANIM SET T_HAREKETID = @h + 2 WHERE T_ID = @b"
+check || { cat "$tmp/out"; fail "sonradan silinen gelir kasayı eksi gösterdi"; }
+sql -e "SET @b := (SELECT MIN(T_ID) FROM A_PELKORAN_TANIM WHERE T_ID > 0);
+        SET @h := (SELECT T_HAREKETID FROM A_PELKORAN_TANIM WHERE T_ID = @b);
+        INSERT INTO A_APART_HAREKET (T_HAREKETID, T_APARTID, T_TUR, T_TUR_DETAY, T_TUTAR, T_ODEMETAR, T_CREATETAR)
+          VALUES (@h + 1, @b, 0, 1, 300, CURDATE(), NOW() + INTERVAL 4 MINUTE);
+        INSERT INTO A_APART_HAREKET_LOG (T_HAREKETID, T_APARTID, T_TUR, T_TUR_DETAY, T_TUTAR, T_ODEMETAR, T_CREATETAR, T_LOG_TAR)
+          VALUES (@h + 2, @b, 0, 1, 40, CURDATE(), NOW() + INTERVAL 5 MINUTE, NOW() + INTERVAL 6 MINUTE);
+        INSERT INTO A_APART_HAREKET (T_HAREKETID, T_APARTID, T_TUR, T_TUR_DETAY, T_TUTAR, T_ODEMETAR, T_CREATETAR)
+          VALUES (@h + 3, @b, 1, 1, 40, CURDATE(), NOW() + INTERVAL 7 MINUTE);
+        UPDATE A_PELKORAN_TANIM SET T_HAREKETID = @h + 3 WHERE T_ID = @b"
+status=0
+check || status=$?
+[[ $status == 1 ]] && grep -q "(40.00) kasayı -40.00 yaptı" "$tmp/out" || { cat "$tmp/out"; fail "önceden silinen gelir kasayı tuttu"; }
+[[ $(grep -c "kasayı" "$tmp/out") == 1 ]] || { cat "$tmp/out"; fail "fazla kasa bulgusu"; }
+
 # A checker that cannot reach its database says so with its own exit code.
 status=0
 PELKORAN_DB_NAME=yok_$$ "$src/scripts/check-books" >"$tmp/out" 2>&1 || status=$?
