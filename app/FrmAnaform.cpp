@@ -316,9 +316,12 @@ void TFrmAnaform::buildSignedInPanels()
     DateBas = m_history->dateBas();
     DateBit = m_history->dateBit();
     Page->addTab(history, QStringLiteral("İki Tarih Arası Hareket Sorgulama"));
+    auto *charts = new QWidget(Page);
+    charts->setObjectName(QStringLiteral("TabGrafikler"));
+    Page->addTab(charts, QStringLiteral("Grafikler"));
     lower->addWidget(Page);
 
-    m_dashboard = new Dashboard(m_ctx, PGenelUst, upcoming);
+    m_dashboard = new Dashboard(m_ctx, PGenelUst, upcoming, charts);
     m_dashboard->openHelp = [this] { tileClicked(QStringLiteral("TFrmYardim")); };
     m_dashboard->openIncome = [this] { tileClicked(QStringLiteral("TFrmGelir")); };
     m_dashboard->openExpense = [this] { tileClicked(QStringLiteral("TFrmGider")); };

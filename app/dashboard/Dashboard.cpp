@@ -75,11 +75,12 @@ QFrame *box(QWidget *parent, const QString &caption, QLabel *value, const char *
 
 } // namespace
 
-Dashboard::Dashboard(AppContext &ctx, QWidget *strip, QWidget *tab) : QObject(strip), m_ctx(ctx)
+Dashboard::Dashboard(AppContext &ctx, QWidget *strip, QWidget *tab, QWidget *charts) : QObject(strip), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Dashboard"));
     buildStrip(strip);
     buildTab(tab);
+    buildCharts(charts);
 }
 
 void Dashboard::buildStrip(QWidget *strip)
@@ -150,10 +151,7 @@ void Dashboard::buildStrip(QWidget *strip)
 
 void Dashboard::buildTab(QWidget *tab)
 {
-    auto *page = new QVBoxLayout(tab);
-    auto *layout = new QHBoxLayout;
-    page->addLayout(layout, 2);
-    page->addWidget(buildCharts(tab), 3);
+    auto *layout = new QHBoxLayout(tab);
 
     auto *GYaklasanOdemeler = new QGroupBox(QStringLiteral("Site- Pelkoranın Yaklaşan Ödemeleri"), tab);
     GYaklasanOdemeler->setObjectName(QStringLiteral("GYaklasanOdemeler"));
@@ -284,6 +282,9 @@ QChartView *chartView(QWidget *parent, const char *name, const QString &title)
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
+    // The axes' numbers as a Turkish reader writes them (15.000).
+    chart->setLocale(QLocale(QLocale::Turkish));
+    chart->setLocalizeNumbers(true);
     auto *view = new QChartView(chart, parent);
     view->setObjectName(QLatin1String(name));
     view->setRenderHint(QPainter::Antialiasing);
@@ -305,16 +306,13 @@ QValueAxis *liraAxis(double low, double high)
 
 } // namespace
 
-QWidget *Dashboard::buildCharts(QWidget *tab)
+void Dashboard::buildCharts(QWidget *tab)
 {
-    auto *box = new QWidget(tab);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    ChartAylar = chartView(box, "ChartAylar", QStringLiteral("Son 12 Ay: Gelir, Gider ve Kasa"));
-    ChartBorclar = chartView(box, "ChartBorclar", QStringLiteral("En Büyük 10 Borç (ekstre için tıklayın)"));
-    row->addWidget(ChartAylar, 3);
-    row->addWidget(ChartBorclar, 2);
-    return box;
+    auto *row = new QHBoxLayout(tab);
+    ChartAylar = chartView(tab, "ChartAylar", QStringLiteral("Son 12 Ay: Gelir, Gider ve Kasa"));
+    ChartBorclar = chartView(tab, "ChartBorclar", QStringLiteral("En Büyük 10 Borç (ekstresi için çubuğa tıklayın)"));
+    row->addWidget(ChartAylar, 4);
+    row->addWidget(ChartBorclar, 3);
 }
 
 void Dashboard::refreshCharts()
@@ -356,6 +354,7 @@ void Dashboard::refreshCharts()
     chart->addSeries(cash);
     auto *monthsAxis = new QBarCategoryAxis;
     monthsAxis->append(names);
+    monthsAxis->setTruncateLabels(false);
     chart->addAxis(monthsAxis, Qt::AlignBottom);
     QValueAxis *amounts = liraAxis(low, high);
     chart->addAxis(amounts, Qt::AlignLeft);
@@ -376,18 +375,22 @@ void Dashboard::refreshCharts()
     for (qsizetype i = m_debts.size() - 1; i >= 0; --i) {
         const DashboardStore::Debt &d = m_debts.at(i);
         *owed << lira(d.owed);
-        accounts << QStringLiteral("%1 %2 %3").arg(d.blockName, d.door, d.name.left(22));
+        // Short enough for the axis at 1280 pixels: the owner's own account by its owner.
+        QString name = d.name;
+        if (d.memberId == 0)
+            name.replace(QStringLiteral("Ev Sahibinin Borcu - "), QStringLiteral("Ev sahibi "));
+        accounts << QStringLiteral("%1 %2 %3: %4").arg(d.blockName, d.door, name.left(20), formatAmount(d.owed));
         most = std::max(most, lira(d.owed));
     }
     connect(owed, &QBarSet::clicked, this, [this](int index) { DebtBarClick(int(m_debts.size()) - 1 - index); });
     auto *debtBars = new QHorizontalBarSeries;
     debtBars->append(owed);
-    debtBars->setLabelsVisible(true);
-    debtBars->setLabelsFormat(QStringLiteral("@value"));
     chart->addSeries(debtBars);
     chart->legend()->hide();
     auto *accountAxis = new QBarCategoryAxis;
     accountAxis->append(accounts);
+    // The names are what the list is read by: never cut to "...".
+    accountAxis->setTruncateLabels(false);
     chart->addAxis(accountAxis, Qt::AlignLeft);
     QValueAxis *owedAxis = liraAxis(0, most * 1.15);
     chart->addAxis(owedAxis, Qt::AlignBottom);

@@ -24,8 +24,9 @@ class QBarSet;
 class Dashboard : public QObject {
     Q_OBJECT
 public:
-    // Builds the strip's boxes into `strip` and the tab's groups into `tab`.
-    Dashboard(AppContext &ctx, QWidget *strip, QWidget *tab);
+    // Builds the strip's boxes into `strip`, the tab's groups into `tab` and the charts into
+    // `charts`.
+    Dashboard(AppContext &ctx, QWidget *strip, QWidget *tab, QWidget *charts);
 
     // What the strip's boxes open.
     std::function<void()> openIncome;
@@ -57,7 +58,7 @@ protected:
 private:
     void buildStrip(QWidget *strip);
     void buildTab(QWidget *tab);
-    QWidget *buildCharts(QWidget *tab);
+    void buildCharts(QWidget *tab);
     void cutNoteToLimit();
     enum class NoteSave { Reported, Quiet };
     bool saveNote(const QString &note, NoteSave how);

@@ -440,8 +440,8 @@ private Q_SLOTS:
         QCOMPARE(barValues(owed), (QStringList{"300.00", "400.00", "500.00", "600.00", "700.00", "800.00", "900.00",
                                                "1000.00", "1100.00", "1150.00"}));
         auto *names = qobject_cast<QBarCategoryAxis *>(debts->axes(Qt::Vertical).at(0));
-        QCOMPARE(names->categories().last(), QStringLiteral("A 12 Sakin 12"));
-        QCOMPARE(names->categories().first(), QStringLiteral("A 3 Sakin 3"));
+        QCOMPARE(names->categories().last(), QStringLiteral("A 12 Sakin 12: 1.150,00"));
+        QCOMPARE(names->categories().first(), QStringLiteral("A 3 Sakin 3: 300,00"));
 
         // A click on the top bar opens that account's running statement.
         Q_EMIT owed->clicked(owed->count() - 1);
