@@ -321,9 +321,12 @@ void TFrmAnaform::buildSignedInPanels()
     deleted->setObjectName(QStringLiteral("TabSilinenHareketler"));
     m_deleted = new DeletedMovements(m_ctx, deleted);
     Page->addTab(deleted, QStringLiteral("Silinen Hareketler"));
+    auto *charts = new QWidget(Page);
+    charts->setObjectName(QStringLiteral("TabGrafikler"));
+    Page->addTab(charts, QStringLiteral("Grafikler"));
     lower->addWidget(Page);
 
-    m_dashboard = new Dashboard(m_ctx, PGenelUst, upcoming);
+    m_dashboard = new Dashboard(m_ctx, PGenelUst, upcoming, charts);
     m_dashboard->openHelp = [this] { tileClicked(QStringLiteral("TFrmYardim")); };
     m_dashboard->openIncome = [this] { tileClicked(QStringLiteral("TFrmGelir")); };
     m_dashboard->openExpense = [this] { tileClicked(QStringLiteral("TFrmGider")); };

@@ -7,7 +7,9 @@
 //   payments screen's account list: the accounts' totals read bare, IncomeStore::accounts, the
 //   list's refresh to its painted grid;
 //   the residents' unit overview and the dues screen's flats: the units read bare by key, the
-//   store, the screen's reload to its painted grid.
+//   store, the screen's reload to its painted grid;
+//   the SMS page's two lists (debtors, owners for the meeting call): the owing accounts' totals
+//   or the units read bare, the store, choosing the message kind to its painted grid.
 // It also reports the program's resident memory after the big history. Not a test: see
 // bench/README.md.
 
@@ -22,10 +24,13 @@
 #include "ledger/FrmAidatFatura.h"
 #include "ledger/FrmGelir.h"
 #include "ledger/IncomeStore.h"
+#include "sms/SmsPage.h"
+#include "sms/SmsStore.h"
 #include "bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QRadioButton>
 #include <QTableView>
 
 #include <algorithm>
@@ -122,6 +127,15 @@ void run(Database &database, Building &b, int rounds)
     TFrmGelir payments(ctx);
     TFrmUyeGirisi residents(ctx);
     TFrmAidatFatura dues(ctx);
+    SmsPage sms(ctx);
+    // The kind is set as a click sets it (setChecked alone runs no handler), then its handler.
+    const auto chooseKind = [&sms](const char *radio) {
+        auto *button = sms.findChild<QRadioButton *>(QLatin1String(radio));
+        if (!button)
+            bench::die(kProgram, QStringLiteral("%1 yok").arg(QLatin1String(radio)));
+        button->setChecked(true);
+        sms.RadioMesajTuruClick();
+    };
     const int id = b.id;
     b.lists = {
         {"hareket sorgulama, 180 gün", [&] { bench::historyFetchFloor(db, id, from, to); },
@@ -133,6 +147,10 @@ void run(Database &database, Building &b, int rounds)
          [&] { residents.BtnBlokDaireYenileClick(); }, shown(&residents), gridOf(&residents, "Grid_blokdaire")},
         {"aidat: daire listesi", [&] { fetchAll(db, kUnitsFloor, id); }, [&] { ChargeStore::flatsOutsideBasket(db, id); },
          [&] { dues.BtnSolClick(); }, shown(&dues), gridOf(&dues, "DBGridTumUye")},
+        {"sms: borçlular", [&] { fetchAll(db, kAccountsFloor, id); }, [&] { SmsStore::debtRecipients(db, id); },
+         [&] { chooseKind("RadioMesajTuruBorc"); }, shown(&sms), gridOf(&sms, "DBGridSmsUyeListesi")},
+        {"sms: toplantı, mülk sahipleri", [&] { fetchAll(db, kUnitsFloor, id); }, [&] { SmsStore::meetingRecipients(db, id); },
+         [&] { chooseKind("RadioMesajTuruToplanti"); }, shown(&sms), gridOf(&sms, "DBGridSmsUyeListesi")},
     };
 
     b.residentBefore = bench::residentMb();
@@ -141,6 +159,8 @@ void run(Database &database, Building &b, int rounds)
             const double f = bench::timed(list.floor);
             const double s = bench::timed(list.store);
             const double c = clickToPaint(list.window, list.click);
+            // Counted as the click left the grid: the SMS page's two lists share one grid.
+            list.rows = list.grid->model() ? list.grid->model()->rowCount() : 0;
             if (round == -2 && &list == &b.lists.front())
                 b.residentAfterHistory = bench::residentMb();
             if (round < 0)
@@ -151,7 +171,6 @@ void run(Database &database, Building &b, int rounds)
         }
     }
     for (List &list : b.lists) {
-        list.rows = list.grid->model() ? list.grid->model()->rowCount() : 0;
         // The screens and what the steps refer to end with this function.
         list.floor = list.store = list.click = nullptr;
         list.window = nullptr;

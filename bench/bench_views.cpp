@@ -33,7 +33,14 @@ const QString kOwedSql = QStringLiteral(
 
 const QString kCashSql = QStringLiteral("SELECT A.KALAN FROM A_GENEL_GELIRGIDER A WHERE A.T_ID = :APARTID");
 
+// The unit counts and unpaid invoices as the dashboard reads them: the building's kept row.
 const QString kCountsSql = QStringLiteral(
+    "SELECT NVL(O.T_DAIRE, 0) AS DAIRE, NVL(O.T_ISYERI, 0) AS ISYERI, NVL(O.T_EVSAHIBI, 0) AS EVSAHIBI,"
+    "       NVL(O.T_KIRACI, 0) AS KIRACI, NVL(O.T_BOS, 0) AS BOS, NVL(O.T_ODEME_BEK_FAT, 0) AS ODEME_BEK_FAT"
+    "  FROM A_PELKORAN_TANIM T LEFT JOIN A_PELKORAN_OZET O ON O.T_APARTID = T.T_ID WHERE T.T_ID = :APARTID");
+
+// The same counted from the rows, as the dashboard did before the kept row.
+const QString kCountsCheckSql = QStringLiteral(
     "SELECT (SELECT COUNT(D.T_SIRA) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = T.T_ID AND D.T_KULLANIMTURU = 1) AS DAIRE,"
     "       (SELECT COUNT(D.T_SIRA) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = T.T_ID AND D.T_KULLANIMTURU = 2) AS ISYERI,"
     "       (SELECT COUNT(U.T_SIRA) FROM A_UYE U WHERE U.T_APARTID = T.T_ID AND U.T_AKTIF = 1"
@@ -53,6 +60,27 @@ const QString kOwedTotalsSql = QStringLiteral(
 
 // The dashboard's own statement, exactly as the program sends it.
 const QString kDashboardSql = DashboardStore::figuresStatement();
+
+// The dashboard's statement before the kept row and months (nine views instead of four),
+// timed beside it for comparison; it gives the same figures.
+const QString kDashboardCountingSql = QStringLiteral(
+    "SELECT T.T_PELKORAN_ADI,"
+    " (SELECT COUNT(D.T_SIRA) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = T.T_ID AND D.T_KULLANIMTURU = 1) AS DAIRE,"
+    " (SELECT COUNT(D.T_SIRA) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = T.T_ID AND D.T_KULLANIMTURU = 2) AS ISYERI,"
+    " (SELECT COUNT(U.T_SIRA) FROM A_UYE U WHERE U.T_APARTID = T.T_ID AND U.T_AKTIF = 1"
+    "   AND U.T_MULKIYET_SAHIBI_OTURUYOR = 1) AS EVSAHIBI,"
+    " (SELECT COUNT(U.T_SIRA) FROM A_UYE U WHERE U.T_APARTID = T.T_ID AND U.T_AKTIF = 1"
+    "   AND U.T_MULKIYET_SAHIBI_OTURUYOR = 0) AS KIRACI,"
+    " (SELECT COUNT(D.T_SIRA) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = T.T_ID"
+    "   AND (D.T_OTURAN_UYEID IS NULL OR D.T_OTURAN_UYEID = 0)) AS BOS,"
+    " (SELECT NVL(SUM(CASE WHEN A.T_TUR = 0 THEN A.T_TUTAR ELSE -A.T_TUTAR END), 0) FROM A_APART_HAREKET A"
+    "   WHERE A.T_APARTID = T.T_ID) + KK.U_GELIR AS MEVCUT_TL,"
+    " KK.UYELERDEN_GELECEK,"
+    " (SELECT NVL(SUM(F.T_FATURA_TUTAR), 0) FROM A_FATURA F WHERE F.T_APARTID = T.T_ID AND F.T_ODENDIMI = 0) AS ODEME_BEK_FAT"
+    " FROM A_PELKORAN_TANIM T"
+    " CROSS JOIN (SELECT NVL(SUM(CASE WHEN K.T_BORC > K.T_ODEME THEN K.T_BORC - K.T_ODEME ELSE 0 END), 0)"
+    "   AS UYELERDEN_GELECEK, NVL(SUM(K.T_ODEME), 0) AS U_GELIR FROM A_UYE_BAKIYE K WHERE K.T_APARTID = :APARTID) KK"
+    " WHERE T.T_ID = :APARTID");
 
 // The same figures straight from the tables, without the views.
 const QString kOwedCheckSql = QStringLiteral(
@@ -85,7 +113,9 @@ const std::vector<Query> &queries()
         {"a_uye_borcodeme", QStringLiteral("(a) UYE_BORCODEME alacak"), kOwedSql, true},
         {"b_genel_gelirgider", QStringLiteral("(b) A_GENEL_GELIRGIDER kasa"), kCashSql, true},
         {"c_unit_counts", QStringLiteral("(c) birim sayıları, fatura"), kCountsSql, true},
+        {"c0_unit_counts_counted", QStringLiteral("(c0) birimler sayılarak"), kCountsCheckSql, false},
         {"e_dashboard_statement", QStringLiteral("(e) panonun tüm sorgusu"), kDashboardSql, false},
+        {"e0_dashboard_counting", QStringLiteral("(e0) pano, satırlar sayılarak"), kDashboardCountingSql, false},
         {"g_owed_totals_floor", QStringLiteral("(g) taban: hesap toplamları"), kOwedTotalsSql, false},
     };
     return list;
@@ -192,14 +222,17 @@ void checkFigures(const QSqlDatabase &db, const Building &b)
 
     const QStringList counts = firstRow(db, kCountsSql, b.id);
     const QStringList units = firstRow(db, kUnitsSql, b.id);
-    if (counts.at(0).toInt() + counts.at(1).toInt() != units.at(0).toInt() || counts.at(4) != units.at(1))
+    const QStringList counted = firstRow(db, kCountsCheckSql, b.id);
+    if (counts.at(0).toInt() + counts.at(1).toInt() != units.at(0).toInt() || counts.at(4) != units.at(1)
+        || counts.mid(0, 5) != counted.mid(0, 5)
+        || money(counts.at(5), QStringLiteral("(c)")) != money(counted.at(5), QStringLiteral("(c) denetimi")))
         die(QStringLiteral("Bina %1: birim sayıları (%2) tablo ile (%3) uyuşmuyor.")
-                .arg(b.id).arg(counts.join(QLatin1Char(',')), units.join(QLatin1Char(','))));
+                .arg(b.id).arg(counts.join(QLatin1Char(',')), (units + counted).join(QLatin1Char(','))));
 
     const QStringList dashboard = firstRow(db, kDashboardSql, b.id);
     const QStringList expected = QStringList{firstRow(db, kFloorSql, b.id).at(0)} + counts.mid(0, 5)
                                  + QStringList{cash, owed, counts.at(5)};
-    if (dashboard != expected)
+    if (dashboard != expected || firstRow(db, kDashboardCountingSql, b.id) != expected)
         die(QStringLiteral("Bina %1: panonun sorgusu (%2) ayrı sorgularla (%3) uyuşmuyor.")
                 .arg(b.id).arg(dashboard.join(QLatin1Char('|')), expected.join(QLatin1Char('|'))));
 
@@ -291,6 +324,27 @@ int main(int argc, char **argv)
                 runQuery(state, timedDb, sql, id);
             })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
         }
+        // The charts' statements one by one, then all the dashboard sends on a refresh: the
+        // figures, the twelve months and the ten largest debts.
+        const std::string months = b.role + "/h_chart_months";
+        benchmark::RegisterBenchmark(months.c_str(), [&timedDb, id = b.id](benchmark::State &state) {
+            const QDate today = QDate::currentDate();
+            bench::timeRows(state, [&] { return DashboardStore::months(timedDb.handle(), id, today.addMonths(-11), today).size(); });
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
+        const std::string debts = b.role + "/i_chart_debts";
+        benchmark::RegisterBenchmark(debts.c_str(), [&timedDb, id = b.id](benchmark::State &state) {
+            bench::timeRows(state, [&] { return DashboardStore::largestDebts(timedDb.handle(), id, 10).size(); });
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
+        const std::string refresh = b.role + "/p_dashboard_refresh";
+        benchmark::RegisterBenchmark(refresh.c_str(), [&timedDb, id = b.id](benchmark::State &state) {
+            const QDate today = QDate::currentDate();
+            bench::timeRows(state, [&] {
+                const DashboardStore::Figures f = DashboardStore::figures(timedDb.handle(), id);
+                benchmark::DoNotOptimize(f.flats);
+                return DashboardStore::months(timedDb.handle(), id, today.addMonths(-11), today).size()
+                       + DashboardStore::largestDebts(timedDb.handle(), id, 10).size();
+            });
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
         const std::string historyFloor = b.role + "/f0_history_fetch_floor";
         benchmark::RegisterBenchmark(historyFloor.c_str(), [&timedDb, id = b.id](benchmark::State &state) {
             runHistoryFloor(state, timedDb, id);
@@ -346,6 +400,8 @@ int main(int argc, char **argv)
                         floor, ms / floor, fast, fastFloor, fastFloor > 0 ? fast / fastFloor : 0.0, qUtf8Printable(verdict));
         };
         compare(QStringLiteral("(e) pano / (g) hesap toplamı"), "e_dashboard_statement", "g_owed_totals_floor", 2, QStringLiteral("x"));
+        compare(QStringLiteral("(p) pano ve grafikler / (g)"), "p_dashboard_refresh", "g_owed_totals_floor", 2, QStringLiteral("x"));
+        compare(QStringLiteral("(e0) sayarak / (g)"), "e0_dashboard_counting", "g_owed_totals_floor", 2, QStringLiteral("x"));
         compare(QStringLiteral("(f) 180 gün / (f0) ham okuma"), "f_history_180_days", "f0_history_fetch_floor",
                 envInt(env, "PELKORAN_BENCH_HISTORY_TARGET_MS", 100), QStringLiteral("ms"));
     }

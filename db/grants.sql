@@ -24,7 +24,8 @@ GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_kayit_sms_log` TO @ACCOUNT@;
 GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_kayit` TO @ACCOUNT@;
 
 -- Read only: the published update, the schema version, the shared reference lists, the
--- refused phone numbers (filled outside the program), and the balances kept by triggers.
+-- refused phone numbers (filled outside the program), and the balances and the dashboard's
+-- figures kept by triggers.
 BUILDING SELECT ON A_OPTIONS;
 BUILDING SELECT ON A_SEMA_VERSIYON;
 BUILDING SELECT ON A_IL;
@@ -34,6 +35,8 @@ BUILDING SELECT ON QKZ_GENELKOD;
 BUILDING SELECT ON A_DONEM;
 BUILDING SELECT ON SMS_ENGEL;
 BUILDING SELECT ON A_UYE_BAKIYE WHERE T_APARTID = @BINA@;
+BUILDING SELECT ON A_PELKORAN_OZET WHERE T_APARTID = @BINA@;
+BUILDING SELECT ON A_PELKORAN_AYLIK WHERE T_APARTID = @BINA@;
 
 -- The invoices' id lock: taking it counts up its one number and moves the invoice id on
 -- (a trigger); nothing else of it can change.

@@ -9,8 +9,24 @@
 #include "ui/conventions/KeyConventions.h"
 #include "app/dashboard/DashboardStore.h"
 #include "db/Database.h"
+#include "reports/Layouts.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportStore.h"
+
+#include <QGraphicsLayout>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QHorizontalBarSeries>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 
 #include <QComboBox>
+#include <algorithm>
+#include <QDateTime>
+#include <QLocale>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -59,11 +75,12 @@ QFrame *box(QWidget *parent, const QString &caption, QLabel *value, const char *
 
 } // namespace
 
-Dashboard::Dashboard(AppContext &ctx, QWidget *strip, QWidget *tab) : QObject(strip), m_ctx(ctx)
+Dashboard::Dashboard(AppContext &ctx, QWidget *strip, QWidget *tab, QWidget *charts) : QObject(strip), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Dashboard"));
     buildStrip(strip);
     buildTab(tab);
+    buildCharts(charts);
 }
 
 void Dashboard::buildStrip(QWidget *strip)
@@ -254,6 +271,148 @@ void Dashboard::loadSessionTexts()
     I_sistemmesaj->show();
 }
 
+namespace {
+
+QChartView *chartView(QWidget *parent, const char *name, const QString &title)
+{
+    auto *chart = new QChart;
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
+    // The axes' numbers as a Turkish reader writes them (15.000).
+    chart->setLocale(QLocale(QLocale::Turkish));
+    chart->setLocalizeNumbers(true);
+    auto *view = new QChartView(chart, parent);
+    view->setObjectName(QLatin1String(name));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(150);
+    return view;
+}
+
+double lira(Money m) { return double(m.kurus()) / 100.0; }
+
+// A value axis that starts at zero (or below, for a negative cash) and reads in lira.
+QValueAxis *liraAxis(double low, double high)
+{
+    auto *axis = new QValueAxis;
+    axis->setRange(std::min(0.0, low), std::max(high, 1.0));
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->applyNiceNumbers();
+    return axis;
+}
+
+} // namespace
+
+void Dashboard::buildCharts(QWidget *tab)
+{
+    auto *row = new QHBoxLayout(tab);
+    ChartAylar = chartView(tab, "ChartAylar", QStringLiteral("Son 12 Ay: Gelir, Gider ve Kasa"));
+    ChartBorclar = chartView(tab, "ChartBorclar", QStringLiteral("En Büyük 10 Borç (ekstresi için çubuğa tıklayın)"));
+    row->addWidget(ChartAylar, 4);
+    row->addWidget(ChartBorclar, 3);
+}
+
+void Dashboard::refreshCharts()
+{
+    const int apart = m_ctx.session.pelkoranBilgi.APART_ID;
+    const QDate today = QDate::currentDate();
+    const QList<chartmonths::Month> months =
+        chartmonths::lastMonths(DashboardStore::months(m_ctx.db.handle(), apart, today.addMonths(-11), today), today, 12);
+    m_debts = DashboardStore::largestDebts(m_ctx.db.handle(), apart, 10);
+
+    const QLocale tr(QLocale::Turkish);
+    QChart *chart = ChartAylar->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes())
+        chart->removeAxis(axis);
+    auto *income = new QBarSet(QStringLiteral("Gelir"));
+    auto *expense = new QBarSet(QStringLiteral("Gider"));
+    income->setColor(QColor(0x3c, 0x9d, 0x4e));
+    expense->setColor(QColor(0xd0, 0x45, 0x3a));
+    auto *cash = new QLineSeries;
+    cash->setName(QStringLiteral("Kasa"));
+    cash->setColor(QColor(0x1f, 0x5f, 0xa8));
+    cash->setPointsVisible(true);
+    QStringList names;
+    double low = 0, high = 0;
+    for (int i = 0; i < months.size(); ++i) {
+        const chartmonths::Month &m = months.at(i);
+        *income << lira(m.income);
+        *expense << lira(m.expense);
+        cash->append(i, lira(m.cash));
+        names << tr.toString(m.month, QStringLiteral("MMM yy"));
+        low = std::min({low, lira(m.cash)});
+        high = std::max({high, lira(m.income), lira(m.expense), lira(m.cash)});
+    }
+    auto *bars = new QBarSeries;
+    bars->append(income);
+    bars->append(expense);
+    chart->addSeries(bars);
+    chart->addSeries(cash);
+    auto *monthsAxis = new QBarCategoryAxis;
+    monthsAxis->append(names);
+    monthsAxis->setTruncateLabels(false);
+    chart->addAxis(monthsAxis, Qt::AlignBottom);
+    QValueAxis *amounts = liraAxis(low, high);
+    chart->addAxis(amounts, Qt::AlignLeft);
+    for (QAbstractSeries *series : chart->series()) {
+        series->attachAxis(monthsAxis);
+        series->attachAxis(amounts);
+    }
+
+    chart = ChartBorclar->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes())
+        chart->removeAxis(axis);
+    auto *owed = new QBarSet(QStringLiteral("Borç"));
+    owed->setColor(QColor(0xd0, 0x45, 0x3a));
+    QStringList accounts;
+    double most = 0;
+    // The largest on top: a horizontal bar list draws its first category at the bottom.
+    for (qsizetype i = m_debts.size() - 1; i >= 0; --i) {
+        const DashboardStore::Debt &d = m_debts.at(i);
+        *owed << lira(d.owed);
+        // Short enough for the axis at 1280 pixels: the owner's own account by its owner.
+        QString name = d.name;
+        if (d.memberId == 0)
+            name.replace(QStringLiteral("Ev Sahibinin Borcu - "), QStringLiteral("Ev sahibi "));
+        accounts << QStringLiteral("%1 %2 %3: %4").arg(d.blockName, d.door, name.left(20), formatAmount(d.owed));
+        most = std::max(most, lira(d.owed));
+    }
+    connect(owed, &QBarSet::clicked, this, [this](int index) { DebtBarClick(int(m_debts.size()) - 1 - index); });
+    auto *debtBars = new QHorizontalBarSeries;
+    debtBars->append(owed);
+    chart->addSeries(debtBars);
+    chart->legend()->hide();
+    auto *accountAxis = new QBarCategoryAxis;
+    accountAxis->append(accounts);
+    // The names are what the list is read by: never cut to "...".
+    accountAxis->setTruncateLabels(false);
+    chart->addAxis(accountAxis, Qt::AlignLeft);
+    QValueAxis *owedAxis = liraAxis(0, most * 1.15);
+    chart->addAxis(owedAxis, Qt::AlignBottom);
+    debtBars->attachAxis(accountAxis);
+    debtBars->attachAxis(owedAxis);
+}
+
+void Dashboard::DebtBarClick(int index)
+{
+    if (index < 0 || index >= m_debts.size())
+        return;
+    runHandler(m_ctx.ui, [this, index] {
+        const DashboardStore::Debt &d = m_debts.at(index);
+        const ReportStore::Member member{d.blockId, d.flatId, d.memberId, d.blockName, d.door, d.name, d.owed};
+        const ResultSet rs = ReportStore::runningStatement(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, member);
+        auto preview = std::make_unique<ReportPreview>(layouts::R_Bireysel2(rs, QDateTime::currentDateTime()), m_ctx.ui,
+                                                       ChartBorclar->window());
+        preview->setWindowState(Qt::WindowMaximized);
+        m_ctx.showModal(preview.get());
+    });
+}
+
 void Dashboard::BtnBilgiClick()
 {
     // A failed figures refresh ends here: the upcoming payments would only fail again
@@ -272,6 +431,7 @@ void Dashboard::BtnBilgiClick()
         B_OdemeBekleyenFatura->setText(formatAmount(f.unpaidInvoices));
         B_Dolar->setText(QStringLiteral("0,00"));
         B_TaksitTutar->setText(QStringLiteral("0,00"));
+        refreshCharts();
     });
     if (ok)
         BtnYaklasanOdenemeClick();

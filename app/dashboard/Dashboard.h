@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dashboard/DashboardStore.h"
 #include "ui/AppContext.h"
 
 #include <QObject>
@@ -14,14 +15,18 @@ class QGroupBox;
 class QTableView;
 class QStandardItemModel;
 class QWidget;
+class QChart;
+class QChartView;
+class QBarSet;
 
 // The dashboard of the main window: the figures of the top strip and, on the first tab,
 // the invoices falling due, the personal note and the building's system message.
 class Dashboard : public QObject {
     Q_OBJECT
 public:
-    // Builds the strip's boxes into `strip` and the tab's groups into `tab`.
-    Dashboard(AppContext &ctx, QWidget *strip, QWidget *tab);
+    // Builds the strip's boxes into `strip`, the tab's groups into `tab` and the charts into
+    // `charts`.
+    Dashboard(AppContext &ctx, QWidget *strip, QWidget *tab, QWidget *charts);
 
     // What the strip's boxes open.
     std::function<void()> openIncome;
@@ -42,6 +47,10 @@ public Q_SLOTS:
     void MemoNotChange();
     void I_sistemmesajClick();
     void Label10Click();
+    // The last twelve months and the ten largest debts, each from one statement.
+    void refreshCharts();
+    // A bar of the debts chart: that account's statement.
+    void DebtBarClick(int index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -49,6 +58,7 @@ protected:
 private:
     void buildStrip(QWidget *strip);
     void buildTab(QWidget *tab);
+    void buildCharts(QWidget *tab);
     void cutNoteToLimit();
     enum class NoteSave { Reported, Quiet };
     bool saveNote(const QString &note, NoteSave how);
@@ -80,6 +90,9 @@ private:
     QGroupBox *G_Sistemmesaj = nullptr;
     QPlainTextEdit *MemoSistemMesaj = nullptr;
     QLabel *I_sistemmesaj = nullptr;
+    QChartView *ChartAylar = nullptr;
+    QChartView *ChartBorclar = nullptr;
+    QList<DashboardStore::Debt> m_debts;
     bool m_loadingNote = false;
     bool m_trimmingNote = false;
     bool m_noteSaveFailed = false;

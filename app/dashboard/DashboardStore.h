@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dashboard/ChartMonths.h"
 #include "db/Money.h"
 
 #include <QDate>
@@ -37,6 +38,24 @@ struct UpcomingPayment {
 
 // Unpaid invoices due within `days` from today, overdue ones included, earliest first.
 QList<UpcomingPayment> upcomingPayments(const QSqlDatabase &db, int apartId, int days);
+
+// The kept months up to the month of `last`: those from `first`'s month on and the last one
+// before it (its cash opens the chart), oldest first; one statement.
+QList<chartmonths::Month> months(const QSqlDatabase &db, int apartId, const QDate &first, const QDate &last);
+QString monthsStatement();
+
+struct Debt {
+    int blockId = 0;
+    int flatId = 0;
+    int memberId = 0; // 0: the owner's own account
+    QString blockName;
+    QString door;
+    QString name;
+    Money owed;
+};
+// The `count` accounts that owe the most, most first; one statement.
+QList<Debt> largestDebts(const QSqlDatabase &db, int apartId, int count);
+QString largestDebtsStatement();
 
 void saveNote(const QSqlDatabase &db, int userId, const QString &note);
 

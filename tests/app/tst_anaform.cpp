@@ -65,10 +65,11 @@ private Q_SLOTS:
         QCOMPARE(child<QDateEdit>(w.get(), "DateBas")->date(), QDate::currentDate().addDays(-30));
         QCOMPARE(child<QDateEdit>(w.get(), "DateBit")->date(), QDate::currentDate());
         auto *page = child<QTabWidget>(w.get(), "Page");
-        QCOMPARE(page->count(), 3);
+        QCOMPARE(page->count(), 4);
         QCOMPARE(page->tabText(0), QStringLiteral("Yaklaşan Ödemeler"));
         QCOMPARE(page->tabText(1), QStringLiteral("İki Tarih Arası Hareket Sorgulama"));
         QCOMPARE(page->tabText(2), QStringLiteral("Silinen Hareketler"));
+        QCOMPARE(page->tabText(3), QStringLiteral("Grafikler"));
         QVERIFY(!child<QPushButton>(w.get(), "BtnSifremiUnuttum")->isEnabled());
         QCOMPARE(child<QPushButton>(w.get(), "BtnYeniKullanici")->text(), QStringLiteral("Yeni Kayıt Oluştur"));
         QCOMPARE(child<QLineEdit>(w.get(), "ESifre")->echoMode(), QLineEdit::Password);

@@ -11,6 +11,7 @@
 #include "support/TestDatabase.h"
 #include "support/Widgets.h"
 #include "support/Typing.h"
+#include "tests/reports/ReportCapture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +23,13 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QHorizontalBarSeries>
+#include <QtCharts/QLineSeries>
 #include <QtTest>
 
 namespace {
@@ -67,6 +75,59 @@ int unpaidInvoice(Fixture &f, int b, int kind, Money amount, int dueFromToday, b
 {
     const QDate due = QDate::currentDate().addDays(dueFromToday);
     return f.invoice(b, QStringLiteral("T%1").arg(b), kind, amount, due.addDays(-15), due, paid);
+}
+
+// The dashboard's kept figures of every building, and the same counted from the rows.
+const QString kKeptFigures = QStringLiteral(
+    "SELECT NVL(GROUP_CONCAT(CONCAT_WS('/', T_APARTID, T_DAIRE, T_ISYERI, T_BOS, T_EVSAHIBI, T_KIRACI, T_ODEME_BEK_FAT)"
+    " ORDER BY T_APARTID SEPARATOR ' '), '') FROM A_PELKORAN_OZET");
+const QString kCountedFigures = QStringLiteral(
+    "SELECT NVL(GROUP_CONCAT(CONCAT_WS('/', T.T_ID,"
+    " (SELECT COUNT(*) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = T.T_ID AND D.T_KULLANIMTURU = 1),"
+    " (SELECT COUNT(*) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = T.T_ID AND D.T_KULLANIMTURU = 2),"
+    " (SELECT COUNT(*) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = T.T_ID AND NVL(D.T_OTURAN_UYEID, 0) = 0),"
+    " (SELECT COUNT(*) FROM A_UYE U WHERE U.T_APARTID = T.T_ID AND U.T_AKTIF = 1 AND U.T_MULKIYET_SAHIBI_OTURUYOR = 1),"
+    " (SELECT COUNT(*) FROM A_UYE U WHERE U.T_APARTID = T.T_ID AND U.T_AKTIF = 1 AND U.T_MULKIYET_SAHIBI_OTURUYOR = 0),"
+    " (SELECT CAST(NVL(SUM(F.T_FATURA_TUTAR), 0) AS DECIMAL(14,2)) FROM A_FATURA F WHERE F.T_APARTID = T.T_ID AND F.T_ODENDIMI = 0))"
+    " ORDER BY T.T_ID SEPARATOR ' '), '') FROM A_PELKORAN_TANIM T");
+// Months with cash movements, kept and summed from the movements.
+const QString kKeptMonths = QStringLiteral(
+    "SELECT NVL(GROUP_CONCAT(CONCAT_WS('/', T_APARTID, T_AY, T_UYE_GELIR, T_APART_GELIR, T_APART_GIDER)"
+    " ORDER BY T_APARTID, T_AY SEPARATOR ' '), '') FROM A_PELKORAN_AYLIK"
+    " WHERE T_UYE_GELIR <> 0 OR T_APART_GELIR <> 0 OR T_APART_GIDER <> 0");
+const QString kSummedMonths = QStringLiteral(
+    "SELECT NVL(GROUP_CONCAT(CONCAT_WS('/', B, AY, CAST(UYE AS DECIMAL(14,2)), CAST(GELIR AS DECIMAL(14,2)),"
+    " CAST(GIDER AS DECIMAL(14,2))) ORDER BY B, AY SEPARATOR ' '), '') FROM ("
+    " SELECT B, AY, SUM(UYE) UYE, SUM(GELIR) GELIR, SUM(GIDER) GIDER FROM ("
+    "  SELECT T_APARTID B, DATE_FORMAT(T_TARIH, '%Y-%m-01') AY, T_TUTAR UYE, 0 GELIR, 0 GIDER FROM A_UYE_HAREKET WHERE T_TUR = 1"
+    "  UNION ALL SELECT T_APARTID, DATE_FORMAT(T_ODEMETAR, '%Y-%m-01'), 0, IF(T_TUR = 0, T_TUTAR, 0), IF(T_TUR = 0, 0, T_TUTAR)"
+    "  FROM A_APART_HAREKET) X GROUP BY B, AY HAVING SUM(UYE) <> 0 OR SUM(GELIR) <> 0 OR SUM(GIDER) <> 0) Y");
+
+// Months as "yyyy-MM income/expense/cash" in lira, for compact tables.
+QStringList monthTexts(const QList<chartmonths::Month> &months)
+{
+    QStringList r;
+    for (const chartmonths::Month &m : months)
+        r << QStringLiteral("%1 %2/%3/%4")
+                 .arg(m.month.toString(QStringLiteral("yyyy-MM")))
+                 .arg(m.income.kurus() / 100)
+                 .arg(m.expense.kurus() / 100)
+                 .arg(m.cash.kurus() / 100);
+    return r;
+}
+
+chartmonths::Month kept(int y, int m, int income, int expense, int cash)
+{
+    return {QDate(y, m, 1), Money::fromLira(income), Money::fromLira(expense), Money::fromLira(cash)};
+}
+
+// The values of a chart's bar set, as whole lira.
+QStringList barValues(const QBarSet *set)
+{
+    QStringList r;
+    for (int i = 0; i < set->count(); ++i)
+        r << QString::number(set->at(i), 'f', 2);
+    return r;
 }
 
 // Kills the client's connection from the server's side, as a server restart or a dropped
@@ -220,6 +281,174 @@ private Q_SLOTS:
         h.window->BtnBilgiClick();
         QCOMPARE(h.text("B_TurkLirasi"), QStringLiteral("-8.032,52"));
         QCOMPARE(h.text("B_UyelerdenGelecek"), QStringLiteral("9.675,72"));
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+    }
+
+    // The kept figures follow every kind of change to the rows they count, in the changed
+    // building only; an edit that changes no figure leaves them as they are.
+    void keptFiguresFollowTheRows_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("movesAFigure");
+        QTest::newRow("a flat becomes a workplace") << "UPDATE A_TANIM_DAIRE SET T_KULLANIMTURU = 2 WHERE T_APARTID = :B AND T_KAPINO = '1'" << true;
+        QTest::newRow("an occupied unit stands empty (0)") << "UPDATE A_TANIM_DAIRE SET T_OTURAN_UYEID = 0 WHERE T_APARTID = :B AND T_KAPINO = '1'" << true;
+        QTest::newRow("an empty unit's occupant turns between NULL and 0")
+            << "UPDATE A_TANIM_DAIRE SET T_OTURAN_UYEID = IF(T_OTURAN_UYEID IS NULL, 0, NULL) WHERE T_APARTID = :B AND T_KAPINO = '3'" << false;
+        QTest::newRow("a unit without movements is deleted") << "DELETE FROM A_TANIM_DAIRE WHERE T_APARTID = :B AND T_KAPINO = '3'" << true;
+        QTest::newRow("only a unit's area changes") << "UPDATE A_TANIM_DAIRE SET T_M2 = T_M2 + 5 WHERE T_APARTID = :B" << false;
+        QTest::newRow("a resident is set passive") << "UPDATE A_UYE SET T_AKTIF = 0 WHERE T_APARTID = :B AND T_ADISOYADI = 'Ayşe Yılmaz'" << true;
+        QTest::newRow("an owner-occupier rents out") << "UPDATE A_UYE SET T_MULKIYET_SAHIBI_OTURUYOR = 0 WHERE T_APARTID = :B AND T_ADISOYADI = 'Ayşe Yılmaz'" << true;
+        QTest::newRow("a former tenant comes back") << "UPDATE A_UYE SET T_AKTIF = 1 WHERE T_APARTID = :B AND T_ADISOYADI = 'Eski Kiracı'" << true;
+        QTest::newRow("a resident without movements is deleted") << "DELETE FROM A_UYE WHERE T_APARTID = :B AND T_ADISOYADI = 'Boş Üye'" << true;
+        QTest::newRow("an invoice is paid") << "UPDATE A_FATURA SET T_ODENDIMI = 1 WHERE T_APARTID = :B AND T_FATURA_TUR = 1" << true;
+        QTest::newRow("an unpaid invoice's amount changes") << "UPDATE A_FATURA SET T_FATURA_TUTAR = T_FATURA_TUTAR + 10 WHERE T_APARTID = :B" << true;
+        QTest::newRow("an unpaid invoice is deleted") << "DELETE FROM A_FATURA WHERE T_APARTID = :B AND T_FATURA_TUR = 2" << true;
+        QTest::newRow("a payment is deleted") << "DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :B AND T_TUR = 1 ORDER BY T_HAREKETID LIMIT 1" << true;
+        QTest::newRow("a payment moves to an earlier month") << "UPDATE A_UYE_HAREKET SET T_TARIH = T_TARIH - INTERVAL 2 MONTH WHERE T_APARTID = :B AND T_TUR = 1" << true;
+        QTest::newRow("a debt becomes a payment") << "UPDATE A_UYE_HAREKET SET T_TUR = 1 WHERE T_APARTID = :B AND T_TUR = 0 AND T_TUTAR = 50" << true;
+        QTest::newRow("a debt's amount changes") << "UPDATE A_UYE_HAREKET SET T_TUTAR = T_TUTAR + 1 WHERE T_APARTID = :B AND T_TUR = 0" << false;
+        QTest::newRow("an expense's amount changes") << "UPDATE A_APART_HAREKET SET T_TUTAR = T_TUTAR + 7 WHERE T_APARTID = :B AND T_TUR = 1" << true;
+        QTest::newRow("an income moves to next month") << "UPDATE A_APART_HAREKET SET T_ODEMETAR = T_ODEMETAR + INTERVAL 1 MONTH WHERE T_APARTID = :B AND T_TUR = 0" << true;
+        QTest::newRow("an expense becomes an income") << "UPDATE A_APART_HAREKET SET T_TUR = 0 WHERE T_APARTID = :B AND T_TUR = 1" << true;
+        QTest::newRow("every building movement is deleted") << "DELETE FROM A_APART_HAREKET WHERE T_APARTID = :B" << true;
+    }
+
+    void keptFiguresFollowTheRows()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, movesAFigure);
+        Fixture f(t->handle());
+        const auto building = [&f](const QString &name) {
+            const int b = f.building({.name = name});
+            const int blk = f.block(b, QStringLiteral("A"));
+            const int f1 = f.flat(b, blk, QStringLiteral("1"));
+            const int r1 = f.resident(b, f1, QStringLiteral("Ayşe Yılmaz"), {.ownerLivesHere = true});
+            const int f2 = f.flat(b, blk, QStringLiteral("2"), {.usage = 2});
+            const int r2 = f.resident(b, f2, QStringLiteral("Berber Ümit"));
+            f.flat(b, blk, QStringLiteral("3"));
+            const int f4 = f.flat(b, blk, QStringLiteral("4"));
+            f.moveOut(b, f.resident(b, f4, QStringLiteral("Eski Kiracı")));
+            f.resident(b, f4, QStringLiteral("Boş Üye"));
+            const QDate today = QDate::currentDate();
+            f.debt(b, f1, r1, Money::fromLira(50), today.addMonths(-1));
+            f.payment(b, f1, r1, Money::fromLira(40), today.addMonths(-1));
+            f.payment(b, f2, r2, Money::fromKurus(1234), today);
+            f.buildingMovement(b, 0, 1, Money::fromLira(300), today.addMonths(-3));
+            f.buildingMovement(b, 1, 4, Money::fromKurus(7525), today.addMonths(-1));
+            unpaidInvoice(f, b, 1, Money::fromLira(480), 5);
+            unpaidInvoice(f, b, 2, Money::fromKurus(12345), -5);
+            return b;
+        };
+        const int b = building(QStringLiteral("Değişen"));
+        building(QStringLiteral("Komşu"));
+
+        const auto kept = [&] { return sqlScalar(t->handle(), kKeptFigures).toString(); };
+        const auto months = [&] { return sqlScalar(t->handle(), kKeptMonths).toString(); };
+        QCOMPARE(kept(), sqlScalar(t->handle(), kCountedFigures).toString());
+        QCOMPARE(months(), sqlScalar(t->handle(), kSummedMonths).toString());
+        const QString keptBefore = kept(), monthsBefore = months();
+
+        SqlQuery q(t->handle(), change);
+        q.bind(QStringLiteral("B"), b).exec();
+        QVERIFY(q.raw().numRowsAffected() > 0);
+
+        QCOMPARE(kept(), sqlScalar(t->handle(), kCountedFigures).toString());
+        QCOMPARE(months(), sqlScalar(t->handle(), kSummedMonths).toString());
+        QCOMPARE(kept() != keptBefore || months() != monthsBefore, movesAFigure);
+    }
+
+    // The chart's twelve months from the kept ones: gaps carry the cash of the month before,
+    // the opening cash comes from the last month before the window, later months are left out.
+    void chartMonths_data()
+    {
+        QTest::addColumn<QList<chartmonths::Month>>("keptMonths");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("nothing kept") << QList<chartmonths::Month>{} << 3
+                                      << QStringList{"2026-10 0/0/0", "2026-11 0/0/0", "2026-12 0/0/0"};
+        QTest::newRow("opening cash from before, a gap carried")
+            << QList<chartmonths::Month>{kept(2020, 1, 500, 400, 100), kept(2026, 11, 50, 20, 130)} << 3
+            << QStringList{"2026-10 0/0/100", "2026-11 50/20/130", "2026-12 0/0/130"};
+        QTest::newRow("a later month left out")
+            << QList<chartmonths::Month>{kept(2026, 10, 10, 0, 10), kept(2026, 12, 0, 30, -20), kept(2027, 1, 999, 0, 979)} << 3
+            << QStringList{"2026-10 10/0/10", "2026-11 0/0/10", "2026-12 0/30/-20"};
+        QTest::newRow("every month kept, the window's first month is the first kept")
+            << QList<chartmonths::Month>{kept(2026, 11, 5, 1, 4), kept(2026, 12, 6, 2, 8)} << 2
+            << QStringList{"2026-11 5/1/4", "2026-12 6/2/8"};
+    }
+
+    void chartMonths()
+    {
+        QFETCH(QList<chartmonths::Month>, keptMonths);
+        QFETCH(int, count);
+        QFETCH(QStringList, expected);
+        QCOMPARE(monthTexts(chartmonths::lastMonths(keptMonths, QDate(2026, 12, 17), count)), expected);
+    }
+
+    // The charts as a signed-in manager sees them: the last twelve months of income and
+    // expense with the cash, and the ten largest debts, whose bars open the statement.
+    void charts()
+    {
+        Fixture f(t->handle());
+        int user = 0;
+        const int b = managedBuilding(f, &user);
+        const int blk = f.block(b, QStringLiteral("A"));
+        const QDate thisMonth(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+        QList<int> flats, residents;
+        for (int i = 1; i <= 12; ++i) {
+            flats << f.flat(b, blk, QString::number(i));
+            residents << f.resident(b, flats.last(), QStringLiteral("Sakin %1").arg(i));
+            // Debts of 100 to 1.200 lira; flat 12 also has a payment of 50.
+            f.debt(b, flats.last(), residents.last(), Money::fromLira(100 * i), thisMonth.addMonths(-14));
+        }
+        f.payment(b, flats.at(11), residents.at(11), Money::fromLira(50), thisMonth.addMonths(-1));
+        f.buildingMovement(b, 0, 1, Money::fromLira(1000), thisMonth.addMonths(-13)); // before the window: cash only
+        f.buildingMovement(b, 1, 4, Money::fromLira(300), thisMonth.addMonths(-11));
+        f.buildingMovement(b, 0, 1, Money::fromLira(200), thisMonth);
+        f.buildingMovement(b, 1, 4, Money::fromLira(70), thisMonth.addMonths(1)); // dated ahead: not charted
+
+        Harness h(*t);
+        QVERIFY2(h.signIn(emailOf(user)), qPrintable(h.ui.lastMessage().text));
+        ShownReports reports;
+        h.ctx.showModal = reports.hook();
+
+        auto *months = h.get<QChartView>("ChartAylar")->chart();
+        auto *bars = qobject_cast<QBarSeries *>(months->series().at(0));
+        auto *cash = qobject_cast<QLineSeries *>(months->series().at(1));
+        QVERIFY(bars && cash);
+        QStringList income(12, QStringLiteral("0.00")), expense(12, QStringLiteral("0.00"));
+        income[10] = QStringLiteral("50.00");
+        income[11] = QStringLiteral("200.00");
+        expense[0] = QStringLiteral("300.00");
+        QCOMPARE(barValues(bars->barSets().at(0)), income);
+        QCOMPARE(barValues(bars->barSets().at(1)), expense);
+        QStringList cashAtEnd;
+        for (const QPointF &p : cash->points())
+            cashAtEnd << QString::number(p.y(), 'f', 2);
+        QStringList expectedCash(10, QStringLiteral("700.00"));
+        expectedCash << QStringLiteral("750.00") << QStringLiteral("950.00");
+        QCOMPARE(cashAtEnd, expectedCash);
+        auto *monthNames = qobject_cast<QBarCategoryAxis *>(months->axes(Qt::Horizontal).at(0));
+        QCOMPARE(monthNames->categories().last(), QLocale(QLocale::Turkish).toString(thisMonth, QStringLiteral("MMM yy")));
+
+        // The largest on top (the last category of a horizontal bar list); flat 1's 100 lira
+        // and flat 2's 200 are not among the ten.
+        auto *debts = h.get<QChartView>("ChartBorclar")->chart();
+        auto *debtBars = qobject_cast<QHorizontalBarSeries *>(debts->series().at(0));
+        QVERIFY(debtBars);
+        QBarSet *owed = debtBars->barSets().at(0);
+        QCOMPARE(barValues(owed), (QStringList{"300.00", "400.00", "500.00", "600.00", "700.00", "800.00", "900.00",
+                                               "1000.00", "1100.00", "1150.00"}));
+        auto *names = qobject_cast<QBarCategoryAxis *>(debts->axes(Qt::Vertical).at(0));
+        QCOMPARE(names->categories().last(), QStringLiteral("A 12 Sakin 12: 1.150,00"));
+        QCOMPARE(names->categories().first(), QStringLiteral("A 3 Sakin 3: 300,00"));
+
+        // A click on the top bar opens that account's running statement.
+        Q_EMIT owed->clicked(owed->count() - 1);
+        QCOMPARE(reports.shown.size(), 1);
+        QCOMPARE(reports.last().layout, QStringLiteral("R_Bireysel2"));
+        QVERIFY2(reports.all().contains(QStringLiteral("Sakin 12")), qPrintable(reports.all()));
+        QVERIFY2(reports.all().contains(QStringLiteral("1.150,00")), qPrintable(reports.all()));
         QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
     }
 

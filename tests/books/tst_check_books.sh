@@ -33,6 +33,8 @@ grep -q "Bulgu yok: 1 bina denetlendi." "$tmp/out" || { cat "$tmp/out"; fail "ö
 # name | planted fault | what the checker must say | how the fault is taken back
 cases=(
   "tutulan toplam|UPDATE A_UYE_BAKIYE SET T_BORC = T_BORC + 1 WHERE T_DAIREID = 2 AND T_UYEID <> 0|tutulan borç/ödeme|UPDATE A_UYE_BAKIYE SET T_BORC = T_BORC - 1 WHERE T_DAIREID = 2 AND T_UYEID <> 0"
+  "pano sayısı|UPDATE A_PELKORAN_OZET SET T_BOS = T_BOS + 1|pano sayıları|UPDATE A_PELKORAN_OZET SET T_BOS = T_BOS - 1"
+  "aylık toplam|UPDATE A_PELKORAN_AYLIK SET T_APART_GIDER = T_APART_GIDER + 1 WHERE T_APART_GIDER > 0 ORDER BY T_AY LIMIT 1|tutulan üye/gelir/gider|UPDATE A_PELKORAN_AYLIK SET T_APART_GIDER = T_APART_GIDER - 1 WHERE T_APART_GIDER > 0 ORDER BY T_AY LIMIT 1"
   "sayaç geride|UPDATE A_PELKORAN_TANIM SET T_HAREKETID = T_HAREKETID - 1|sayaçtan büyük|UPDATE A_PELKORAN_TANIM SET T_HAREKETID = T_HAREKETID + 1"
   "grup sayacı geride|UPDATE A_PELKORAN_TANIM SET T_AIDAT_HARID = 2|grup sayacının altında değil|UPDATE A_PELKORAN_TANIM SET T_AIDAT_HARID = 5"
   # (a copy lost afterwards: the server itself never deletes without one)

@@ -641,8 +641,21 @@ private Q_SLOTS:
                  asText(expectedLog));
 
         // No other table changes, except the invoice an invoice payment marked as paid and
-        // the members' running totals, which follow their ledger.
+        // the running totals, which follow their rows: the months' cash when cash moved (a
+        // member's payment, a building movement), the building's unpaid invoices when one
+        // went or became unpaid again.
         QStringList allowed = {s.table, s.logTable};
+        const auto logged = [&](const QString &condition) {
+            return sqlScalar(admin, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE T_LOG_SIRA > :AFTER AND %2").arg(s.logTable, condition),
+                             QStringLiteral("AFTER"), logMark)
+                       .toInt()
+                   > 0;
+        };
+        if (s.table == QLatin1String("A_APART_HAREKET")
+            || (s.table == QLatin1String("A_UYE_HAREKET") && logged(QStringLiteral("T_TUR = 1"))))
+            allowed << QStringLiteral("A_PELKORAN_AYLIK");
+        if (s.invoiceReset || (s.table == QLatin1String("A_FATURA") && logged(QStringLiteral("T_ODENDIMI = 0"))))
+            allowed << QStringLiteral("A_PELKORAN_OZET");
         if (s.invoiceReset)
             allowed << QStringLiteral("A_FATURA");
         if (s.table == QLatin1String("A_UYE_HAREKET"))

@@ -27,6 +27,8 @@ cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 |
 deb=$(echo "$tmp"/out/q4t-pelkoran_*.deb)
 [[ -f $deb ]] || fail "paket yok"
 dpkg-deb -f "$deb" Depends | grep -q "libqt6core6" || fail "bağımlılıklar hesaplanmamış: $(dpkg-deb -f "$deb" Depends)"
+# the dashboard draws its charts with Qt Charts
+dpkg-deb -f "$deb" Depends | grep -q "libqt6charts6" || fail "Qt Charts bağımlılıklarda yok: $(dpkg-deb -f "$deb" Depends)"
 
 root="$tmp/root"
 dpkg-deb -x "$deb" "$root"
