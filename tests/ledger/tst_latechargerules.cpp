@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using LateChargeRules::Debt;
 using LateChargeRules::Payment;
 

@@ -27,6 +27,10 @@ cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 |
 deb=$(echo "$tmp"/out/q4t-pelkoran_*.deb)
 [[ -f $deb ]] || fail "paket yok"
 dpkg-deb -f "$deb" Depends | grep -q "libqt6core6" || fail "bağımlılıklar hesaplanmamış: $(dpkg-deb -f "$deb" Depends)"
+# The bank statement readers' libraries (.xls, .xlsx).
+for lib in libfreexl1 libquazip1-qt6; do
+  dpkg-deb -f "$deb" Depends | grep -q "$lib" || fail "$lib bağımlılığı yok: $(dpkg-deb -f "$deb" Depends)"
+done
 
 root="$tmp/root"
 dpkg-deb -x "$deb" "$root"
