@@ -59,8 +59,9 @@ qsizetype readFloor(const QSqlDatabase &db, int apartId, const QDate &asOf)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT H.T_DAIREID, H.T_UYEID, H.T_TUR, H.T_TUTAR, COALESCE(H.T_SK_TARIH, H.T_TARIH), H.T_TARIH,"
-                             " H.T_TUR = 0 AND H.T_TUR_DETAY = 1 AND H.T_KATEGORI = -1"
+    q.prepare(QStringLiteral("SELECT H.T_DAIREID, H.T_UYEID,"
+                             " CASE WHEN H.T_TUR = 1 THEN 1 WHEN H.T_TUR_DETAY = 1 AND H.T_KATEGORI = -1 THEN 2 ELSE 0 END,"
+                             " CAST(H.T_TUTAR * 100 AS SIGNED), TO_DAYS(COALESCE(H.T_SK_TARIH, H.T_TARIH)), TO_DAYS(H.T_TARIH)"
                              " FROM A_UYE_HAREKET H WHERE H.T_APARTID = ? AND H.T_TARIH <= ?"));
     q.addBindValue(apartId);
     q.addBindValue(asOf);
@@ -68,7 +69,7 @@ qsizetype readFloor(const QSqlDatabase &db, int apartId, const QDate &asOf)
         fail(q.lastError().text());
     qsizetype n = 0;
     while (q.next()) {
-        for (int c = 0; c < 7; ++c)
+        for (int c = 0; c < 6; ++c)
             (void)q.value(c);
         ++n;
     }

@@ -43,29 +43,32 @@ QList<LateChargeStore::Account> computeWith(const QSqlDatabase &db, int apartId,
         return {};
     const int lateCategory = categoryCode(db, apartId);
 
-    // Only what the rule needs, one row per movement up to the day, straight off the
-    // building's primary key; the accounts are gathered here rather than sorted there.
-    SqlQuery q(db, QStringLiteral("SELECT H.T_DAIREID, H.T_UYEID, H.T_TUR, H.T_TUTAR, COALESCE(H.T_SK_TARIH, H.T_TARIH),"
-                                  " H.T_TARIH, H.T_TUR = 0 AND H.T_TUR_DETAY = 1 AND H.T_KATEGORI = :GECIKME"
+    // Only what the rule needs, as integers (kuruş, day numbers, the kind), one row per
+    // movement up to the day, straight off the building's primary key; the accounts are
+    // gathered here rather than sorted there.
+    SqlQuery q(db, QStringLiteral("SELECT H.T_DAIREID, H.T_UYEID,"
+                                  " CASE WHEN H.T_TUR = 1 THEN 1"
+                                  "      WHEN H.T_TUR_DETAY = 1 AND H.T_KATEGORI = :GECIKME THEN 2 ELSE 0 END,"
+                                  " CAST(H.T_TUTAR * 100 AS SIGNED), TO_DAYS(COALESCE(H.T_SK_TARIH, H.T_TARIH)), TO_DAYS(H.T_TARIH)"
                                   " FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID AND H.T_TARIH <= :GUN"));
     q.raw().setForwardOnly(true);
     q.bind(kApart, apartId).bind(QStringLiteral("GECIKME"), lateCategory > 0 ? lateCategory : -1)
         .bind(QStringLiteral("GUN"), asOf).exec();
+    // TO_DAYS counts from year 0; QDate from the Julian day.
+    constexpr qint64 kToDaysToJulian = 1721060;
     QHash<quint64, History> accounts;
     while (q.next()) {
         History &h = accounts[keyOf(q.value(0).toInt(), q.value(1).toInt())];
-        const Money amount = Money::fromVariant(q.value(3));
-        if (q.value(2).toInt() == 1) {
-            h.payments.append({q.value(5).toDate(), amount});
+        const int kind = q.value(2).toInt();
+        const Money amount = Money::fromKurus(q.value(3).toLongLong());
+        const QDate day = QDate::fromJulianDay(q.value(5).toLongLong() + kToDaysToJulian);
+        if (kind == 1) {
+            h.payments.append({day, amount});
             continue;
         }
-        const bool lateCharge = q.value(6).toInt() == 1;
-        h.debts.append({q.value(4).toDate(), amount, !lateCharge});
-        if (lateCharge) {
-            const QDate day = q.value(5).toDate();
-            if (!h.chargedThrough.isValid() || day > h.chargedThrough)
-                h.chargedThrough = day;
-        }
+        h.debts.append({QDate::fromJulianDay(q.value(4).toLongLong() + kToDaysToJulian), amount, kind == 0});
+        if (kind == 2 && (!h.chargedThrough.isValid() || day > h.chargedThrough))
+            h.chargedThrough = day;
     }
 
     QList<LateChargeStore::Account> result;
