@@ -72,9 +72,13 @@ StatementMatch::Matcher::Matcher(const QList<Account> &accounts)
         Indexed x;
         x.block = blockKey(accounts[i].block);
         x.door = doorKey(accounts[i].door);
-        for (const QString &w : words(StatementRules::fold(accounts[i].name)))
-            if (w.size() >= 2)
+        for (const QString &w : words(StatementRules::fold(accounts[i].name))) {
+            if (w.size() < 2)
+                continue;
+            x.surname = w;
+            if (!x.nameWords.contains(w))
                 x.nameWords.append(w);
+        }
         x.balance = accounts[i].balance;
         blocks.insert(x.block);
         for (const QString &w : std::as_const(x.nameWords))
@@ -84,6 +88,9 @@ StatementMatch::Matcher::Matcher(const QList<Account> &accounts)
         m_accounts.append(x);
     }
     m_oneBlock = blocks.size() <= 1;
+    m_words.assign(m_accounts.size(), 0);
+    m_door.assign(m_accounts.size(), 0);
+    m_surname.assign(m_accounts.size(), 0);
 }
 
 StatementMatch::Match StatementMatch::Matcher::match(const QString &description, Money amount) const
@@ -93,39 +100,54 @@ StatementMatch::Match StatementMatch::Matcher::match(const QString &description,
     const QSet<QString> present(lineWords.cbegin(), lineWords.cend());
     const QList<DoorMention> doors = doorsIn(folded);
 
-    QSet<int> candidates;
-    for (const QString &w : lineWords)
-        for (int i : m_byWord.value(w))
-            candidates.insert(i);
-    for (const DoorMention &d : doors)
-        for (int i : m_byDoor.value(d.door))
-            candidates.insert(i);
+    // Tally per account what the line holds of it; only the accounts touched are scored.
+    std::vector<int> touched;
+    const auto touch = [&](int i) {
+        if (m_words[i] == 0 && m_door[i] == 0 && !m_surname[i])
+            touched.push_back(i);
+    };
+    for (const QString &w : present) {
+        const auto it = m_byWord.constFind(w);
+        if (it == m_byWord.cend())
+            continue;
+        for (int i : *it) {
+            touch(i);
+            ++m_words[i];
+            if (m_accounts[i].surname == w)
+                m_surname[i] = 1;
+        }
+    }
+    for (const DoorMention &d : doors) {
+        const auto it = m_byDoor.constFind(d.door);
+        if (it == m_byDoor.cend())
+            continue;
+        for (int i : *it) {
+            const Indexed &a = m_accounts[i];
+            int score = 0;
+            if (!d.block.isEmpty() && d.block == a.block)
+                score = kBlockAndDoor;
+            else if (d.block.isEmpty() || m_oneBlock)
+                score = m_oneBlock ? kBlockAndDoor : kDoor;
+            if (score > 0) {
+                touch(i);
+                m_door[i] = std::max(m_door[i], score);
+            }
+        }
+    }
 
     int best = -1, bestScore = 0, second = 0;
-    for (int i : std::as_const(candidates)) {
+    for (int i : touched) {
         const Indexed &a = m_accounts[i];
-        int score = 0;
-        if (!a.nameWords.isEmpty()) {
-            bool all = true;
-            for (const QString &w : a.nameWords)
-                all = all && present.contains(w);
-            if (all && a.nameWords.size() >= 2)
-                score += kFullName;
-            else if (present.contains(a.nameWords.last()))
-                score += kSurname;
-        }
-        int doorScore = 0;
-        for (const DoorMention &d : doors) {
-            if (d.door != a.door)
-                continue;
-            if (!d.block.isEmpty() && d.block == a.block)
-                doorScore = std::max(doorScore, kBlockAndDoor);
-            else if (d.block.isEmpty() || m_oneBlock)
-                doorScore = std::max(doorScore, m_oneBlock ? kBlockAndDoor : kDoor);
-        }
-        score += doorScore;
+        int score = m_door[i];
+        if (a.nameWords.size() >= 2 && m_words[i] == a.nameWords.size())
+            score += kFullName;
+        else if (m_surname[i])
+            score += kSurname;
         if (a.balance > Money() && amount == a.balance)
             score += kAmount;
+        m_words[i] = 0;
+        m_door[i] = 0;
+        m_surname[i] = 0;
         if (score > bestScore) {
             second = bestScore;
             bestScore = score;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // Which account a statement's incoming payment belongs to, from what its description holds:
 // the block and door ("A BLOK D:5", "A-5", "A5", "DAİRE 5"), the resident's or owner's name
 // (all of it, or the surname alone), and as a second signal the amount against the account's
@@ -36,7 +38,8 @@ inline constexpr int kAccept = 40;
 inline constexpr int kLead = 10;
 
 // Indexes the accounts once, so a line is scored only against the accounts one of its words
-// or door numbers points to.
+// or door numbers points to. One matcher serves one thread (it keeps its tallies between
+// lines).
 class Matcher {
 public:
     explicit Matcher(const QList<Account> &accounts);
@@ -46,10 +49,14 @@ private:
     struct Indexed {
         QString block;         // folded, without the word BLOK
         QString door;          // folded
-        QStringList nameWords; // folded, two letters or more
+        QStringList nameWords; // folded, two letters or more, each once
+        QString surname;       // the last of them
         Money balance;
     };
     QList<Indexed> m_accounts;
+    // Per account, reset after every line: name words found, surname found, door score.
+    mutable std::vector<int> m_words, m_door;
+    mutable std::vector<char> m_surname;
     QHash<QString, QList<int>> m_byWord;
     QHash<QString, QList<int>> m_byDoor;
     bool m_oneBlock = true;
