@@ -86,7 +86,7 @@ BUILDING SELECT, INSERT ON A_FATURA_ISKAN WHERE T_APARTID = @BINA@;
 
 -- Bank statements: a bank's column mapping is made and changed; a posted line's fingerprint
 -- is written once and stays, so the line is never posted again.
-BUILDING SELECT, INSERT, UPDATE (T_TARIH, T_ACIKLAMA, T_TUTAR, T_ALACAK, T_BORC, T_REFERANS, T_CREATEUSER) ON A_BANKA_ESLEME WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE (T_SUTUN_TARIH, T_SUTUN_ACIKLAMA, T_SUTUN_TUTAR, T_SUTUN_ALACAK, T_SUTUN_BORC, T_SUTUN_REFERANS, T_CREATEUSER) ON A_BANKA_ESLEME WHERE T_APARTID = @BINA@;
 BUILDING SELECT, INSERT ON A_EKSTRE_SATIR WHERE T_APARTID = @BINA@;
 
 -- Scratch tables of the screens (the dues basket, the readings being typed).

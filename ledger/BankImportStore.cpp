@@ -35,7 +35,8 @@ QStringList BankImportStore::banks(const QSqlDatabase &db, int apartId)
 
 std::optional<StatementRules::Columns> BankImportStore::mapping(const QSqlDatabase &db, int apartId, const QString &bank)
 {
-    SqlQuery q(db, QStringLiteral("SELECT T_TARIH, T_ACIKLAMA, T_TUTAR, T_ALACAK, T_BORC, T_REFERANS FROM A_BANKA_ESLEME"
+    SqlQuery q(db, QStringLiteral("SELECT T_SUTUN_TARIH, T_SUTUN_ACIKLAMA, T_SUTUN_TUTAR, T_SUTUN_ALACAK, T_SUTUN_BORC, T_SUTUN_REFERANS"
+                                  " FROM A_BANKA_ESLEME"
                                   " WHERE T_APARTID = :APARTID AND T_BANKA = :BANKA"));
     q.bind(kApart, apartId).bind(QStringLiteral("BANKA"), bank).exec();
     if (!q.next())
@@ -61,11 +62,12 @@ void BankImportStore::saveMapping(const QSqlDatabase &db, int apartId, const QSt
                                       kApart, apartId, QStringLiteral("BANKA"), bank)
                                 .toInt()
             > 0;
-        SqlQuery q(db, exists ? QStringLiteral("UPDATE A_BANKA_ESLEME SET T_TARIH = :TARIH, T_ACIKLAMA = :ACIKLAMA,"
-                                               " T_TUTAR = :TUTAR, T_ALACAK = :ALACAK, T_BORC = :BORC, T_REFERANS = :REFERANS,"
+        SqlQuery q(db, exists ? QStringLiteral("UPDATE A_BANKA_ESLEME SET T_SUTUN_TARIH = :TARIH, T_SUTUN_ACIKLAMA = :ACIKLAMA,"
+                                               " T_SUTUN_TUTAR = :TUTAR, T_SUTUN_ALACAK = :ALACAK, T_SUTUN_BORC = :BORC,"
+                                               " T_SUTUN_REFERANS = :REFERANS,"
                                                " T_CREATEUSER = :USER WHERE T_APARTID = :APARTID AND T_BANKA = :BANKA")
-                              : QStringLiteral("INSERT INTO A_BANKA_ESLEME (T_APARTID, T_BANKA, T_TARIH, T_ACIKLAMA, T_TUTAR,"
-                                               " T_ALACAK, T_BORC, T_REFERANS, T_CREATEUSER) VALUES (:APARTID, :BANKA, :TARIH,"
+                              : QStringLiteral("INSERT INTO A_BANKA_ESLEME (T_APARTID, T_BANKA, T_SUTUN_TARIH, T_SUTUN_ACIKLAMA,"
+                                               " T_SUTUN_TUTAR, T_SUTUN_ALACAK, T_SUTUN_BORC, T_SUTUN_REFERANS, T_CREATEUSER) VALUES (:APARTID, :BANKA, :TARIH,"
                                                " :ACIKLAMA, :TUTAR, :ALACAK, :BORC, :REFERANS, :USER)"));
         q.bind(kApart, apartId)
             .bind(QStringLiteral("BANKA"), bank)

@@ -130,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(sqlScalar(t->adminHandle(), QStringLiteral(
             "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = :SCHEMA"
             " AND COLUMN_NAME IN ('T_TUTAR', 'T_FATURA_TUTAR') AND TABLE_NAME NOT LIKE '%_TEMP'"),
-            QStringLiteral("SCHEMA"), t->name()).toInt(), 6);
+            QStringLiteral("SCHEMA"), t->name()).toInt(), 7);
     }
 
     void secondApplyChangesNothing()

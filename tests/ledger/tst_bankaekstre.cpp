@@ -145,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(s.cell(s.in, 4, 4), QStringLiteral("A / 3 - Zeynep Şahin"));
         QCOMPARE(s.cell(s.out, 0, 3), QStringLiteral("1.250,00"));
         // The mapping is kept for the building.
-        QCOMPARE(h.f.value(QStringLiteral("SELECT CONCAT_WS('|', T_TARIH, T_ACIKLAMA, T_TUTAR) FROM A_BANKA_ESLEME"
+        QCOMPARE(h.f.value(QStringLiteral("SELECT CONCAT_WS('|', T_SUTUN_TARIH, T_SUTUN_ACIKLAMA, T_SUTUN_TUTAR) FROM A_BANKA_ESLEME"
                                           " WHERE T_APARTID = :APARTID AND T_BANKA = 'Örnek Bank A'"), kApart, b.id).toString(),
                  QStringLiteral("Tarih|Açıklama|Tutar"));
 
