@@ -11,6 +11,7 @@
 #include "db/Database.h"
 #include "definitions/FrmGelirGiderTanimlama.h"
 #include "definitions/ItemStore.h"
+#include "ledger/FrmGecikmeTazminati.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -213,7 +214,13 @@ TFrmAidatFatura::TFrmAidatFatura(AppContext &ctx, QWidget *parent) : WorkingScre
                                this);
     Label13->setObjectName(QStringLiteral("Label13"));
     Label13->setWordWrap(true);
-    layout->addWidget(Label13);
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(Label13, 1);
+    BtnGecikmeTazminati = new QPushButton(QStringLiteral("Gecikme Tazminatı Hesapla"), this);
+    BtnGecikmeTazminati->setObjectName(QStringLiteral("BtnGecikmeTazminati"));
+    BtnGecikmeTazminati->setAutoDefault(false);
+    footer->addWidget(BtnGecikmeTazminati);
+    layout->addLayout(footer);
 
     FormCreate();
 
@@ -225,6 +232,7 @@ TFrmAidatFatura::TFrmAidatFatura(AppContext &ctx, QWidget *parent) : WorkingScre
     connect(E_AIDATTUTAR, &QLineEdit::textChanged, this, &TFrmAidatFatura::E_AIDATTUTARChange);
     connect(Combo_Kategori, &QComboBox::currentIndexChanged, this, &TFrmAidatFatura::Combo_KategoriChange);
     connect(DateAidat, &QDateEdit::dateChanged, this, &TFrmAidatFatura::DateAidatChange);
+    connect(BtnGecikmeTazminati, &QPushButton::clicked, this, &TFrmAidatFatura::BtnGecikmeTazminatiClick);
     connect(BtnUyelereBorcEkle, &QPushButton::clicked, this, &TFrmAidatFatura::BtnUyelereBorcEkleClick);
     connect(BtnMulkiyetShiplereBorcEkle, &QPushButton::clicked, this,
             &TFrmAidatFatura::BtnMulkiyetShiplereBorcEkleClick);
@@ -467,6 +475,15 @@ void TFrmAidatFatura::Label17Click()
         m_ctx.showModal(items.get());
         items.reset();
         reloadCategories();
+    });
+}
+
+void TFrmAidatFatura::BtnGecikmeTazminatiClick()
+{
+    runHandler(m_ctx.ui, [this] {
+        std::unique_ptr<TFrmGecikmeTazminati> late(new TFrmGecikmeTazminati(m_ctx, this));
+        late->refreshDashboard = refreshDashboard;
+        m_ctx.showModal(late.get());
     });
 }
 

@@ -51,6 +51,8 @@ public Q_SLOTS:
     void Combo_KategoriChange();
     void DateAidatChange();
     void Label17Click();
+    // Opens the late-charge screen.
+    void BtnGecikmeTazminatiClick();
     void BtnUyelereBorcEkleClick();
     void BtnMulkiyetShiplereBorcEkleClick();
 
@@ -96,4 +98,5 @@ private:
     QDateEdit *DateSonOdeme = nullptr;
     QPushButton *BtnUyelereBorcEkle = nullptr;
     QPushButton *BtnMulkiyetShiplereBorcEkle = nullptr;
+    QPushButton *BtnGecikmeTazminati = nullptr;
 };

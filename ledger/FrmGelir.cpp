@@ -1,5 +1,7 @@
 #include "ledger/FrmGelir.h"
 
+#include "ledger/FrmBankaEkstre.h"
+
 #include "ui/conventions/LinkLabel.h"
 #include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
@@ -190,6 +192,10 @@ QWidget *TFrmGelir::buildPaymentsPage()
     Label6->setObjectName(QStringLiteral("Label6"));
     Label6->setWordWrap(true);
     left->addWidget(Label6);
+    BtnBankaEkstre = new QPushButton(QStringLiteral("Banka Ekstresinden Ödeme Aktar..."), page);
+    BtnBankaEkstre->setObjectName(QStringLiteral("BtnBankaEkstre"));
+    BtnBankaEkstre->setAutoDefault(false);
+    left->addWidget(BtnBankaEkstre);
     row->addLayout(left, 2);
 
     // Right: the account, the payment and the recent movements.
@@ -301,6 +307,7 @@ QWidget *TFrmGelir::buildPaymentsPage()
     connect(CheckRenkli, &QCheckBox::clicked, this, &TFrmGelir::BtnSonAltiAyClick);
     connect(DateUyeOdeme, &QDateEdit::dateChanged, this, [this](const QDate &d) { donem = ChargeRules::periodText(d); });
     connect(BtnOdemeKaydet, &QPushButton::clicked, this, &TFrmGelir::BtnOdemeKaydetClick);
+    connect(BtnBankaEkstre, &QPushButton::clicked, this, &TFrmGelir::BtnBankaEkstreClick);
     PSonAltiAy->hide();
     return page;
 }
@@ -667,4 +674,15 @@ void TFrmGelir::Label17Click()
     });
     BTNCOMBOGUNCELLEClick();
     ComboApartGelir->setCurrentIndex(-1);
+}
+
+void TFrmGelir::BtnBankaEkstreClick()
+{
+    runHandler(m_ctx.ui, [this] {
+        std::unique_ptr<TFrmBankaEkstre> bank(new TFrmBankaEkstre(m_ctx, this));
+        bank->refreshDashboard = refreshDashboard;
+        m_ctx.showModal(bank.get());
+        bank.reset();
+        BtnUyeListeClick();
+    });
 }

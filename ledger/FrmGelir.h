@@ -40,6 +40,8 @@ public Q_SLOTS:
     void BTNCOMBOGUNCELLEClick();
     void BtnOdemeKaydetClick();
     void BtnGelirKaydetClick();
+    // Opens the bank statement import.
+    void BtnBankaEkstreClick();
     void Label17Click();
 
 protected:
@@ -88,6 +90,7 @@ private:
     QLineEdit *E_Aciklama = nullptr;
     QLabel *LblAlacak = nullptr;
     QPushButton *BtnOdemeKaydet = nullptr;
+    QPushButton *BtnBankaEkstre = nullptr;
     QFrame *PSonAltiAy = nullptr;
     QTabWidget *PageSonAltiAy = nullptr;
     QWidget *TabUye = nullptr;

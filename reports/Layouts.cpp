@@ -210,7 +210,7 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
     doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
                                 stamp(printed) + QStringLiteral(" Tarihli Borç / Alacak Listesi"));
     doc.pageFooter = pageFooter(printed, eachBlockOnNewPage ? ReportBands{} : managerBlock(manager));
-    const Columns c{150, 150, 150, 700, 300, 200, 300};
+    const Columns c{150, 150, 150, 520, 280, 200, 200, 250};
     const auto tl = [](Money m) { return formatAmount(m) + QStringLiteral(" TL"); };
     const auto outer = groupsOf(rs, QStringLiteral("UYEAKTIF"));
     for (int g = 0; g < outer.size(); ++g) {
@@ -224,12 +224,12 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
                 doc.newPage();
             ReportBand t = titles(c,
                                   {QStringLiteral("Blok"), QStringLiteral("Kat"), QStringLiteral("K.No"),
-                                   QStringLiteral("Adı Soyadı"), QStringLiteral("Borcu"), QString(),
-                                   QStringLiteral("Ayrıldığı Tarih")},
-                                  {kLeft, kLeft, kCentre, kLeft, kRight, kLeft, kCentre}, false, false);
+                                   QStringLiteral("Adı Soyadı"), QStringLiteral("Borcu"), QStringLiteral("Gecikme Tzm."),
+                                   QString(), QStringLiteral("Ayrıldığı Tarih")},
+                                  {kLeft, kLeft, kCentre, kLeft, kRight, kRight, kLeft, kCentre}, false, false);
             // The move-out column shows only for a group whose first row has a date.
             if (first >= end || rs.value(first, QStringLiteral("T_AYRILDIGI_TARIH")).isNull())
-                t.cells[6].text.clear();
+                t.cells[7].text.clear();
             doc.beginGroup({line(groupText(rs, QStringLiteral("DURUM"), first, end), kCentre, bold()), t}, true);
             for (int i = first; i < end; ++i) {
                 ReportBand b;
@@ -240,8 +240,11 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
                 b.cell(c.from(2), c.w[2], s("T_KAPINO"), kCentre, plain());
                 b.cell(c.from(3), c.w[3], s("ADISOYADI"), kLeft, plain()).grows = true;
                 b.cell(c.from(4), c.w[4], tl(rs.money(i, QStringLiteral("KALAN"))), kRight, plain());
-                b.cell(c.from(5), c.w[5], s("ALACAKLI"), kCentre, plain()).colour = Qt::red;
-                b.cell(c.from(6), c.w[6], s("T_AYRILDIGI_TARIH"), kCentre, plain());
+                // The late charges posted to the account, part of its balance; blank when none.
+                const Money late = rs.money(i, QStringLiteral("GECIKME"));
+                b.cell(c.from(5), c.w[5], late > Money() ? tl(late) : QString(), kRight, plain());
+                b.cell(c.from(6), c.w[6], s("ALACAKLI"), kCentre, plain()).colour = Qt::red;
+                b.cell(c.from(7), c.w[7], s("T_AYRILDIGI_TARIH"), kCentre, plain());
                 doc.add(b);
             }
             doc.endGroup();
@@ -250,10 +253,10 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
             foot.cell(c.from(0), c.span(0, 3), QStringLiteral("Blok Toplam :"), kRight, bold());
             foot.cell(c.from(4), c.w[4], tl(sum(rs, QStringLiteral("KALAN"), first, end)), kRight, bold());
             if (eachBlockOnNewPage) {
-                foot.cell(c.from(5), c.span(5, 6), QStringLiteral("Yönetici"), kCentre, bold());
+                foot.cell(c.from(6), c.span(6, 7), QStringLiteral("Yönetici"), kCentre, bold());
                 ReportBand name;
                 name.height = kRow;
-                name.cell(c.from(5), c.span(5, 6), manager, kCentre, plain());
+                name.cell(c.from(6), c.span(6, 7), manager, kCentre, plain());
                 doc.add(ReportBands{foot, name});
             } else {
                 doc.add(foot);

@@ -4,6 +4,7 @@
 #include "db/NaturalOrder.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"
+#include "ledger/LateChargeRules.h"
 #include "reports/PeriodRules.h"
 
 namespace ReportStore {
@@ -108,18 +109,39 @@ ResultSet balances(const QSqlDatabase &db, int apartId, bool currentOnly)
 {
     // Every member or every movement of the building over years: a report's own read limit.
     const LongRead longer(db);
+    // The late charges posted to each account, as a column of their own; a building that has
+    // never posted one reads no movements for it.
+    const int lateCategory =
+        sqlScalar(db, QStringLiteral("SELECT T_KOD FROM A_GENELKOD WHERE T_APARTID = :APARTID AND T_TUR = 2"
+                                     " AND T_KODADI = :ADI ORDER BY T_KOD LIMIT 1"),
+                  QStringLiteral("APARTID"), apartId, QStringLiteral("ADI"), LateChargeRules::categoryName())
+            .toInt();
+    const QString late = lateCategory > 0
+        ? QStringLiteral("  LEFT JOIN (SELECT H.T_DAIREID, H.T_UYEID, SUM(H.T_TUTAR) GECIKME FROM A_UYE_HAREKET H"
+                         "              WHERE H.T_APARTID = :APARTID AND H.T_TUR = 0 AND H.T_TUR_DETAY = 1"
+                         "                AND H.T_KATEGORI = :GECIKME"
+                         "              GROUP BY H.T_DAIREID, H.T_UYEID) G"
+                         "    ON G.T_DAIREID = B.T_DAIREID AND G.T_UYEID = B.T_UYEID")
+        : QString();
     SqlQuery q(db, QStringLiteral(
                        "SELECT D.T_KAT, B.T_BLOKADI, B.T_KAPINO, B.ADISOYADI, B.UYEAKTIF, B.BORC, B.ODEME, B.KALAN,"
                        "       CASE WHEN B.UYEAKTIF = 0 THEN 'Ayrılış Yapıp Borcu Olan Üyeler' END DURUM,"
                        "       U.T_AYRILDIGI_TARIH,"
-                       "       CASE WHEN B.KALAN < 0 THEN 'Alacaklı' END ALACAKLI"
+                       "       CASE WHEN B.KALAN < 0 THEN 'Alacaklı' END ALACAKLI, ")
+                       + (lateCategory > 0 ? QStringLiteral("G.GECIKME") : QStringLiteral("NULL GECIKME"))
+                       + QStringLiteral(
                        "  FROM UYE_BORCODEME B"
                        "  LEFT JOIN A_TANIM_DAIRE D ON D.T_APARTID = B.T_APARTID AND D.T_SIRA = B.T_DAIREID"
-                       "  LEFT JOIN A_UYE U ON U.T_APARTID = B.T_APARTID AND U.T_SIRA = B.T_UYEID AND U.T_AKTIF = 0"
+                       "  LEFT JOIN A_UYE U ON U.T_APARTID = B.T_APARTID AND U.T_SIRA = B.T_UYEID AND U.T_AKTIF = 0")
+                       + late
+                       + QStringLiteral(
                        " WHERE B.T_APARTID = :APARTID AND B.KALAN <> 0 AND B.UYEAKTIF >= :ENAZAKTIF"
                        " ORDER BY B.UYEAKTIF DESC, B.T_BLOKADI, ") + NaturalOrder::door(QStringLiteral("B.T_KAPINO"))
                        + QStringLiteral(", B.ADISOYADI"));
-    q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("ENAZAKTIF"), currentOnly ? 1 : 0).exec();
+    q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("ENAZAKTIF"), currentOnly ? 1 : 0);
+    if (lateCategory > 0)
+        q.bind(QStringLiteral("GECIKME"), lateCategory);
+    q.exec();
     ResultSet rs = ResultSet::read(q);
     addBuildingConstants(rs, db, apartId);
     return rs;

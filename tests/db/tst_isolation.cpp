@@ -92,6 +92,10 @@ class TestIsolation : public QObject {
             QStringLiteral("INSERT INTO A_FATURA_LOG (T_ID, T_APARTID) VALUES (1, :B)"),
             QStringLiteral("INSERT INTO A_TESISAT_LOG (T_APARTID, T_TESISAT_NO) VALUES (:B, 'X')"),
             QStringLiteral("INSERT INTO A_FATURA_ISKAN_LOG (T_ID, T_APARTID) VALUES (1, :B)"),
+            QStringLiteral("INSERT INTO A_BANKA_ESLEME (T_APARTID, T_BANKA, T_SUTUN_TARIH, T_SUTUN_ACIKLAMA, T_SUTUN_TUTAR)"
+                           " VALUES (:B, 'Banka', 'Tarih', 'Açıklama', 'Tutar')"),
+            QStringLiteral("INSERT INTO A_EKSTRE_SATIR (T_APARTID, T_PARMAKIZI, T_HAREKETID, T_BANKA, T_TARIH, T_TUTAR)"
+                           " VALUES (:B, 'x', 1, 'Banka', '2026-01-01', 1)"),
         };
         for (const QString &sql : raw)
             SqlQuery(f.handle(), sql).bind(QStringLiteral("B"), building).exec();
