@@ -82,17 +82,6 @@ QList<Style> styles(const QByteArray &xml)
     return xfs;
 }
 
-int columnOf(QStringView ref)
-{
-    int column = 0;
-    for (QChar c : ref) {
-        if (!c.isLetter())
-            break;
-        column = column * 26 + (c.unicode() - 'A' + 1);
-    }
-    return column;
-}
-
 QString letters(int column)
 {
     QString s;
@@ -166,10 +155,10 @@ QStringList XlsxFile::row(int row, int columns) const
     return texts;
 }
 
-int XlsxFile::rowOf(const QString &text) const
+int XlsxFile::rowOf(const QString &text, const QString &column) const
 {
-    for (auto it = cells.begin(); it != cells.end(); ++it)
-        if (columnOf(it.key()) == 1 && it->value == text)
-            return QStringView(it.key()).mid(1).toInt();
+    for (int r = 1; r <= lastRow; ++r)
+        if (this->text(column + QString::number(r)) == text)
+            return r;
     return 0;
 }

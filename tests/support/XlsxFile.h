@@ -31,8 +31,8 @@ struct XlsxFile {
     double number(const QString &ref) const { return cells.value(ref).value.toDouble(); }
     // The stored texts of a row from column A to `columns` (empty where there is no cell).
     QStringList row(int row, int columns) const;
-    // The 1-based row whose column A holds `text`, 0 when none.
-    int rowOf(const QString &text) const;
+    // The first 1-based row whose cell in `column` holds `text`, 0 when none.
+    int rowOf(const QString &text, const QString &column = QStringLiteral("A")) const;
 
     // A stored date number as a date (1900 date system).
     static QDate dateOf(double serial) { return QDate(1899, 12, 30).addDays(qint64(serial)); }
