@@ -262,8 +262,10 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
             if (first >= end || rs.value(first, QStringLiteral("T_AYRILDIGI_TARIH")).isNull())
                 t.cells[6].text.clear();
             doc.beginGroup({line(groupText(rs, QStringLiteral("DURUM"), first, end), kCentre, bold()), t}, true);
-            sheet.group(groupText(rs, QStringLiteral("DURUM"), first, end) + QStringLiteral(" - ")
-                        + groupText(rs, QStringLiteral("T_BLOKADI"), first, end) + QStringLiteral(" Blok"));
+            // Current members' groups carry no state of their own: the block names them.
+            const QString state = groupText(rs, QStringLiteral("DURUM"), first, end);
+            const QString blockCaption = groupText(rs, QStringLiteral("T_BLOKADI"), first, end) + QStringLiteral(" Blok");
+            sheet.group(state.isEmpty() ? blockCaption : state + QStringLiteral(" - ") + blockCaption);
             const int blockFrom = sheet.mark();
             for (int i = first; i < end; ++i) {
                 sheet.row(rs, i);

@@ -218,7 +218,7 @@ private Q_SLOTS:
                                            QStringLiteral("Adı Soyadı"), QStringLiteral("Borcu"), QStringLiteral("Durum"),
                                            QStringLiteral("Ayrıldığı Tarih")}));
         QCOMPARE(x.frozenRows, 5);
-        QVERIFY(x.text(QStringLiteral("A6")).endsWith(QStringLiteral(" - A Blok")));
+        QCOMPARE(x.text(QStringLiteral("A6")), QStringLiteral("A Blok"));
         QCOMPARE(x.row(7, 5), (QStringList{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"),
                                            QStringLiteral("Ali Borçlu"), QStringLiteral("60")}));
         QCOMPARE(x.cell(QStringLiteral("E8")).format, QStringLiteral("#,##0.00"));

@@ -278,8 +278,8 @@ int sheetColumnWidth(const Sheet &sheet, int column)
         widest = qMax(widest, word.size());
     widest = qMax(widest, qMin<qsizetype>(c.title.size(), 16));
     for (const SheetRow &r : sheet.rows) {
-        // A group's caption runs over the empty cells beside it.
-        if (r.style == SheetRow::Style::Group)
+        // A group's caption and a total's label run over the empty cells beside them.
+        if (r.style == SheetRow::Style::Group || (r.style == SheetRow::Style::Total && c.kind != SheetKind::Amount))
             continue;
         const QString text = sheetCellText(r.cells.value(column), c.kind);
         qsizetype longest = 0;

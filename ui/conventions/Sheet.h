@@ -44,8 +44,9 @@ struct Sheet {
 // False with *error set (Turkish, for the user) on failure.
 bool writeXlsx(const Sheet &sheet, const QString &path, QString *error = nullptr);
 
-// A column's width in characters: its widest text (title or cell as the sheet shows it),
-// with a little room, within sensible bounds.
+// A column's width in characters: its widest text (title or cell as the sheet shows it;
+// captions and total labels run over their empty neighbours and do not count), with a little
+// room, within sensible bounds.
 int sheetColumnWidth(const Sheet &sheet, int column);
 // A cell's text as the sheet shows it ("1.234,50", "05.03.2026").
 QString sheetCellText(const QVariant &value, SheetKind kind);

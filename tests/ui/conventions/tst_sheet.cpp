@@ -244,6 +244,14 @@ private Q_SLOTS:
         QCOMPARE(sheetColumnWidth(s, 0), 60); // the long name is capped
         QCOMPARE(sheetColumnWidth(s, 1), int(QStringLiteral("1.234,56").size()) + 2);
         QCOMPARE(sheetColumnWidth(s, 2), int(QStringLiteral("31.01.2026").size()) + 2);
+        // A caption or a total's label runs over its empty neighbours and widens nothing.
+        Sheet book2;
+        book2.columns = {SheetColumn{QStringLiteral("Sn"), SheetKind::Number}, SheetColumn{QStringLiteral("Tutar"), SheetKind::Amount}};
+        book2.add(SheetRow::Style::Group, {QStringLiteral("Ocak 2026 - Gider Fatura")});
+        book2.add(SheetRow::Style::Data, {1, QStringLiteral("12345.00")});
+        book2.add(SheetRow::Style::Total, {QStringLiteral("Ocak 2026 Dönem Toplam :"), QStringLiteral("12345.00")}, 2);
+        QCOMPARE(sheetColumnWidth(book2, 0), 6);
+        QCOMPARE(sheetColumnWidth(book2, 1), int(QStringLiteral("12.345,00").size()) + 2);
         // Stored with the cell padding the format adds (60 as 60.71).
         for (int c = 0; c < 3; ++c)
             QCOMPARE(int(book.widths.value(c + 1)), sheetColumnWidth(s, c));
