@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -50,7 +51,9 @@ QString gridSheetTitle(const QTableView *grid)
     for (const QWidget *w = grid->parentWidget(); w && box.isEmpty() && !w->isWindow(); w = w->parentWidget())
         if (const auto *group = qobject_cast<const QGroupBox *>(w))
             box = group->title().remove(QLatin1Char('&')).trimmed();
-    const QString screen = grid->window() != grid ? grid->window()->windowTitle().trimmed() : QString();
+    // A working screen's title names the list; the main window's is only the program's name.
+    const auto *dialog = qobject_cast<const QDialog *>(grid->window());
+    const QString screen = dialog ? dialog->windowTitle().trimmed() : QString();
     if (screen.isEmpty() || box.isEmpty() || screen == box)
         return !box.isEmpty() ? box : !screen.isEmpty() ? screen : QStringLiteral("Liste");
     return screen + QStringLiteral(" - ") + box;

@@ -17,8 +17,8 @@ void offerSheetExport(QTableView *grid);
 QMenu *withSheetExport(QTableView *grid, QMenu *menu);
 // The export itself: asks for the file name, writes the file; a failure is one message.
 bool exportGrid(QTableView *grid);
-// The title a grid's sheet carries: its "sheetTitle" property, or its screen's title and
-// the caption of the box it sits in.
+// The title a grid's sheet carries: its "sheetTitle" property, or its working screen's title
+// and the caption of the box it sits in (a grid of the main window: the box alone).
 QString gridSheetTitle(const QTableView *grid);
 
 // Where a save dialog starts: `name` and the day in the user's documents folder (home when

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QMenu>
@@ -76,7 +77,7 @@ struct Harness {
 
 // A screen with a grid of flats in a titled box: block, door, debt, date, and a hidden id.
 struct FlatScreen {
-    QWidget window;
+    QDialog window;
     QTableView *grid;
     QStandardItemModel *model;
 
@@ -332,6 +333,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         auto *action = withSheetExport(screen.grid, new QMenu(screen.grid))->findChild<QAction *>(QStringLiteral("ExcelAktar"));
         QVERIFY(action);
+
+        // On the main window the box's caption alone names the list.
+        QWidget mainWindow;
+        mainWindow.setWindowTitle(QStringLiteral("Q4T- Pelkoran Yönet"));
+        auto *box = new QGroupBox(QStringLiteral("Yaklaşan Ödemeler"), &mainWindow);
+        QCOMPARE(gridSheetTitle(listGrid(box, "GridYaklasan")), QStringLiteral("Yaklaşan Ödemeler"));
 
         h.answer.clear();
         action->trigger();
