@@ -5,6 +5,7 @@
 #include "ui/conventions/GridColumns.h"
 #include "ui/conventions/KeyConventions.h"
 #include "ui/conventions/RowColourDelegate.h"
+#include "ui/conventions/SheetExport.h"
 #include "db/Database.h"
 #include "definitions/ItemStore.h"
 
@@ -159,7 +160,9 @@ QTableView *TFrmGelirGiderTanimlama::makeList(List &list, const char *groupName,
 
     // The menu acts on the list's current row; the click itself does not move it.
     connect(list.grid, &QWidget::customContextMenuRequested, this,
-            [this, grid = list.grid](const QPoint &at) { PopupMenu1->popup(grid->viewport()->mapToGlobal(at)); });
+            [this, grid = list.grid](const QPoint &at) {
+                withSheetExport(grid, PopupMenu1)->popup(grid->viewport()->mapToGlobal(at));
+            });
     return list.grid;
 }
 

@@ -1,5 +1,7 @@
 #include "reports/Layouts.h"
 
+#include "reports/ReportSheet.h"
+
 #include "ui/conventions/AmountText.h"
 
 #include <functional>
@@ -142,6 +144,13 @@ Money sum(const ResultSet &rs, const QString &field, int from, int to)
 
 QString amountOrBlank(Money m) { return m == Money() ? QString() : formatAmount(m); }
 
+using Col = ReportSheet::Column;
+constexpr SheetKind kAmount = SheetKind::Amount;
+constexpr SheetKind kDate = SheetKind::Date;
+
+// An amount cell that stays empty at zero, as the printed statement leaves it blank.
+QVariant amountOrNull(Money m) { return m == Money() ? QVariant() : QVariant(m.toDecimalText()); }
+
 // The value of a group's field for its header: its first row, or the constant.
 QString groupText(const ResultSet &rs, const QString &field, int first, int end)
 {
@@ -154,8 +163,18 @@ ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const 
 {
     ReportDocument doc(eachBlockOnNewPage ? QStringLiteral("R_UyeListesiA") : QStringLiteral("R_UyeListesi"));
     doc.heading = QStringLiteral("Mülkiyet - Üye Listesi");
-    doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
-                                stamp(printed) + QStringLiteral(" Tarihli Mülkiyet - Üye Listesi"));
+    const QString building = rs.firstText(QStringLiteral("T_PELKORAN_ADI"));
+    const QString dated = stamp(printed) + QStringLiteral(" Tarihli Mülkiyet - Üye Listesi");
+    doc.pageHeader = pageHeader(building, dated);
+    ReportSheet sheet(doc.heading, {building, dated},
+                      {Col{QStringLiteral("Kat"), QStringLiteral("KAT")}, Col{QStringLiteral("K.No"), QStringLiteral("KAPINO")},
+                       Col{QStringLiteral("Tür"), QStringLiteral("MULKIYETDURUMU")},
+                       Col{QStringLiteral("M2"), QStringLiteral("M2"), SheetKind::Number},
+                       Col{QStringLiteral("Oda"), QStringLiteral("ODA")},
+                       Col{QStringLiteral("Mülkiyet Sahibi"), QStringLiteral("MULKIYETSAHIBI_ADISOYADI")},
+                       Col{QStringLiteral("Telefon"), QStringLiteral("MULKIYETSAHIBI_TEL")},
+                       Col{QStringLiteral("Kiracısı"), QStringLiteral("ADI")}, Col{QStringLiteral("Telefon"), QStringLiteral("TEL")},
+                       Col{QStringLiteral("Oturduğu Tarih"), QStringLiteral("OTURDUGU_TARIH"), kDate}});
     doc.pageFooter = pageFooter(printed);
     const Columns c{140, 90, 140, 70, 80, 310, 270, 310, 270, 270};
     const QString manager = rs.firstText(QStringLiteral("T_KULLANICIADI"));
@@ -164,6 +183,7 @@ ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const 
         if (eachBlockOnNewPage)
             doc.newPage();
         const QString block = groupText(rs, QStringLiteral("BLOK"), first, end);
+        sheet.group(block + QStringLiteral(" Blok"));
         doc.beginGroup({groupCaption(block + QStringLiteral(" Blok")),
                         titles(c,
                                {QStringLiteral("Kat"), QStringLiteral("K.No"), QStringLiteral("Tür"), QStringLiteral("M2"),
@@ -172,6 +192,7 @@ ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const 
                                {kLeft, kLeft, kLeft, kLeft, kCentre}, false, false)},
                        true);
         for (int i = first; i < end; ++i) {
+            sheet.row(rs, i);
             ReportBand b;
             b.height = kRow;
             if ((i - first) % 2 == 0)
@@ -199,6 +220,7 @@ ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const 
     }
     if (!eachBlockOnNewPage)
         doc.add(managerBlock(manager));
+    doc.sheet = sheet.sheet();
     return doc;
 }
 
@@ -207,9 +229,18 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
     ReportDocument doc(eachBlockOnNewPage ? QStringLiteral("R_UyeBorcAlacakA") : QStringLiteral("R_UyeBorcAlacak"));
     doc.heading = QStringLiteral("Borç - Alacak Listesi");
     const QString manager = rs.firstText(QStringLiteral("T_KULLANICIADI"));
-    doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
-                                stamp(printed) + QStringLiteral(" Tarihli Borç / Alacak Listesi"));
+    const QString building = rs.firstText(QStringLiteral("T_PELKORAN_ADI"));
+    const QString dated = stamp(printed) + QStringLiteral(" Tarihli Borç / Alacak Listesi");
+    doc.pageHeader = pageHeader(building, dated);
     doc.pageFooter = pageFooter(printed, eachBlockOnNewPage ? ReportBands{} : managerBlock(manager));
+    ReportSheet sheet(doc.heading, {building, dated},
+                      {Col{QStringLiteral("Blok"), QStringLiteral("T_BLOKADI")}, Col{QStringLiteral("Kat"), QStringLiteral("T_KAT")},
+                       Col{QStringLiteral("K.No"), QStringLiteral("T_KAPINO")},
+                       Col{QStringLiteral("Adı Soyadı"), QStringLiteral("ADISOYADI")},
+                       Col{QStringLiteral("Borcu"), QStringLiteral("KALAN"), kAmount},
+                       Col{QStringLiteral("Gecikme Tzm."), QStringLiteral("GECIKME"), kAmount},
+                       Col{QStringLiteral("Durum"), QStringLiteral("ALACAKLI")},
+                       Col{QStringLiteral("Ayrıldığı Tarih"), QStringLiteral("T_AYRILDIGI_TARIH"), kDate}});
     const Columns c{150, 150, 150, 520, 280, 200, 200, 250};
     const auto tl = [](Money m) { return formatAmount(m) + QStringLiteral(" TL"); };
     const auto outer = groupsOf(rs, QStringLiteral("UYEAKTIF"));
@@ -217,6 +248,7 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
         const auto [oFirst, oEnd] = outer.at(g);
         if (g > 0)
             doc.newPage();
+        const int sheetFrom = sheet.mark();
         const auto inner = oFirst < oEnd ? runs(rs, QStringLiteral("T_BLOKADI"), oFirst, oEnd)
                                          : QList<std::pair<int, int>>{{oFirst, oEnd}};
         for (const auto &[first, end] : inner) {
@@ -231,7 +263,13 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
             if (first >= end || rs.value(first, QStringLiteral("T_AYRILDIGI_TARIH")).isNull())
                 t.cells[7].text.clear();
             doc.beginGroup({line(groupText(rs, QStringLiteral("DURUM"), first, end), kCentre, bold()), t}, true);
+            // Current members' groups carry no state of their own: the block names them.
+            const QString state = groupText(rs, QStringLiteral("DURUM"), first, end);
+            const QString blockCaption = groupText(rs, QStringLiteral("T_BLOKADI"), first, end) + QStringLiteral(" Blok");
+            sheet.group(state.isEmpty() ? blockCaption : state + QStringLiteral(" - ") + blockCaption);
+            const int blockFrom = sheet.mark();
             for (int i = first; i < end; ++i) {
+                sheet.row(rs, i);
                 ReportBand b;
                 b.height = kRow;
                 const auto s = [&](const char *f) { return rs.text(i, QString::fromLatin1(f)); };
@@ -248,6 +286,7 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
                 doc.add(b);
             }
             doc.endGroup();
+            sheet.total(QStringLiteral("Blok Toplam :"), blockFrom);
             ReportBand foot;
             foot.height = kRow;
             foot.cell(c.from(0), c.span(0, 3), QStringLiteral("Blok Toplam :"), kRight, bold());
@@ -267,7 +306,9 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
         total.cell(c.from(0), c.span(0, 3), QStringLiteral("Genel Toplam :"), kRight, bold());
         total.cell(c.from(4), c.w[4], tl(sum(rs, QStringLiteral("KALAN"), oFirst, oEnd)), kRight, bold());
         doc.add(total);
+        sheet.total(QStringLiteral("Genel Toplam :"), sheetFrom);
     }
+    doc.sheet = sheet.sheet();
     return doc;
 }
 
@@ -275,15 +316,21 @@ ReportDocument R_Toplanti(const ResultSet &rs, bool eachBlockOnNewPage, const QD
 {
     ReportDocument doc(eachBlockOnNewPage ? QStringLiteral("R_ToplantiA") : QStringLiteral("R_Toplanti"));
     doc.heading = QStringLiteral("Hazirun Listesi");
-    doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
-                                rs.firstText(QStringLiteral("TOPLANTITAR"))
-                                    + QStringLiteral(" Tarihinde Toplantıya Katılan Kat Maliklerin Hazirun Listesi"));
+    const QString building = rs.firstText(QStringLiteral("T_PELKORAN_ADI"));
+    const QString dated = rs.firstText(QStringLiteral("TOPLANTITAR"))
+        + QStringLiteral(" Tarihinde Toplantıya Katılan Kat Maliklerin Hazirun Listesi");
+    doc.pageHeader = pageHeader(building, dated);
+    ReportSheet sheet(doc.heading, {building, dated},
+                      {Col{QStringLiteral("Kat"), QStringLiteral("T_KAT")}, Col{QStringLiteral("K.No"), QStringLiteral("T_KAPINO")},
+                       Col{QStringLiteral("Mülkiyet Sahibi"), QStringLiteral("T_M_ADI_SOYADI")}, Col{QStringLiteral("İmza")},
+                       Col{QStringLiteral("Vekaletcisi")}, Col{QStringLiteral("İmza")}});
     doc.pageFooter = pageFooter(printed);
     const Columns c{200, 120, 530, 330, 450, 320};
     const QString manager = rs.firstText(QStringLiteral("T_KULLANICIADI"));
     for (const auto &[first, end] : groupsOf(rs, QStringLiteral("T_BLOKADI"))) {
         if (eachBlockOnNewPage)
             doc.newPage();
+        sheet.group(groupText(rs, QStringLiteral("T_BLOKADI"), first, end) + QStringLiteral(" Blok"));
         doc.beginGroup({groupCaption(groupText(rs, QStringLiteral("T_BLOKADI"), first, end) + QStringLiteral(" Blok")),
                         titles(c,
                                {QStringLiteral("Kat"), QStringLiteral("K.No"), QStringLiteral("Mülkiyet Sahibi"),
@@ -292,6 +339,7 @@ ReportDocument R_Toplanti(const ResultSet &rs, bool eachBlockOnNewPage, const QD
                                eachBlockOnNewPage)},
                        true);
         for (int i = first; i < end; ++i) {
+            sheet.row(rs, i);
             ReportBand b;
             b.height = 100;
             b.cell(c.from(0), c.w[0], rs.text(i, QStringLiteral("T_KAT")), kCentre, plain()).frame = true;
@@ -307,6 +355,7 @@ ReportDocument R_Toplanti(const ResultSet &rs, bool eachBlockOnNewPage, const QD
     }
     if (!eachBlockOnNewPage)
         doc.add(managerBlock(manager));
+    doc.sheet = sheet.sheet();
     return doc;
 }
 
@@ -351,15 +400,53 @@ ReportBands incomeExpenseTotals(const ResultSet &rs)
             cash(QStringLiteral("Dönem Sonu Kasa :"), QStringLiteral("KAPANIS_KASA"))};
 }
 
+// An income row shows only its income, an expense row only its expense: the sheet's
+// "Gider" and "Gelir" cells of row i.
+std::pair<QVariant, QVariant> incomeExpenseCells(const ResultSet &rs, int i)
+{
+    const Money income = rs.money(i, QStringLiteral("GELIRTUTAR"));
+    const Money expense = rs.money(i, QStringLiteral("GIDERTUTAR"));
+    return {income == Money() ? QVariant(expense.toDecimalText()) : QVariant(),
+            expense == Money() ? QVariant(income.toDecimalText()) : QVariant()};
+}
+
+// The income and expense sheet: the building and the dates on top, "Gider" and "Gelir" as
+// its last two columns.
+ReportSheet incomeExpenseSheet(const QString &title, const ResultSet &rs, QList<ReportSheet::Column> columns)
+{
+    columns << ReportSheet::Column{QStringLiteral("Gider"), QString(), SheetKind::Amount}
+            << ReportSheet::Column{QStringLiteral("Gelir"), QString(), SheetKind::Amount};
+    return ReportSheet(title, {rs.firstText(QStringLiteral("PELKORAN")), incomeExpenseTitle(rs)}, columns);
+}
+
+void incomeExpenseRow(ReportSheet &sheet, const ResultSet &rs, int i, QVariantList cells)
+{
+    const auto [expense, income] = incomeExpenseCells(rs, i);
+    cells[cells.size() - 2] = expense;
+    cells[cells.size() - 1] = income;
+    sheet.row(cells);
+}
+
+// The grand totals of every row, and the cash before and after, under "Gelir".
+void incomeExpenseSheetTotals(ReportSheet &sheet, const ResultSet &rs)
+{
+    sheet.total(QStringLiteral("Genel Toplam :"), 0);
+    const int income = int(sheet.sheet().columns.size()) - 1;
+    sheet.value(QStringLiteral("Dönem Başı Kasa :"), income, Money::fromVariant(rs.first(QStringLiteral("ACILIS_KASA"))));
+    sheet.value(QStringLiteral("Dönem Sonu Kasa :"), income, Money::fromVariant(rs.first(QStringLiteral("KAPANIS_KASA"))));
+}
+
 // Both period layouts: the period group with its titles, one band per row, the period's
 // sums, and the grand totals at the end.
 ReportDocument periodReport(const QString &name, const ResultSet &rs, const QDateTime &printed, const Columns &c,
-                            const QStringList &columnTitles, const std::function<ReportBand(int)> &row)
+                            const QStringList &columnTitles, const std::function<ReportBand(int)> &row,
+                            const QList<ReportSheet::Column> &sheetColumns)
 {
     ReportDocument doc(name);
     doc.heading = QStringLiteral("Gelir - Gider Listesi");
     doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("PELKORAN")), incomeExpenseTitle(rs));
     doc.pageFooter = pageFooter(printed);
+    ReportSheet sheet = incomeExpenseSheet(doc.heading, rs, sheetColumns);
     const int last = int(columnTitles.size()) - 1;
     QList<int> aligns;
     for (int i = 0; i < last - 1; ++i)
@@ -389,8 +476,15 @@ ReportDocument periodReport(const QString &name, const ResultSet &rs, const QDat
         doc.add(rows);
         doc.endGroup();
         doc.add(foot);
+        sheet.group(period);
+        const int from = sheet.mark();
+        for (int i = first; i < end; ++i)
+            incomeExpenseRow(sheet, rs, i, sheet.fields(rs, i));
+        sheet.total(period + QStringLiteral(" Dönem Toplam :"), from);
     }
     doc.add(incomeExpenseTotals(rs));
+    incomeExpenseSheetTotals(sheet, rs);
+    doc.sheet = sheet.sheet();
     return doc;
 }
 
@@ -421,7 +515,9 @@ ReportDocument R_ApGelirGider(const ResultSet &rs, const QDateTime &printed)
                                 true;
                             amountCells(b, rs, i, c.from(2), c.from(3), c.w[2]);
                             return b;
-                        });
+                        },
+                        {Col{QStringLiteral("Tür"), QStringLiteral("TURADI")},
+                         Col{QStringLiteral("Grup Tür Adı"), QStringLiteral("TUR_DETAY")}});
 }
 
 ReportDocument R_ApGelirGiderDetay(const ResultSet &rs, const QDateTime &printed)
@@ -440,7 +536,10 @@ ReportDocument R_ApGelirGiderDetay(const ResultSet &rs, const QDateTime &printed
                                 true;
                             amountCells(b, rs, i, c.from(3), c.from(4), c.w[3]);
                             return b;
-                        });
+                        },
+                        {Col{QStringLiteral("Tarih"), QStringLiteral("TARIH"), kDate},
+                         Col{QStringLiteral("Grup Tür Adı"), QStringLiteral("TUR_DETAY")},
+                         Col{QStringLiteral("Açıklama"), QStringLiteral("T_ACIKLAMA")}});
 }
 
 ReportDocument R_ApGelirGiderDetayKasaDefteri(const ResultSet &rs)
@@ -463,6 +562,11 @@ ReportDocument R_ApGelirGiderDetayKasaDefteri(const ResultSet &rs)
         return ReportBands{b};
     };
     const Columns c{100, 220, 500, 680, 450};
+    ReportSheet sheet = incomeExpenseSheet(doc.heading, rs,
+                                           {Col{QStringLiteral("Sn"), QString(), SheetKind::Number},
+                                            Col{QStringLiteral("Tarih"), QStringLiteral("TARIH"), kDate},
+                                            Col{QStringLiteral("Grup Tür Adı"), QStringLiteral("TUR_DETAY")},
+                                            Col{QStringLiteral("Açıklama"), QStringLiteral("T_ACIKLAMA")}});
     const auto periods = groupsOf(rs, QStringLiteral("DONEM"));
     for (const auto &[pFirst, pEnd] : periods) {
         doc.newPage();
@@ -482,8 +586,13 @@ ReportDocument R_ApGelirGiderDetayKasaDefteri(const ResultSet &rs)
                                       QStringLiteral("Açıklama"), kind},
                                   {kLeft, kLeft, kLeft, kLeft, kRight}, false, false);
             t.ruleBelow = true;
+            sheet.group(period + QStringLiteral(" - ") + kind);
+            const int sheetFrom = sheet.mark();
             ReportBands rows;
             for (int i = first; i < end; ++i) {
+                QVariantList cells = sheet.fields(rs, i);
+                cells[0] = i - first + 1;
+                incomeExpenseRow(sheet, rs, i, cells);
                 ReportBand b;
                 b.height = kRow;
                 b.cell(c.from(0), c.w[0], QString::number(i - first + 1), kLeft, plain());
@@ -505,24 +614,49 @@ ReportDocument R_ApGelirGiderDetayKasaDefteri(const ResultSet &rs)
             doc.add(rows);
             doc.endGroup();
             doc.add(foot);
+            sheet.total(period + QStringLiteral(" Dönem Toplam :"), sheetFrom);
         }
     }
     doc.add(incomeExpenseTotals(rs));
+    incomeExpenseSheetTotals(sheet, rs);
+    doc.sheet = sheet.sheet();
     return doc;
 }
 
 namespace {
 
+QString statementTitle(const ResultSet &rs)
+{
+    return rs.firstText(QStringLiteral("blok")) + QStringLiteral(" Blok ") + rs.firstText(QStringLiteral("kapino"))
+        + QStringLiteral(" Nolu Daire - ") + rs.firstText(QStringLiteral("ADI_SOYADI"))
+        + QStringLiteral(" - Borç/Ödeme Bilgisi");
+}
+
 std::function<ReportBands(int, int)> statementHeader(const ResultSet &rs)
 {
-    return pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
-                      rs.firstText(QStringLiteral("blok")) + QStringLiteral(" Blok ") + rs.firstText(QStringLiteral("kapino"))
-                          + QStringLiteral(" Nolu Daire - ") + rs.firstText(QStringLiteral("ADI_SOYADI"))
-                          + QStringLiteral(" - Borç/Ödeme Bilgisi"),
-                      true);
+    return pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")), statementTitle(rs), true);
 }
 
 const Columns kStatement{220, 450, 680, 300, 300};
+
+ReportSheet statementSheet(const ReportDocument &doc, const ResultSet &rs, const QDateTime &printed,
+                           const QString &amountTitle, const QString &lastTitle)
+{
+    return ReportSheet(doc.heading,
+                       {rs.firstText(QStringLiteral("T_PELKORAN_ADI")), statementTitle(rs),
+                        QStringLiteral("Yazdırma Tarihi: ") + stamp(printed)},
+                       {Col{QStringLiteral("Tarih"), QStringLiteral("TARIH"), kDate}, Col{QStringLiteral("Tür")},
+                        Col{QStringLiteral("Açıklama"), QStringLiteral("T_ACIKLAMA")}, Col{amountTitle, QString(), kAmount},
+                        Col{lastTitle, QString(), kAmount}});
+}
+
+// The balance as the statement's data delivers it, in the Turkish form "-1.234,50".
+Money turkishAmount(const QString &text)
+{
+    QString decimal = text.trimmed();
+    decimal.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    return moneyFromDecimalText(decimal).value_or(Money());
+}
 
 // Both statements: the member in the page header, the column titles once before the rows.
 ReportDocument statementDocument(const QString &name, const ResultSet &rs, const QDateTime &printed,
@@ -546,6 +680,7 @@ ReportDocument R_Bireysel(const ResultSet &rs, const QDateTime &printed)
     ReportDocument doc = statementDocument(QStringLiteral("R_Bireysel"), rs, printed, QStringLiteral("Borç"),
                                            QStringLiteral("Ödeme"));
     const Columns &c = kStatement;
+    ReportSheet sheet = statementSheet(doc, rs, printed, QStringLiteral("Borç"), QStringLiteral("Ödeme"));
     for (int i = 0; i < rs.size(); ++i) {
         ReportBand b;
         b.height = kRow;
@@ -553,6 +688,11 @@ ReportDocument R_Bireysel(const ResultSet &rs, const QDateTime &printed)
         const QString kind = payment ? rs.text(i, QStringLiteral("TURADI"))
                                      : rs.text(i, QStringLiteral("TURADI")) + QStringLiteral(" ( ")
                 + rs.text(i, QStringLiteral("TURDETAY")) + QStringLiteral(" )");
+        QVariantList cells = sheet.fields(rs, i);
+        cells[1] = kind;
+        cells[3] = amountOrNull(rs.money(i, QStringLiteral("BORC")));
+        cells[4] = amountOrNull(rs.money(i, QStringLiteral("ODEME")));
+        sheet.row(cells);
         b.cell(c.from(0), c.w[0], rs.text(i, QStringLiteral("TARIH")), kCentre, plain());
         b.cell(c.from(1), c.w[1], kind, kLeft, plain()).grows = true;
         b.cell(c.from(2), c.w[2], rs.text(i, QStringLiteral("T_ACIKLAMA")), kLeft, reportFont(kText, false, true)).grows =
@@ -577,6 +717,9 @@ ReportDocument R_Bireysel(const ResultSet &rs, const QDateTime &printed)
                         total(QStringLiteral("Toplam ÖDEME : "),
                               formatAmount(sum(rs, QStringLiteral("ODEME"), 0, rs.size()))),
                         total(QStringLiteral("Fark : "), rs.firstText(QStringLiteral("KALANTL")))});
+    sheet.total(QStringLiteral("Toplam :"), 0);
+    sheet.value(QStringLiteral("Fark :"), 4, turkishAmount(rs.firstText(QStringLiteral("KALANTL"))));
+    doc.sheet = sheet.sheet();
     return doc;
 }
 
@@ -585,8 +728,15 @@ ReportDocument R_Bireysel2(const ResultSet &rs, const QDateTime &printed)
     ReportDocument doc = statementDocument(QStringLiteral("R_Bireysel2"), rs, printed, QStringLiteral("Tutar"),
                                            QStringLiteral("Devreden"));
     const Columns &c = kStatement;
+    ReportSheet sheet = statementSheet(doc, rs, printed, QStringLiteral("Tutar"), QStringLiteral("Devreden"));
     for (int i = 0; i < rs.size(); ++i) {
         const bool payment = rs.toInt(i, QStringLiteral("TURID")) == 1;
+        QVariantList cells = sheet.fields(rs, i);
+        cells[1] = rs.text(i, QStringLiteral("TURADI")) + QStringLiteral(" ( ") + rs.text(i, QStringLiteral("TURDETAY"))
+            + QStringLiteral(" )");
+        cells[3] = rs.money(i, QStringLiteral("BORC")).toDecimalText();
+        cells[4] = rs.money(i, QStringLiteral("DSFSDF")).toDecimalText();
+        sheet.row(cells);
         ReportBand b;
         b.height = kRow;
         b.cell(c.from(0), c.w[0], rs.text(i, QStringLiteral("TARIH")), kCentre, reportFont(kText, payment));
@@ -602,6 +752,7 @@ ReportDocument R_Bireysel2(const ResultSet &rs, const QDateTime &printed)
                reportFont(kText, payment));
         doc.add(b);
     }
+    doc.sheet = sheet.sheet();
     return doc;
 }
 
@@ -609,12 +760,17 @@ ReportDocument R_SMS(const ResultSet &rs, const QDateTime &printed)
 {
     ReportDocument doc(QStringLiteral("R_SMS"));
     doc.heading = QStringLiteral("SMS Gönderim Raporu");
-    doc.pageHeader = pageHeader(rs.firstText(QStringLiteral("T_PELKORAN_ADI")),
-                                rs.firstText(QStringLiteral("BASTAR")) + QStringLiteral(" - ")
-                                    + rs.firstText(QStringLiteral("BITTAR"))
-                                    + QStringLiteral(" Tarihler Arası SMS Gönderim Raporu"));
+    const QString building = rs.firstText(QStringLiteral("T_PELKORAN_ADI"));
+    const QString dated = rs.firstText(QStringLiteral("BASTAR")) + QStringLiteral(" - ") + rs.firstText(QStringLiteral("BITTAR"))
+        + QStringLiteral(" Tarihler Arası SMS Gönderim Raporu");
+    doc.pageHeader = pageHeader(building, dated);
     doc.pageFooter = pageFooter(printed);
+    ReportSheet sheet(doc.heading, {building, dated},
+                      {Col{QStringLiteral("Telefon"), QStringLiteral("T_TEL")},
+                       Col{QStringLiteral("Gönderim Zamanı"), QStringLiteral("T_CREATETAR"), SheetKind::DateTime},
+                       Col{QStringLiteral("Mesaj"), QStringLiteral("T_MESAJ")}, Col{QStringLiteral("Engel"), QStringLiteral("ENGEL")}});
     for (int i = 0; i < rs.size(); ++i) {
+        sheet.row(rs, i);
         ReportBand b;
         b.height = 2 * kRow;
         b.ruleBelow = true;
@@ -629,6 +785,7 @@ ReportDocument R_SMS(const ResultSet &rs, const QDateTime &printed)
         blocked.grows = true;
         doc.add(b);
     }
+    doc.sheet = sheet.sheet();
     return doc;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/conventions/Sheet.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -58,6 +60,8 @@ public:
     QString title;
     // The report's name as its reader knows it ("Borç - Alacak Listesi"): the suggested file name.
     QString heading;
+    // The same report as one table for a spreadsheet.
+    Sheet sheet;
     QSizeF pageSize{2100, 2970};         // A4 portrait
     QMarginsF margins{75, 100, 75, 100}; // left, top, right, bottom
 

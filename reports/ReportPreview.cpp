@@ -1,10 +1,10 @@
 #include "reports/ReportPreview.h"
 
 #include "ui/Ui.h"
+#include "ui/conventions/SheetExport.h"
 
 #include <QComboBox>
 #include <QDate>
-#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,12 +62,16 @@ ReportPreview::ReportPreview(ReportDocument document, Ui &ui, QWidget *parent)
         ComboZoom->addItem(QStringLiteral("%%1").arg(percent), percent / 100.0);
     auto *print = button(this, "BtnYazdir", QStringLiteral("Yazdır..."), QStringLiteral("Yazıcı seçip yazdır"));
     auto *pdf = button(this, "BtnPdf", QStringLiteral("PDF olarak kaydet..."), QStringLiteral("PDF dosyası olarak kaydet"));
+    auto *excel = button(this, "BtnExcel", QStringLiteral("Excel olarak kaydet..."),
+                         QStringLiteral("Excel çalışma kitabı olarak kaydet"));
+    excel->setEnabled(!m_doc.sheet.columns.isEmpty());
     auto *close = button(this, "BtnKapat", QStringLiteral("Kapat"), QStringLiteral("Önizlemeyi kapat"));
     for (QWidget *w : std::initializer_list<QWidget *>{BtnIlk, BtnOnceki, LblSayfa, BtnSonraki, BtnSon, ComboZoom})
         bar->addWidget(w);
     bar->addStretch(1);
     bar->addWidget(print);
     bar->addWidget(pdf);
+    bar->addWidget(excel);
     bar->addWidget(close);
 
     m_area = new QScrollArea(this);
@@ -94,6 +98,11 @@ ReportPreview::ReportPreview(ReportDocument document, Ui &ui, QWidget *parent)
         if (!path.isEmpty())
             savePdf(path);
     });
+    connect(excel, &QToolButton::clicked, this, [this] {
+        const QString path = askXlsxPath();
+        if (!path.isEmpty())
+            saveXlsx(path);
+    });
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
 
     askPdfPath = [this] {
@@ -105,17 +114,19 @@ ReportPreview::ReportPreview(ReportDocument document, Ui &ui, QWidget *parent)
             path += QStringLiteral(".pdf");
         return path;
     };
+    askXlsxPath = [this] {
+        const QString suggested =
+            suggestedSavePath(m_doc.heading.isEmpty() ? m_doc.title : m_doc.heading, QDate::currentDate(),
+                              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QStringLiteral("xlsx"));
+        return askXlsxPathDialog(this, suggested);
+    };
     render();
 }
 
 QString ReportPreview::suggestedPdfPath(const ReportDocument &document, const QDate &day, const QString &documentsFolder)
 {
-    const QString folder = !documentsFolder.isEmpty() && QDir(documentsFolder).exists() ? documentsFolder : QDir::homePath();
-    QString name = (document.heading.isEmpty() ? document.title : document.heading) + QLatin1Char(' ')
-                   + day.toString(QStringLiteral("dd.MM.yyyy"));
-    // A heading may hold a slash ("Gelir/Gider"); a file name may not.
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+    return suggestedSavePath(document.heading.isEmpty() ? document.title : document.heading, day, documentsFolder,
+                             QStringLiteral("pdf"));
 }
 
 void ReportPreview::showPage(int page)
@@ -185,5 +196,14 @@ bool ReportPreview::savePdf(const QString &path)
     if (m_doc.writePdf(path, &error))
         return true;
     m_ui.message(QStringLiteral("PDF"), error, Ui::Icon::Warning);
+    return false;
+}
+
+bool ReportPreview::saveXlsx(const QString &path)
+{
+    QString error;
+    if (writeXlsx(m_doc.sheet, path, &error))
+        return true;
+    m_ui.message(QStringLiteral("Excel"), error, Ui::Icon::Warning);
     return false;
 }

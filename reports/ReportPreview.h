@@ -12,8 +12,8 @@ class QLabel;
 class QScrollArea;
 class QToolButton;
 
-// The modal preview of one report: page by page, zoomed, printed on a chosen printer or
-// saved as a PDF.
+// The modal preview of one report: page by page, zoomed, printed on a chosen printer,
+// saved as a PDF or as an Excel workbook.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +31,8 @@ public:
     // The path the save dialog suggests: the report's heading and the day in the user's
     // documents folder (home when there is none), never the working folder.
     static QString suggestedPdfPath(const ReportDocument &document, const QDate &day, const QString &documentsFolder);
+    // Where "Excel olarak kaydet" asks for the file name; tests answer it themselves.
+    std::function<QString()> askXlsxPath;
 
 public Q_SLOTS:
     void showPage(int page);
@@ -38,6 +40,8 @@ public Q_SLOTS:
     void printReport();
     // Saves to `path`; shows a message when the file cannot be written.
     bool savePdf(const QString &path);
+    // Saves the report's table to `path`; shows a message when the file cannot be written.
+    bool saveXlsx(const QString &path);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -9,6 +9,7 @@
 
 class Database;
 class QDialog;
+class QWidget;
 class Ui;
 
 // What every screen is given: the one connection, the message interface, the session
@@ -32,6 +33,15 @@ struct AppContext {
     std::function<bool()> online;
     std::function<void()> terminate;
     std::function<void(QDialog *)> showModal;
+    // Asks where an .xlsx file goes, starting at `suggested`; empty when cancelled.
+    std::function<QString(QWidget *parent, const QString &suggested)> askXlsxPath;
 
     AppContext(Database &database, Ui &userInterface, Session &records);
+    AppContext(const AppContext &) = delete;
+    AppContext &operator=(const AppContext &) = delete;
+    ~AppContext();
+
+    // The latest context made and still alive: the kit's parts that no screen hands a context
+    // to (a grid's export) reach the session and the Ui through it.
+    static AppContext *current();
 };

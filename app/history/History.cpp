@@ -8,6 +8,7 @@
 #include "ui/conventions/GridColumns.h"
 #include "ui/conventions/RowColourDelegate.h"
 #include "ui/conventions/RowTableModel.h"
+#include "ui/conventions/SheetExport.h"
 #include "app/history/HistoryStore.h"
 #include "db/Database.h"
 #include "ledger/FrmSil.h"
@@ -127,7 +128,9 @@ History::History(AppContext &ctx, QWidget *tab) : QObject(tab), m_ctx(ctx)
     Sil1->setObjectName(QStringLiteral("Sil1"));
     connect(Sil1, &QAction::triggered, this, &History::Sil1Click);
     connect(GridSonHareketler, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { P_Har_Sil->popup(GridSonHareketler->viewport()->mapToGlobal(at)); });
+            [this](const QPoint &at) {
+                withSheetExport(GridSonHareketler, P_Har_Sil)->popup(GridSonHareketler->viewport()->mapToGlobal(at));
+            });
     connect(BtnSonHareketler, &QPushButton::clicked, this, &History::BtnSonHareketlerClick);
     connect(CheckRenkli, &QCheckBox::toggled, this, [this](bool on) {
         m_colours->setColouring(on);

@@ -2,12 +2,14 @@
 
 #include "reports/ReportEngine.h"
 #include "reports/ReportPreview.h"
+#include "support/XlsxFile.h"
 
 #include <QDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 // A report as its reader sees it: written to a PDF and read back with pdftotext, keeping
@@ -61,11 +63,32 @@ inline QStringList amountsIn(const QString &line)
     return r;
 }
 
-// What the report screen showed: the previews it opened, as layout name and page texts.
+// The report saved through the preview's "Excel olarak kaydet..." and read back.
+inline XlsxFile savedSheet(ReportPreview *preview)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rapor.xlsx"));
+    preview->askXlsxPath = [path] { return path; };
+    auto *button = preview->findChild<QToolButton *>(QStringLiteral("BtnExcel"));
+    if (!button || !button->isEnabled())
+        qFatal("the preview offers no Excel file");
+    button->click();
+    if (!QFileInfo::exists(path))
+        qFatal("the preview saved no Excel file");
+    // For a look in a spreadsheet program, beside the PDFs.
+    const QString keep = qEnvironmentVariable("PELKORAN_TEST_REPORT_DIR");
+    if (!keep.isEmpty())
+        QFile::copy(path, QStringLiteral("%1/%2-%3.xlsx").arg(keep, QTest::currentTestFunction(), preview->document().title));
+    return XlsxFile::read(path);
+}
+
+// What the report screen showed: the previews it opened, as layout name, page texts and
+// the workbook it saves.
 struct ShownReports {
     struct Shown {
         QString layout;
         QStringList pages;
+        XlsxFile sheet;
     };
     QList<Shown> shown;
 
@@ -75,7 +98,7 @@ struct ShownReports {
             auto *preview = qobject_cast<ReportPreview *>(d);
             if (!preview)
                 qFatal("the screen opened something other than a report preview");
-            shown.append(Shown{preview->document().title, pdfPages(preview->document())});
+            shown.append(Shown{preview->document().title, pdfPages(preview->document()), savedSheet(preview)});
             // For a look at the pages: PELKORAN_TEST_REPORT_DIR keeps every report as a PDF.
             const QString keep = qEnvironmentVariable("PELKORAN_TEST_REPORT_DIR");
             if (!keep.isEmpty())

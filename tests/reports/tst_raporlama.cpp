@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -206,6 +208,41 @@ private Q_SLOTS:
         QVERIFY(left.contains(QStringLiteral("Genel Toplam : 200,00 TL")));
         QVERIFY(!left.contains(QStringLiteral("Ali Borçlu")));
 
+        // The same in Excel: one header row, a caption per group, the debts as numbers and
+        // the totals as sums of their rows, the group totals skipped by the grand total.
+        const XlsxFile &x = s.reports.last().sheet;
+        QCOMPARE(x.text(QStringLiteral("A1")), QStringLiteral("Borç - Alacak Listesi"));
+        QCOMPARE(x.text(QStringLiteral("A2")), h.session.pelkoranBilgi.APART_ADI);
+        QVERIFY(x.text(QStringLiteral("A3")).endsWith(QStringLiteral("Tarihli Borç / Alacak Listesi")));
+        QCOMPARE(x.row(5, 7), (QStringList{QStringLiteral("Blok"), QStringLiteral("Kat"), QStringLiteral("K.No"),
+                                           QStringLiteral("Adı Soyadı"), QStringLiteral("Borcu"), QStringLiteral("Durum"),
+                                           QStringLiteral("Ayrıldığı Tarih")}));
+        QCOMPARE(x.frozenRows, 5);
+        QCOMPARE(x.text(QStringLiteral("A6")), QStringLiteral("A Blok"));
+        QCOMPARE(x.row(7, 5), (QStringList{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"),
+                                           QStringLiteral("Ali Borçlu"), QStringLiteral("60")}));
+        QCOMPARE(x.cell(QStringLiteral("E8")).format, QStringLiteral("#,##0.00"));
+        QCOMPARE(x.number(QStringLiteral("E8")), -30.0);
+        QCOMPARE(x.text(QStringLiteral("F8")), QStringLiteral("Alacaklı"));
+        struct Total {
+            const char *label, *cell, *formula;
+            double value;
+        };
+        for (const Total &t : {Total{"Blok Toplam :", "E9", "SUBTOTAL(9,E7:E8)", 30},
+                               Total{"Blok Toplam :", "E12", "SUBTOTAL(9,E11:E11)", 10.5},
+                               Total{"Genel Toplam :", "E13", "SUBTOTAL(9,E6:E12)", 40.5},
+                               Total{"Blok Toplam :", "E16", "SUBTOTAL(9,E15:E15)", 200},
+                               Total{"Genel Toplam :", "E17", "SUBTOTAL(9,E14:E16)", 200}}) {
+            QCOMPARE(x.text(QStringLiteral("A") + QLatin1String(t.cell).mid(1)), QLatin1String(t.label));
+            QCOMPARE(x.cell(QLatin1String(t.cell)).formula, QLatin1String(t.formula));
+            QCOMPARE(x.number(QLatin1String(t.cell)), t.value);
+        }
+        QVERIFY(x.text(QStringLiteral("A14")).startsWith(QStringLiteral("Ayrılış Yapıp Borcu Olan Üyeler")));
+        QCOMPARE(x.text(QStringLiteral("D15")), QStringLiteral("Oğuz Ayrılan"));
+        QCOMPARE(x.cell(QStringLiteral("G15")).format, QStringLiteral("dd.mm.yyyy"));
+        QCOMPARE(XlsxFile::dateOf(x.number(QStringLiteral("G15"))), QDate::currentDate());
+        QCOMPARE(x.lastRow, 17);
+
         // Without those who moved out, and each block on its page, signed in its footer.
         s.tick("CheckAyrilanUyeleriGosterme");
         s.tick("CheckBlok");
@@ -288,6 +325,20 @@ private Q_SLOTS:
         QVERIFY(oneLine(p).contains(QStringLiteral("Toplam BORÇ : 125,00 ₺")));
         QVERIFY(oneLine(p).contains(QStringLiteral("Toplam ÖDEME : 40,00 ₺")));
         QVERIFY(oneLine(p).contains(QStringLiteral("Fark : 85,00 ₺")));
+        // In Excel the member is on top, a zero stays empty, the balance is a number.
+        const XlsxFile &x = s.reports.last().sheet;
+        QCOMPARE(x.text(QStringLiteral("A3")), QStringLiteral("A Blok 7 Nolu Daire - Ali Veli - Borç/Ödeme Bilgisi"));
+        QCOMPARE(x.frozenRows, 6);
+        QCOMPARE(XlsxFile::dateOf(x.number(QStringLiteral("A7"))), day(2026, 1, 5));
+        QCOMPARE(x.row(7, 5).mid(1), (QStringList{QStringLiteral("Ödeme"), QStringLiteral("Ödeme"), QString(),
+                                                  QStringLiteral("40")}));
+        QCOMPARE(x.text(QStringLiteral("B8")), QStringLiteral("Borç ( Doğalgaz )"));
+        QCOMPARE(x.cell(QStringLiteral("D10")).formula, QStringLiteral("SUBTOTAL(9,D7:D9)"));
+        QCOMPARE(x.number(QStringLiteral("D10")), 125.0);
+        QCOMPARE(x.number(QStringLiteral("E10")), 40.0);
+        QCOMPARE(x.text(QStringLiteral("A11")), QStringLiteral("Fark :"));
+        QCOMPARE(x.number(QStringLiteral("E11")), 85.0);
+        QVERIFY(x.cell(QStringLiteral("E11")).formula.isEmpty());
 
         // A movement added after the list was loaded makes the choice outdated.
         h.f.payment(b, f1, ali, lira(5));
@@ -376,6 +427,33 @@ private Q_SLOTS:
         // The cash at both ends: nothing before the first movement, what is left after the last.
         QVERIFY(oneLine(p).contains(QStringLiteral("Dönem Başı Kasa : 0,00 ₺")));
         QVERIFY(oneLine(p).contains(QStringLiteral("Dönem Sonu Kasa : 404,00 ₺")));
+        {
+            // Excel: each period's rows with their sums, an income row's expense cell empty,
+            // the grand totals and the cash at both ends under "Gelir".
+            const XlsxFile &x = s.reports.last().sheet;
+            QCOMPARE(x.text(QStringLiteral("A3")), QStringLiteral("Pelkoranın Tüm Gelir/Gider Listesi"));
+            QCOMPARE(x.row(5, 4), (QStringList{QStringLiteral("Tür"), QStringLiteral("Grup Tür Adı"), QStringLiteral("Gider"),
+                                               QStringLiteral("Gelir")}));
+            const int january = x.rowOf(QStringLiteral("Ocak 2026 Dönem Toplam :"));
+            QVERIFY(january > 0);
+            QCOMPARE(x.number(QStringLiteral("C%1").arg(january)), 200.0);
+            QCOMPARE(x.number(QStringLiteral("D%1").arg(january)), 600.0);
+            QVERIFY(x.cell(QStringLiteral("D%1").arg(january)).formula.startsWith(QStringLiteral("SUBTOTAL(9,D")));
+            const int total = x.rowOf(QStringLiteral("Genel Toplam :"));
+            QCOMPARE(x.cell(QStringLiteral("C%1").arg(total)).formula, QStringLiteral("SUBTOTAL(9,C6:C%1)").arg(total - 1));
+            QCOMPARE(x.number(QStringLiteral("C%1").arg(total)), 203.0);
+            QCOMPARE(x.number(QStringLiteral("D%1").arg(total)), 607.0);
+            QCOMPARE(x.rowOf(QStringLiteral("Dönem Başı Kasa :")), total + 1);
+            QCOMPARE(x.number(QStringLiteral("D%1").arg(total + 1)), 0.0);
+            QCOMPARE(x.number(QStringLiteral("D%1").arg(total + 2)), 404.0);
+            int income = 0;
+            for (int r = 6; r < total && !income; ++r)
+                if (x.text(QStringLiteral("B%1").arg(r)) == QStringLiteral("Üyelerden Gelen Ödemeler"))
+                    income = r;
+            QVERIFY(income > 0);
+            QVERIFY(!x.cells.contains(QStringLiteral("C%1").arg(income)));
+            QCOMPARE(x.number(QStringLiteral("D%1").arg(income)), 100.0);
+        }
 
         // Detailed over January: both ends of the range count, each payment is its own line.
         s.tick("CheckAGG_Detayli");
@@ -419,6 +497,25 @@ private Q_SLOTS:
         QVERIFY(oneLine(pages[1]).contains(QStringLiteral("Ocak 2026 Gelir")));
         QCOMPARE(linesWith(pages[1], QStringLiteral("01.01.2026")).value(0), QStringLiteral("1 01.01.2026 Kira Geliri Ocak kirası 500,00"));
         QVERIFY(oneLine(pages[1]).contains(QStringLiteral("Ocak 2026 Dönem Toplam : 600,00")));
+        {
+            // Excel: one table, each kind under its caption, numbered from 1, dates as dates.
+            const XlsxFile &x = s.reports.last().sheet;
+            QCOMPARE(x.row(5, 6), (QStringList{QStringLiteral("Sn"), QStringLiteral("Tarih"), QStringLiteral("Grup Tür Adı"),
+                                               QStringLiteral("Açıklama"), QStringLiteral("Gider"), QStringLiteral("Gelir")}));
+            QCOMPARE(x.text(QStringLiteral("A6")), QStringLiteral("Ocak 2026 - Gider Fatura"));
+            QCOMPARE(x.number(QStringLiteral("A7")), 1.0);
+            QCOMPARE(x.cell(QStringLiteral("B7")).format, QStringLiteral("dd.mm.yyyy"));
+            QCOMPARE(XlsxFile::dateOf(x.number(QStringLiteral("B7"))), day(2026, 1, 15));
+            QCOMPARE(x.number(QStringLiteral("E7")), 75.0);
+            const int rent = x.rowOf(QStringLiteral("Ocak kirası"), QStringLiteral("D"));
+            QVERIFY(x.text(QStringLiteral("A%1").arg(rent - 1)).startsWith(QStringLiteral("Ocak 2026 - ")));
+            QCOMPARE(x.number(QStringLiteral("A%1").arg(rent)), 1.0);
+            QCOMPARE(x.number(QStringLiteral("F%1").arg(rent)), 500.0);
+            QVERIFY(!x.cells.contains(QStringLiteral("E%1").arg(rent)));
+            const int total = x.rowOf(QStringLiteral("Genel Toplam :"));
+            QCOMPARE(x.number(QStringLiteral("E%1").arg(total)), 200.0);
+            QCOMPARE(x.number(QStringLiteral("F%1").arg(total)), 600.0);
+        }
         // Each page says whose book it is and which page of how many.
         const QString building = h.f.value(QStringLiteral("SELECT T_PELKORAN_ADI FROM A_PELKORAN_TANIM WHERE T_ID = :B"),
                                            QStringLiteral("B"), b).toString();
@@ -427,6 +524,33 @@ private Q_SLOTS:
             QVERIFY(oneLine(pages[i]).contains(QStringLiteral("Sayfa : %1 / 2").arg(i + 1)));
         }
         QVERIFY(h.ui.messages().isEmpty());
+    }
+
+    // A workbook that cannot be written is one message, and the preview stays open.
+    void excelSaveFails()
+    {
+        ScreenHarness h(*t);
+        h.signIn(h.f.building());
+        TFrmRaporlama w(h.ctx);
+        QTemporaryDir dir;
+        bool shown = false;
+        h.ctx.showModal = [&](QDialog *d) {
+            auto *preview = qobject_cast<ReportPreview *>(d);
+            QVERIFY(preview);
+            shown = true;
+            preview->askXlsxPath = [&dir] { return dir.filePath(QStringLiteral("yok/liste.xlsx")); };
+            preview->findChild<QToolButton *>(QStringLiteral("BtnExcel"))->click();
+        };
+        w.show();
+        auto *p = child<QLabel>(&w, "R_UyeListesi");
+        QTest::mouseClick(p, Qt::LeftButton, {}, p->rect().center());
+        QVERIFY(shown);
+        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Excel"));
+        QCOMPARE(h.ui.lastMessage().text,
+                 QStringLiteral("Excel dosyası kaydedilemedi:\n%1\n\nKlasöre yazma izniniz olduğundan ve diskte yer "
+                                "bulunduğundan emin olup tekrar deneyin.")
+                     .arg(dir.filePath(QStringLiteral("yok/liste.xlsx"))));
     }
 
     // Ticking the cash book ticks the detailed form and the date range and shows the dates.

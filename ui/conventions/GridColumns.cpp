@@ -1,6 +1,7 @@
 #include "ui/conventions/GridColumns.h"
 
 #include "ui/conventions/AmountText.h"
+#include "ui/conventions/SheetExport.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -8,8 +9,6 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
-
-namespace {
 
 std::optional<Money> moneyOf(const QVariant &value)
 {
@@ -35,8 +34,6 @@ QDate dateOf(const QVariant &value)
         return QDate::fromString(value.toString().left(10), Qt::ISODate);
     }
 }
-
-} // namespace
 
 QString formatForDisplay(const QVariant &value, const QString &format)
 {
@@ -101,6 +98,7 @@ ColumnFormatProxy *applyColumns(QTableView *view, QAbstractItemModel *source, co
     proxy->setColumns(columns);
     if (view->model() != proxy)
         view->setModel(proxy);
+    offerSheetExport(view);
     for (int i = 0; i < columns.size(); ++i) {
         view->setColumnHidden(i, columns[i].hidden);
         if (columns[i].width >= 0)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "db/Money.h"
+
+#include <QDate>
 #include <QIdentityProxyModel>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class QTableView;
 
@@ -43,11 +47,18 @@ private:
     QList<GridColumn> m_columns;
 };
 
+// A cell's amount: a decimal number as the server writes it, or a double settled to kuruş;
+// nullopt for anything else.
+std::optional<Money> moneyOf(const QVariant &value);
+// A cell's date: a date, a date-time's day, or the server's "2026-03-05[ 14:30:00]"; else invalid.
+QDate dateOf(const QVariant &value);
+
 // The text a value shows under a display format.
 QString formatForDisplay(const QVariant &value, const QString &format);
 
 // Puts `source` behind a ColumnFormatProxy on the view (reusing the view's proxy if it has
-// one) and applies widths and hidden columns. Returns the proxy, which belongs to the view.
+// one) and applies widths and hidden columns; the view's right-click menu offers the export
+// to Excel (offerSheetExport). Returns the proxy, which belongs to the view.
 ColumnFormatProxy *applyColumns(QTableView *view, QAbstractItemModel *source, const QList<GridColumn> &columns);
 
 // The widths of columns with the given base widths (0 for a hidden column) in `room` pixels:

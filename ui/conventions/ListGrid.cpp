@@ -1,5 +1,7 @@
 #include "ui/conventions/ListGrid.h"
 
+#include "ui/conventions/SheetExport.h"
+
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,7 +25,7 @@ void popupOver(QTableView *grid, QMenu *menu, const QPoint &at)
     const QModelIndex index = grid->indexAt(at);
     if (index.isValid())
         grid->setCurrentIndex(index);
-    menu->popup(grid->viewport()->mapToGlobal(at));
+    withSheetExport(grid, menu)->popup(grid->viewport()->mapToGlobal(at));
 }
 
 QLineEdit *digitsField(QWidget *parent, const char *name, int maxLength)

@@ -11,7 +11,7 @@ class QWidget;
 QTableView *listGrid(QWidget *parent, const char *name);
 
 // Opens a list's context menu at `at` (viewport coordinates); the row under the mouse
-// becomes the current one first.
+// becomes the current one first. The menu ends with the export to Excel.
 void popupOver(QTableView *grid, QMenu *menu, const QPoint &at);
 
 // An edit that takes digits only, at most maxLength of them.
