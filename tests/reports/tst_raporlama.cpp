@@ -214,16 +214,18 @@ private Q_SLOTS:
         QCOMPARE(x.text(QStringLiteral("A1")), QStringLiteral("Borç - Alacak Listesi"));
         QCOMPARE(x.text(QStringLiteral("A2")), h.session.pelkoranBilgi.APART_ADI);
         QVERIFY(x.text(QStringLiteral("A3")).endsWith(QStringLiteral("Tarihli Borç / Alacak Listesi")));
-        QCOMPARE(x.row(5, 7), (QStringList{QStringLiteral("Blok"), QStringLiteral("Kat"), QStringLiteral("K.No"),
-                                           QStringLiteral("Adı Soyadı"), QStringLiteral("Borcu"), QStringLiteral("Durum"),
-                                           QStringLiteral("Ayrıldığı Tarih")}));
+        QCOMPARE(x.row(5, 8), (QStringList{QStringLiteral("Blok"), QStringLiteral("Kat"), QStringLiteral("K.No"),
+                                           QStringLiteral("Adı Soyadı"), QStringLiteral("Borcu"), QStringLiteral("Gecikme Tzm."),
+                                           QStringLiteral("Durum"), QStringLiteral("Ayrıldığı Tarih")}));
         QCOMPARE(x.frozenRows, 5);
         QCOMPARE(x.text(QStringLiteral("A6")), QStringLiteral("A Blok"));
         QCOMPARE(x.row(7, 5), (QStringList{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"),
                                            QStringLiteral("Ali Borçlu"), QStringLiteral("60")}));
         QCOMPARE(x.cell(QStringLiteral("E8")).format, QStringLiteral("#,##0.00"));
         QCOMPARE(x.number(QStringLiteral("E8")), -30.0);
-        QCOMPARE(x.text(QStringLiteral("F8")), QStringLiteral("Alacaklı"));
+        // No late charge was ever posted: its column stays empty rather than showing zeros.
+        QCOMPARE(x.text(QStringLiteral("F8")), QString());
+        QCOMPARE(x.text(QStringLiteral("G8")), QStringLiteral("Alacaklı"));
         struct Total {
             const char *label, *cell, *formula;
             double value;
@@ -239,8 +241,8 @@ private Q_SLOTS:
         }
         QVERIFY(x.text(QStringLiteral("A14")).startsWith(QStringLiteral("Ayrılış Yapıp Borcu Olan Üyeler")));
         QCOMPARE(x.text(QStringLiteral("D15")), QStringLiteral("Oğuz Ayrılan"));
-        QCOMPARE(x.cell(QStringLiteral("G15")).format, QStringLiteral("dd.mm.yyyy"));
-        QCOMPARE(XlsxFile::dateOf(x.number(QStringLiteral("G15"))), QDate::currentDate());
+        QCOMPARE(x.cell(QStringLiteral("H15")).format, QStringLiteral("dd.mm.yyyy"));
+        QCOMPARE(XlsxFile::dateOf(x.number(QStringLiteral("H15"))), QDate::currentDate());
         QCOMPARE(x.lastRow, 17);
 
         // Without those who moved out, and each block on its page, signed in its footer.
