@@ -355,9 +355,9 @@ void SmsPage::openDebtList()
     m_debtModel->setRows(m_debts);
     applyColumns(m_grid, m_debtModel,
                  {centred(QStringLiteral("Blok"), 40), centred(QStringLiteral("K.No"), 45),
-                  left(QStringLiteral("Adı Soyadı"), 220),
-                  {QStringLiteral("Kalan"), 90, Qt::AlignRight | Qt::AlignVCenter, false, DisplayFormat::Amount},
-                  hidden(), hidden(), left(QStringLiteral("Tel"), 125), centred(QStringLiteral("SMS"), 60)});
+                  left(QStringLiteral("Adı Soyadı"), 165),
+                  {QStringLiteral("Kalan"), 80, Qt::AlignRight | Qt::AlignVCenter, false, DisplayFormat::Amount},
+                  hidden(), hidden(), left(QStringLiteral("Tel"), 110), centred(QStringLiteral("SMS"), 55)});
     m_selected->setText(QStringLiteral("Seçili 0 Üyeye Mesaj At"));
 }
 
@@ -369,8 +369,8 @@ void SmsPage::openMeetingList()
     m_meetingModel->setRows(m_ownerRows);
     applyColumns(m_grid, m_meetingModel,
                  {centred(QStringLiteral("Blok"), 40), centred(QStringLiteral("K.No"), 45),
-                  left(QStringLiteral("Mülkiyet Sahibi"), 170), left(QStringLiteral("Tel"), 125),
-                  left(QStringLiteral("Kiracısı"), 170), centred(QStringLiteral("SMS"), 60)});
+                  left(QStringLiteral("Mülkiyet Sahibi"), 135), left(QStringLiteral("Tel"), 110),
+                  left(QStringLiteral("Kiracısı"), 125), centred(QStringLiteral("SMS"), 55)});
 }
 
 void SmsPage::DBGridSmsUyeListesiCellClick()

@@ -47,6 +47,8 @@ TFrmSifreSifirla::TFrmSifreSifirla(AppContext &ctx, const QString &email, std::f
     LBilgi = new QLabel(this);
     LBilgi->setObjectName(QStringLiteral("LBilgi"));
     LBilgi->setWordWrap(true);
+    // Room for the two lines of the notice before it is written.
+    LBilgi->setMinimumHeight(LBilgi->fontMetrics().lineSpacing() * 2 + 6);
     E_SifirlaKod = digitsField(this, "E_SifirlaKod", 4);
     E_YeniSifre1 = passwordField(this, "E_YeniSifre1");
     E_YeniSifre2 = passwordField(this, "E_YeniSifre2");
@@ -63,7 +65,7 @@ TFrmSifreSifirla::TFrmSifreSifirla(AppContext &ctx, const QString &email, std::f
     mailRow->addWidget(E_SifirlaMail, 1);
     mailRow->addWidget(BtnKodGonder);
     form->addRow(QStringLiteral("E-Mail Adresi"), mailRow);
-    form->addRow(QString(), LBilgi);
+    form->addRow(LBilgi);
     form->addRow(QStringLiteral("SMS Kodu"), E_SifirlaKod);
     form->addRow(QStringLiteral("Yeni Şifre"), E_YeniSifre1);
     form->addRow(QStringLiteral("Yeni Şifre Tekrar"), E_YeniSifre2);
@@ -74,7 +76,7 @@ TFrmSifreSifirla::TFrmSifreSifirla(AppContext &ctx, const QString &email, std::f
     auto *page = new QVBoxLayout(this);
     page->addLayout(form);
     page->addLayout(buttons);
-    setMinimumWidth(460);
+    setMinimumWidth(520);
 
     for (QWidget *w : {static_cast<QWidget *>(E_SifirlaKod), static_cast<QWidget *>(E_YeniSifre1)})
         enterMovesNext(w);

@@ -68,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(page->count(), 2);
         QCOMPARE(page->tabText(0), QStringLiteral("Yaklaşan Ödemeler"));
         QCOMPARE(page->tabText(1), QStringLiteral("İki Tarih Arası Hareket Sorgulama"));
-        QVERIFY(!child<QPushButton>(w.get(), "BtnSifremiUnuttum")->isEnabled());
+        QVERIFY(child<QPushButton>(w.get(), "BtnSifremiUnuttum")->isEnabled());
         QCOMPARE(child<QPushButton>(w.get(), "BtnYeniKullanici")->text(), QStringLiteral("Yeni Kayıt Oluştur"));
         QCOMPARE(child<QLineEdit>(w.get(), "ESifre")->echoMode(), QLineEdit::Password);
         QCOMPARE(child<QLineEdit>(w.get(), "EKullaniciKodu")->maxLength(), 150);
