@@ -219,6 +219,10 @@ int main(int argc, char **argv)
         const double l = useDb ? logFloorRun(operatorDb.handle(), apartId) : 0;
         const double qf = useDb ? queueFloorRun(operatorDb.handle(), apartId) : 0;
         const auto [q, k] = useDb ? campaignRun(s, database.handle(), operatorDb.handle(), apartId) : std::pair{0.0, 0.0};
+        if (useDb) // each round a fresh day's quota
+            SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM A_SMS_KOTA WHERE T_APARTID = :A"))
+                .bind(QStringLiteral("A"), apartId)
+                .exec();
         std::printf("%-6d %10.1f %10.1f %12.1f %10.1f %12.1f %10.1f %10.1f\n", r + 1, f, c, p, l, qf, q, k);
         const double now[7] = {f, c, p, l, qf, q, k};
         for (int i = 0; i < 7; ++i)
