@@ -12,8 +12,8 @@
 #include "app/dashboard/Dashboard.h"
 #include "app/history/DeletedMovements.h"
 #include "app/history/History.h"
+#include "app/reset/FrmSifreSifirla.h"
 #include "app/signup/SignUpPanel.h"
-#include "sms/GatewayClient.h"
 #include "app/update/UpdateFiles.h"
 #include "ui/Ui.h"
 #include "db/Database.h"
@@ -189,7 +189,6 @@ void TFrmAnaform::buildLoginPanel()
     BtnDevam->setObjectName(QStringLiteral("BtnDevam"));
     auto *BtnSifremiUnuttum = new QPushButton(QStringLiteral("Şifremi Unuttum"), GroupBox6);
     BtnSifremiUnuttum->setObjectName(QStringLiteral("BtnSifremiUnuttum"));
-    BtnSifremiUnuttum->setEnabled(false);
     auto *BtnYeniKullanici = new QPushButton(QStringLiteral("Yeni Kayıt Oluştur"), GroupBox6);
     BtnYeniKullanici->setObjectName(QStringLiteral("BtnYeniKullanici"));
     auto *buttons = new QHBoxLayout;
@@ -211,12 +210,9 @@ void TFrmAnaform::buildLoginPanel()
     connect(ESifre, &QLineEdit::returnPressed, this, &TFrmAnaform::BtnDevamClick);
 
     connect(BtnYeniKullanici, &QPushButton::clicked, this, &TFrmAnaform::BtnYeniKullaniciClick);
+    connect(BtnSifremiUnuttum, &QPushButton::clicked, this, &TFrmAnaform::BtnSifremiUnuttumClick);
 
     PYeniKullanici = new SignUpPanel(m_ctx, centralWidget());
-    PYeniKullanici->sendSms = [this](const QString &number, const QString &text) {
-        GatewayClient gateway(m_ctx.config.sms);
-        return gateway.send(number, text);
-    };
     PYeniKullanici->connectDb = [this] { return ConnectDB(); };
     PYeniKullanici->disconnectDb = [this] { DisconnectDB(); };
     PYeniKullanici->showSignIn = [this](const QString &email) {
@@ -608,6 +604,16 @@ void TFrmAnaform::BtnYeniKullaniciClick()
     }
     Plogin->hide();
     PYeniKullanici->open();
+}
+
+void TFrmAnaform::BtnSifremiUnuttumClick()
+{
+    TFrmSifreSifirla reset(m_ctx, EKullaniciKodu->text(), [this] { return ConnectDB(); }, this);
+    if (reset.exec() == QDialog::Accepted && !reset.resetFor().isEmpty()) {
+        EKullaniciKodu->setText(reset.resetFor());
+        ESifre->clear();
+        ESifre->setFocus();
+    }
 }
 
 void TFrmAnaform::signIn()

@@ -64,6 +64,8 @@ public Q_SLOTS:
     void BtnDevamClick();
     // Opens the sign-up panel in place of the sign-in group.
     void BtnYeniKullaniciClick();
+    // "Şifremi Unuttum": the password reset by a code texted to the registered phone.
+    void BtnSifremiUnuttumClick();
     // Refreshes the dashboard figures (and then the upcoming payments).
     void BtnBilgiClick();
     void BtnYaklasanOdenemeClick();

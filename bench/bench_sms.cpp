@@ -3,16 +3,20 @@
 //   client       GatewayClient::send, one client for all (the campaigns' way);
 //   per_message  a new GatewayClient for every message (a new connection each time);
 //   log_floor    the database's share alone: the same 1,000 log rows, each committed on its own;
-//   campaign     what a campaign does: the opt-out look-up of all numbers at the start, then
-//                per recipient the send and the log row of an accepted message (needs the database: AppConfig / PELKORAN_DB_*;
-//                skipped with --no-db).
-// Exits with 2 when the campaign (or, with --no-db, the client) takes 5 s or more
-// (PELKORAN_BENCH_SMS_TARGET_MS). Not a test: see bench/README.md.
+//   queue_floor  the same 1,000 rows in one multi-row INSERT into a bare copy of the outbox
+//                (no view, no trigger);
+//   queue        a campaign queued as the building's identity does it (its view, the quota
+//                and per-row triggers, one transaction);
+//   service      the sender service's work on that campaign: claim, mark, post, log, mark
+//                (needs the database: AppConfig / PELKORAN_DB_*; skipped with --no-db).
+// Exits with 2 when the service (or, with --no-db, the client) takes 5 s or more
+// (PELKORAN_BENCH_SMS_TARGET_MS) or queueing takes 100 ms or more. Not a test: see bench/README.md.
 
 #include "BenchSupport.h"
 
 #include "db/SqlQuery.h"
 #include "sms/GatewayClient.h"
+#include "sms/SmsSender.h"
 #include "sms/SmsStore.h"
 
 #include <QCoreApplication>
@@ -88,29 +92,57 @@ double clientRun(const SmsSettings &s, bool perMessage)
     return timer.nsecsElapsed() / 1e6;
 }
 
-double campaignRun(const SmsSettings &s, const QSqlDatabase &db, int apartId)
+QList<OutgoingSms> campaign()
 {
+    QList<OutgoingSms> list;
+    for (int i = 0; i < Messages; ++i)
+        list.append({phone(i), message(i)});
+    return list;
+}
+
+// The campaign queued as the building's identity, then sent by a sender on the operator's
+// connection; returns {queue ms, service ms}.
+std::pair<double, double> campaignRun(const SmsSettings &s, const QSqlDatabase &identity, const QSqlDatabase &operatorDb,
+                                      int apartId)
+{
+    const QList<OutgoingSms> list = campaign();
     QElapsedTimer timer;
     timer.start();
-    GatewayClient client(s);
-    SmsLogRow row;
-    row.buildingId = apartId;
-    row.screen = QStringLiteral("BENCH");
-    row.pc = QStringLiteral("bench");
-    row.ip = QStringLiteral("127.0.0.1");
-    QStringList phones;
+    SmsStore::queueCampaign(identity, apartId, QStringLiteral("BENCH"), list, 0, QStringLiteral("bench"),
+                            QStringLiteral("127.0.0.1"));
+    const double queued = timer.nsecsElapsed() / 1e6;
+    SmsSender::Options o;
+    o.name = QStringLiteral("bench");
+    SmsSender sender(operatorDb, s, o);
+    timer.restart();
+    if (sender.drain() != Messages)
+        bench::die("bench_sms", QStringLiteral("the sender did not send the whole campaign"));
+    return {queued, timer.nsecsElapsed() / 1e6};
+}
+
+// The same rows in one multi-row INSERT into a copy of the outbox without view or trigger.
+double queueFloorRun(const QSqlDatabase &operatorDb, int apartId)
+{
+    SqlQuery(operatorDb, QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS BENCH_GIDEN LIKE SMS_GIDEN")).exec();
+    const QList<OutgoingSms> list = campaign();
+    QStringList rows;
     for (int i = 0; i < Messages; ++i)
-        phones << phone(i);
-    const QSet<QString> refused = SmsStore::optedOut(db, phones);
+        rows << QStringLiteral("(?, 1, 'BENCH', ?, ?, 'bench', '127.0.0.1')");
+    QSqlQuery q(operatorDb);
+    QElapsedTimer timer;
+    timer.start();
+    q.prepare(QStringLiteral("INSERT INTO BENCH_GIDEN (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL, T_PC, T_IP) VALUES ") +
+              rows.join(QLatin1Char(',')));
     for (int i = 0; i < Messages; ++i) {
-        row.phone = phone(i);
-        row.message = message(i);
-        if (refused.contains(row.phone))
-            continue;
-        if (!SmsStore::sendAndLog(client, db, row).accepted)
-            bench::die("bench_sms", QStringLiteral("refused"));
+        q.addBindValue(apartId);
+        q.addBindValue(list[i].text);
+        q.addBindValue(list[i].phone);
     }
-    return timer.nsecsElapsed() / 1e6;
+    if (!q.exec())
+        bench::die("bench_sms", QStringLiteral("queue floor: insert failed"));
+    const double ms = timer.nsecsElapsed() / 1e6;
+    SqlQuery(operatorDb, QStringLiteral("DELETE FROM BENCH_GIDEN")).exec();
+    return ms;
 }
 
 // The database's share alone: the same 1,000 log rows, each committed on its own, one
@@ -161,46 +193,62 @@ int main(int argc, char **argv)
     s.sender = QStringLiteral("8500000000");
 
     Database database;
+    Database operatorDb(QStringLiteral("bench-operator"));
     int apartId = 0;
     AppConfig config;
     if (useDb) {
         config = bench::open(database, "bench_sms");
         apartId = sqlScalar(database.handle(), QStringLiteral("SELECT NVL(MIN(T_ID), 0) FROM A_PELKORAN_TANIM")).toInt();
+        if (!operatorDb.open(config.db))
+            bench::die("bench_sms", operatorDb.lastError());
+        // Room in the day's quota for the rounds, given back at the end.
+        SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM A_SMS_KOTA WHERE T_APARTID = :A"))
+            .bind(QStringLiteral("A"), apartId)
+            .exec();
         bench::becomeUser(database, config.db, apartId, "bench_sms");
     }
 
     std::printf("%d messages per run, %d rounds, milliseconds\n", Messages, rounds);
-    std::printf("%-6s %10s %10s %12s %10s %10s\n", "round", "floor", "client", "per_message", "log_floor", "campaign");
-    double best[5] = {1e18, 1e18, 1e18, 1e18, 1e18};
+    std::printf("%-6s %10s %10s %12s %10s %12s %10s %10s\n", "round", "floor", "client", "per_message", "log_floor",
+                "queue_floor", "queue", "service");
+    double best[7] = {1e18, 1e18, 1e18, 1e18, 1e18, 1e18, 1e18};
     for (int r = 0; r < rounds; ++r) {
         const double f = floorRun(s);
         const double c = clientRun(s, false);
         const double p = clientRun(s, true);
-        const double l = useDb ? logFloorRun(database.handle(), apartId) : 0;
-        const double k = useDb ? campaignRun(s, database.handle(), apartId) : 0;
-        std::printf("%-6d %10.1f %10.1f %12.1f %10.1f %10.1f\n", r + 1, f, c, p, l, k);
-        best[0] = std::min(best[0], f);
-        best[1] = std::min(best[1], c);
-        best[2] = std::min(best[2], p);
-        best[3] = std::min(best[3], k);
-        best[4] = std::min(best[4], l);
+        const double l = useDb ? logFloorRun(operatorDb.handle(), apartId) : 0;
+        const double qf = useDb ? queueFloorRun(operatorDb.handle(), apartId) : 0;
+        const auto [q, k] = useDb ? campaignRun(s, database.handle(), operatorDb.handle(), apartId) : std::pair{0.0, 0.0};
+        if (useDb) // each round a fresh day's quota
+            SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM A_SMS_KOTA WHERE T_APARTID = :A"))
+                .bind(QStringLiteral("A"), apartId)
+                .exec();
+        std::printf("%-6d %10.1f %10.1f %12.1f %10.1f %12.1f %10.1f %10.1f\n", r + 1, f, c, p, l, qf, q, k);
+        const double now[7] = {f, c, p, l, qf, q, k};
+        for (int i = 0; i < 7; ++i)
+            best[i] = std::min(best[i], now[i]);
     }
     if (useDb) {
-        // A building's identity only appends to the message log: the operator clears it.
-        Database cleanup(QStringLiteral("bench-cleanup"));
-        if (!cleanup.open(config.db))
-            bench::die("bench_sms", cleanup.lastError());
-        SqlQuery(cleanup.handle(), QStringLiteral("DELETE FROM SMS_LOG WHERE T_EKRAN = 'BENCH'")).exec();
+        // The rows of the runs are the operator's to clear.
+        SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM SMS_LOG WHERE T_EKRAN = 'BENCH'")).exec();
+        SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM SMS_GIDEN WHERE T_EKRAN = 'BENCH'")).exec();
+        SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM SMS_KAMPANYA WHERE T_EKRAN = 'BENCH'")).exec();
+        SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM A_SMS_KOTA WHERE T_APARTID = :A"))
+            .bind(QStringLiteral("A"), apartId)
+            .exec();
     }
     std::printf("best: floor %.1f, client %.1f (%.2fx), per_message %.1f (%.2fx)", best[0], best[1],
                 best[1] / best[0], best[2], best[2] / best[0]);
     if (useDb)
-        std::printf(", log_floor %.1f, campaign %.1f (%.2fx the floor plus the log floor)", best[4], best[3],
-                    best[3] / (best[0] + best[4]));
+        std::printf(", log_floor %.1f, service %.1f (%.2fx the floor plus the log floor), queue_floor %.1f, "
+                    "queue %.1f (%.2fx)",
+                    best[3], best[6], best[6] / (best[0] + best[3]), best[4], best[5], best[5] / best[4]);
     std::printf("\n");
     standIn.kill();
     standIn.waitForFinished();
-    const double measured = useDb ? best[3] : best[1];
-    std::printf("target: under %.0f ms for %d messages: %s\n", target, Messages, measured < target ? "met" : "NOT met");
-    return measured < target ? 0 : 2;
+    const double measured = useDb ? best[6] : best[1];
+    const bool queueMet = !useDb || best[5] < 100;
+    std::printf("target: under %.0f ms for %d messages: %s; queueing under 100 ms: %s\n", target, Messages,
+                measured < target ? "met" : "NOT met", queueMet ? "met" : "NOT met");
+    return measured < target && queueMet ? 0 : 2;
 }

@@ -25,10 +25,6 @@ void forEachText(AppConfig &c, F &&f)
     f("ftp", "host", "PELKORAN_FTP_HOST", c.ftp.host);
     f("ftp", "user", "PELKORAN_FTP_USER", c.ftp.user);
     f("ftp", "password", "PELKORAN_FTP_PASSWORD", c.ftp.password);
-    f("sms", "url", "PELKORAN_SMS_URL", c.sms.url);
-    f("sms", "user", "PELKORAN_SMS_USER", c.sms.user);
-    f("sms", "password", "PELKORAN_SMS_PASSWORD", c.sms.password);
-    f("sms", "sender", "PELKORAN_SMS_SENDER", c.sms.sender);
     f("vendor", "email", "PELKORAN_VENDOR_EMAIL", c.vendor.email);
     f("vendor", "web", "PELKORAN_VENDOR_WEB", c.vendor.web);
     f("update", "public_key", "PELKORAN_UPDATE_PUBLIC_KEY", c.update.publicKey);
@@ -187,10 +183,9 @@ bool AppConfig::save(const QString &path, QString *error) const
 
 QString AppConfig::describe() const
 {
-    return QStringLiteral("database=%1@%2:%3%4/%5 password=%6; ftp=%7@%8 password=%9; sms=%10 user=%11 password=%12")
+    return QStringLiteral("database=%1@%2:%3%4/%5 password=%6; ftp=%7@%8 password=%9")
         .arg(db.user, db.host)
         .arg(db.port)
         .arg(db.socket.isEmpty() ? QString() : QStringLiteral(" (socket %1)").arg(db.socket), db.database,
-             mask(db.password), ftp.user, ftp.host, mask(ftp.password), sms.url, sms.user)
-        .arg(mask(sms.password));
+             mask(db.password), ftp.user, ftp.host, mask(ftp.password));
 }

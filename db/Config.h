@@ -34,13 +34,6 @@ struct FtpSettings {
     QString password;
 };
 
-struct SmsSettings {
-    QString url;
-    QString user;
-    QString password;
-    QString sender;
-};
-
 struct VendorSettings {
     QString email;
     QString web;
@@ -55,7 +48,6 @@ struct UpdateSettings {
 struct AppConfig {
     DbSettings db;
     FtpSettings ftp;
-    SmsSettings sms;
     VendorSettings vendor;
     UpdateSettings update;
 

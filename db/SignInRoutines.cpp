@@ -1,23 +1,21 @@
 #include "db/SignInRoutines.h"
 
-#include "db/SqlQuery.h"
+#include "db/RoutineCall.h"
 
 #include <QCryptographicHash>
 #include <QLocale>
 
 SignInRoutines::KeySalt SignInRoutines::keySalt(const QSqlDatabase &door, const QString &email)
 {
-    SqlQuery(door, QStringLiteral("CALL pk_giris_tuz(:MAIL, @pk_tuz, @pk_ops, @pk_mem, @pk_eski)"))
-        .bind(QStringLiteral("MAIL"), email)
-        .exec();
-    SqlQuery q(door, QStringLiteral("SELECT @pk_tuz AS TUZ, @pk_ops AS OPS, @pk_mem AS MEM, @pk_eski AS ESKI"));
-    q.exec();
+    const QVariantMap a = callRoutine(door, QStringLiteral("pk_giris_tuz"), {{QStringLiteral("MAIL"), email}},
+                                      {QStringLiteral("TUZ"), QStringLiteral("OPS"), QStringLiteral("MEM"),
+                                       QStringLiteral("ESKI")});
     KeySalt k;
-    if (q.next()) {
-        k.salt = q.text(QStringLiteral("TUZ"));
-        k.cost.ops = q.toInt(QStringLiteral("OPS"));
-        k.cost.memory = q.toInt(QStringLiteral("MEM"));
-        k.legacy = q.toInt(QStringLiteral("ESKI")) != 0;
+    if (!a.isEmpty()) {
+        k.salt = a.value(QStringLiteral("TUZ")).toString();
+        k.cost.ops = a.value(QStringLiteral("OPS")).toInt();
+        k.cost.memory = a.value(QStringLiteral("MEM")).toInt();
+        k.legacy = a.value(QStringLiteral("ESKI")).toInt() != 0;
     }
     return k;
 }
@@ -26,37 +24,33 @@ SignInRoutines::ServerSignIn SignInRoutines::signIn(const QSqlDatabase &door, co
                                               const QString &legacyDigest, const QString &machineName,
                                               const QString &machineIp, const QString &version, bool writeLoginRow)
 {
-    SqlQuery(door, QStringLiteral(
-        "CALL pk_giris(:MAIL, :ANAHTAR, :MD5, :MAKINEADI, :MAKINEIP, :VERSIYON, :KAYIT,"
-        " @pk_durum, @pk_kilit, @pk_kimlik, @pk_parola, @pk_sema, @pk_user, @pk_apart, @pk_sira)"))
-        .bind(QStringLiteral("MAIL"), email)
-        .bind(QStringLiteral("ANAHTAR"), key)
-        .bind(QStringLiteral("MD5"), legacyDigest.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(legacyDigest))
-        .bind(QStringLiteral("MAKINEADI"), machineName)
-        .bind(QStringLiteral("MAKINEIP"), machineIp)
-        .bind(QStringLiteral("VERSIYON"), version)
-        .bind(QStringLiteral("KAYIT"), writeLoginRow ? 1 : 0)
-        .exec();
-    SqlQuery q(door, QStringLiteral(
-        "SELECT @pk_durum AS DURUM, CAST(@pk_kilit AS DATETIME) AS KILIT, @pk_kimlik AS KIMLIK, @pk_parola AS PAROLA,"
-        " @pk_sema AS SEMA, @pk_user AS USERID, @pk_apart AS APARTID, @pk_sira AS SIRA"));
-    q.exec();
+    const QVariantMap a = callRoutine(
+        door, QStringLiteral("pk_giris"),
+        {{QStringLiteral("MAIL"), email},
+         {QStringLiteral("ANAHTAR"), key},
+         {QStringLiteral("MD5"), legacyDigest.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(legacyDigest)},
+         {QStringLiteral("MAKINEADI"), machineName},
+         {QStringLiteral("MAKINEIP"), machineIp},
+         {QStringLiteral("VERSIYON"), version},
+         {QStringLiteral("KAYIT"), writeLoginRow ? 1 : 0}},
+        {QStringLiteral("DURUM"), QStringLiteral("KILIT:DATETIME"), QStringLiteral("KIMLIK"), QStringLiteral("PAROLA"),
+         QStringLiteral("SEMA"), QStringLiteral("USER"), QStringLiteral("APART"), QStringLiteral("SIRA")});
     ServerSignIn r;
-    if (!q.next())
+    if (a.isEmpty())
         return r;
-    switch (q.toInt(QStringLiteral("DURUM"))) {
+    switch (a.value(QStringLiteral("DURUM")).toInt()) {
     case 0: r.status = ServerSignIn::Status::SignedIn; break;
     case 2: r.status = ServerSignIn::Status::Blocked; break;
     case 3: r.status = ServerSignIn::Status::Passive; break;
     default: r.status = ServerSignIn::Status::Wrong; break;
     }
-    r.blockedUntil = q.value(QStringLiteral("KILIT")).toDateTime();
-    r.login = q.text(QStringLiteral("KIMLIK"));
-    r.password = q.text(QStringLiteral("PAROLA"));
-    r.schema = q.text(QStringLiteral("SEMA"));
-    r.userId = q.toInt(QStringLiteral("USERID"));
-    r.apartId = q.toInt(QStringLiteral("APARTID"));
-    r.loginRow = q.toInt(QStringLiteral("SIRA"));
+    r.blockedUntil = a.value(QStringLiteral("KILIT")).toDateTime();
+    r.login = a.value(QStringLiteral("KIMLIK")).toString();
+    r.password = a.value(QStringLiteral("PAROLA")).toString();
+    r.schema = a.value(QStringLiteral("SEMA")).toString();
+    r.userId = a.value(QStringLiteral("USER")).toInt();
+    r.apartId = a.value(QStringLiteral("APART")).toInt();
+    r.loginRow = a.value(QStringLiteral("SIRA")).toInt();
     return r;
 }
 
@@ -65,25 +59,57 @@ SignInRoutines::ServerSignIn::Status SignInRoutines::changePassword(const QSqlDa
                                                               const PasswordKey::Cost &newCost, const QString &newKey,
                                                               QDateTime *blockedUntil)
 {
-    SqlQuery(door, QStringLiteral(
-        "CALL pk_sifre_degistir(:MAIL, :ANAHTAR, :TUZ, :OPS, :MEM, :YENI, @pk_durum, @pk_kilit)"))
-        .bind(QStringLiteral("MAIL"), email)
-        .bind(QStringLiteral("ANAHTAR"), currentKey)
-        .bind(QStringLiteral("TUZ"), newSalt)
-        .bind(QStringLiteral("OPS"), newCost.ops)
-        .bind(QStringLiteral("MEM"), newCost.memory)
-        .bind(QStringLiteral("YENI"), newKey)
-        .exec();
-    SqlQuery q(door, QStringLiteral("SELECT @pk_durum AS DURUM, CAST(@pk_kilit AS DATETIME) AS KILIT"));
-    q.exec();
-    if (!q.next())
+    const QVariantMap a = callRoutine(door, QStringLiteral("pk_sifre_degistir"),
+                                      {{QStringLiteral("MAIL"), email},
+                                       {QStringLiteral("ANAHTAR"), currentKey},
+                                       {QStringLiteral("TUZ"), newSalt},
+                                       {QStringLiteral("OPS"), newCost.ops},
+                                       {QStringLiteral("MEM"), newCost.memory},
+                                       {QStringLiteral("YENI"), newKey}},
+                                      {QStringLiteral("DURUM"), QStringLiteral("KILIT:DATETIME")});
+    if (a.isEmpty())
         return ServerSignIn::Status::Wrong;
     if (blockedUntil)
-        *blockedUntil = q.value(QStringLiteral("KILIT")).toDateTime();
-    switch (q.toInt(QStringLiteral("DURUM"))) {
+        *blockedUntil = a.value(QStringLiteral("KILIT")).toDateTime();
+    switch (a.value(QStringLiteral("DURUM")).toInt()) {
     case 0: return ServerSignIn::Status::SignedIn;
     case 2: return ServerSignIn::Status::Blocked;
     default: return ServerSignIn::Status::Wrong;
+    }
+}
+
+SignInRoutines::ResetCode SignInRoutines::requestResetCode(const QSqlDatabase &door, const QString &email,
+                                                           const QString &machineName, const QString &machineIp)
+{
+    const QVariantMap a = callRoutine(door, QStringLiteral("pk_sifre_kodu"),
+                                      {{QStringLiteral("MAIL"), email},
+                                       {QStringLiteral("PC"), machineName},
+                                       {QStringLiteral("IP"), machineIp}},
+                                      {QStringLiteral("DURUM"), QStringLiteral("SIRA")});
+    ResetCode r;
+    r.tooMany = a.value(QStringLiteral("DURUM")).toInt() != 0;
+    r.row = a.value(QStringLiteral("SIRA")).toLongLong();
+    return r;
+}
+
+SignInRoutines::ResetOutcome SignInRoutines::resetPassword(const QSqlDatabase &door, qint64 codeRow,
+                                                           const QString &email, const QString &code,
+                                                           const QString &newSalt, const PasswordKey::Cost &newCost,
+                                                           const QString &newKey)
+{
+    const QVariantMap a = callRoutine(door, QStringLiteral("pk_sifre_sifirla"),
+                                      {{QStringLiteral("SIRA"), codeRow},
+                                       {QStringLiteral("MAIL"), email},
+                                       {QStringLiteral("KOD"), code},
+                                       {QStringLiteral("TUZ"), newSalt},
+                                       {QStringLiteral("OPS"), newCost.ops},
+                                       {QStringLiteral("MEM"), newCost.memory},
+                                       {QStringLiteral("ANAHTAR"), newKey}},
+                                      {QStringLiteral("DURUM")});
+    switch (a.value(QStringLiteral("DURUM"), 2).toInt()) {
+    case 0: return ResetOutcome::Done;
+    case 1: return ResetOutcome::WrongCode;
+    default: return ResetOutcome::CodeExpired;
     }
 }
 

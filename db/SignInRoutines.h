@@ -41,6 +41,22 @@ ServerSignIn::Status changePassword(const QSqlDatabase &door, const QString &ema
                                     const QString &newSalt, const PasswordKey::Cost &newCost, const QString &newKey,
                                     QDateTime *blockedUntil = nullptr);
 
+// A password reset code for an address, texted by the sender service to the user's
+// registered phone. The answer is the same for an unknown address. `row` names the code for
+// resetPassword; tooMany: too many codes asked within the hour.
+struct ResetCode {
+    bool tooMany = false;
+    qint64 row = 0;
+};
+ResetCode requestResetCode(const QSqlDatabase &door, const QString &email, const QString &machineName,
+                           const QString &machineIp);
+
+enum class ResetOutcome { Done, WrongCode, CodeExpired };
+// The new password (its key derived under newSalt and newCost) once the code matches; at
+// most five wrong tries per code.
+ResetOutcome resetPassword(const QSqlDatabase &door, qint64 codeRow, const QString &email, const QString &code,
+                           const QString &newSalt, const PasswordKey::Cost &newCost, const QString &newKey);
+
 // MD5 of the UTF-8 bytes as 32 lower-case hexadecimal digits: the old digest, only ever
 // sent for its one-time upgrade.
 QString passwordDigest(const QString &password);

@@ -20,8 +20,17 @@ GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_giris` TO @ACCOUNT@;
 GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_sifre_degistir` TO @ACCOUNT@;
 GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_kayit_mail` TO @ACCOUNT@;
 GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_kayit_kodu` TO @ACCOUNT@;
-GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_kayit_sms_log` TO @ACCOUNT@;
 GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_kayit` TO @ACCOUNT@;
+GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_sifre_kodu` TO @ACCOUNT@;
+GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_sifre_sifirla` TO @ACCOUNT@;
+
+-- The SMS sender service's own account (@SENDER@, scripts/db-grant makes it when
+-- PELKORAN_SMSD_USER is set): it claims and marks the outbox, reads the refused numbers and
+-- the campaigns' stop marks, and writes the log. Nothing else; the gateway account is its own.
+SENDER GRANT SELECT, UPDATE (T_DURUM, T_DENEME, T_SONRAKI, T_SAHIP, T_SONUC, T_GUNCELTAR, T_MESAJ) ON `@DB@`.`SMS_GIDEN` TO @SENDER@;
+SENDER GRANT SELECT, UPDATE (T_GONDERIM) ON `@DB@`.`SMS_KAMPANYA` TO @SENDER@;
+SENDER GRANT SELECT ON `@DB@`.`SMS_ENGEL` TO @SENDER@;
+SENDER GRANT INSERT ON `@DB@`.`SMS_LOG` TO @SENDER@;
 
 -- Read only: the published update, the schema version, the shared reference lists, the
 -- refused phone numbers (filled outside the program), and the balances and the dashboard's
@@ -51,13 +60,20 @@ BUILDING SELECT ON A_TESISAT_SONENDEKS_UYE WHERE T_ID = @BINA@;
 
 -- The copies of deleted rows are written by the server as it deletes (who from the
 -- connection, when from its clock): the program only reads them, so none can be skipped,
--- forged or taken away. The sent messages are appended.
+-- forged or taken away. The sent messages' log is written by the sender service alone.
 BUILDING SELECT ON A_UYE_HAREKET_LOG WHERE T_APARTID = @BINA@;
 BUILDING SELECT ON A_APART_HAREKET_LOG WHERE T_APARTID = @BINA@;
 BUILDING SELECT ON A_FATURA_LOG WHERE T_APARTID = @BINA@;
 BUILDING SELECT ON A_TESISAT_LOG WHERE T_APARTID = @BINA@;
 BUILDING SELECT ON A_FATURA_ISKAN_LOG WHERE T_APARTID = @BINA@;
-BUILDING SELECT, INSERT ON SMS_LOG WHERE T_ORTAKID = @BINA@;
+BUILDING SELECT ON SMS_LOG WHERE T_ORTAKID = @BINA@;
+
+-- Text messages: a campaign is queued (counted against the daily quota as a whole, its
+-- messages then take its places) and may be stopped; its messages' states are read. The
+-- outbox's states and times are the sender's: the program cannot set them.
+BUILDING SELECT, INSERT (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN), UPDATE (T_IPTAL) ON SMS_KAMPANYA WHERE T_ORTAKID = @BINA@;
+BUILDING SELECT, INSERT (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL, T_PC, T_IP) ON SMS_GIDEN WHERE T_ORTAKID = @BINA@;
+BUILDING SELECT ON SMS_KOTA WHERE T_APARTID = @BINA@;
 
 -- The building's settings and counters, changed but never made or removed here (sign-up
 -- makes a building): the settings screen's columns, the help flag, the movement and posting

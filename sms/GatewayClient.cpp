@@ -146,14 +146,16 @@ SendResult GatewayClient::send(const QString &phone, const QString &text)
     long status = 0;
     curl_easy_getinfo(d->curl, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400)
-        throw GatewayError(QStringLiteral("SMS sunucusu hata döndürdü (%1): HTTP %2").arg(where).arg(status));
+        throw GatewayError(QStringLiteral("SMS sunucusu hata döndürdü (%1): HTTP %2").arg(where).arg(status),
+                           GatewayError::Kind::HttpStatus, int(status));
 
     char *contentType = nullptr;
     curl_easy_getinfo(d->curl, CURLINFO_CONTENT_TYPE, &contentType);
     SendResult result;
     result.reply = decodeReply(reply, contentType);
     if (result.reply.isEmpty() || !result.reply.at(0).isDigit() || result.reply.at(0).unicode() > '9')
-        throw GatewayError(QStringLiteral("SMS sunucusunun yanıtı okunamadı: \"%1\"").arg(result.reply.left(200)));
+        throw GatewayError(QStringLiteral("SMS sunucusunun yanıtı okunamadı: \"%1\"").arg(result.reply.left(200)),
+                           GatewayError::Kind::Unreadable);
     result.accepted = result.reply.at(0) == QLatin1Char('1');
     return result;
 }

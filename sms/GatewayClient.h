@@ -1,11 +1,18 @@
 #pragma once
 
-#include "db/Config.h"
-
 #include <QByteArray>
 #include <QString>
 #include <memory>
 #include <stdexcept>
+
+// The gateway account. Only the sender service holds it (its own configuration file on the
+// server); no PC ever does.
+struct SmsSettings {
+    QString url;
+    QString user;
+    QString password;
+    QString sender;
+};
 
 // What the gateway said about one message. Only a leading "1" means it took the message;
 // any other leading digit is a refusal. `reply` is the whole answer, as it goes into the log.
@@ -18,11 +25,23 @@ struct SendResult {
 // does not begin with a digit. The text never carries the account's password.
 class GatewayError : public std::runtime_error {
 public:
-    explicit GatewayError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    // NoConnection: the request never got an answer; HttpStatus: an error status (`status`);
+    // Unreadable: a reply that does not begin with a digit.
+    enum class Kind { NoConnection, HttpStatus, Unreadable };
+    explicit GatewayError(const QString &text, Kind kind = Kind::NoConnection, int status = 0)
+        : std::runtime_error(text.toStdString()), m_text(text), m_kind(kind), m_status(status)
+    {
+    }
     const QString &text() const { return m_text; }
+    Kind kind() const { return m_kind; }
+    int status() const { return m_status; }
+    // Worth trying again later: no answer, a server-side error status or an unreadable reply.
+    bool transient() const { return m_kind != Kind::HttpStatus || m_status >= 500; }
 
 private:
     QString m_text;
+    Kind m_kind;
+    int m_status;
 };
 
 // The SMS gateway: one HTTP POST per message, one message to one number. One client serves

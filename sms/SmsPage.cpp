@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -106,7 +107,7 @@ QVariant debtCell(const DebtRecipient &r, int column)
     case 4: return r.memberPhone;
     case 5: return r.ownerPhone;
     case 6: return r.phone;
-    case 7: return r.optedOut;
+    case 7: return r.optedOut > 0 ? QStringLiteral("Engelli") : QString();
     }
     return QVariant();
 }
@@ -119,7 +120,7 @@ QVariant meetingCell(const MeetingRecipient &r, int column)
     case 2: return r.owner;
     case 3: return r.phone;
     case 4: return r.tenant;
-    case 5: return r.optedOut;
+    case 5: return r.optedOut > 0 ? QStringLiteral("Engelli") : QString();
     }
     return QVariant();
 }
@@ -212,6 +213,7 @@ void SmsPage::build()
                      QStringLiteral("Sol listede işaretlediğiniz üyelere mesaj atar.  Çoklu Seçim İçin Ctrl tuşuna "
                                     "basmanız gerekmektedir."));
     m_progressLabel = label(m_sendBox, "LblSmsIlerleme", QString());
+    m_quotaLabel = label(m_sendBox, "LblSmsKota", QString());
     auto *sendLayout = new QGridLayout(m_sendBox);
     sendLayout->setColumnStretch(1, 1);
     sendLayout->addWidget(m_allDebtors, 0, 0);
@@ -220,13 +222,18 @@ void SmsPage::build()
     sendLayout->addWidget(m_label3, 1, 1);
     sendLayout->addWidget(m_selected, 2, 0);
     sendLayout->addWidget(m_label7, 2, 1);
-    sendLayout->addWidget(m_progressLabel, 3, 0, 1, 2);
+    sendLayout->addWidget(m_quotaLabel, 3, 0, 1, 2);
+    sendLayout->addWidget(m_progressLabel, 4, 0, 1, 2);
     auto handle = [this](QPushButton *b, void (SmsPage::*h)()) {
         connect(b, &QPushButton::clicked, this, [this, h] { runHandler(m_ctx.ui, [this, h] { (this->*h)(); }); });
     };
     handle(m_allDebtors, &SmsPage::BtnSMSGonderYumUyeClick);
     handle(m_owners, &SmsPage::BtnSMSGonderMulkiyetSahibiClick);
     handle(m_selected, &SmsPage::BtnSMSGonderSeciliUyelereClick);
+
+    m_followTimer = new QTimer(this);
+    m_followTimer->setInterval(500);
+    connect(m_followTimer, &QTimer::timeout, this, [this] { runHandler(m_ctx.ui, [this] { followCampaign(); }); });
 
     // The kind box keeps its height whether or not the list below it is shown.
     m_kindBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -249,7 +256,7 @@ void SmsPage::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // A window coming back from the task bar shows its pages spontaneously: nothing the user
     // chose is lost then, only when the page itself is shown again.
-    if (!m_sending && !event->spontaneous())
+    if (!isSending() && !event->spontaneous())
         Tab2Show();
 }
 
@@ -281,6 +288,15 @@ void SmsPage::Tab2Show()
     m_debtKind->setChecked(false);
     m_meetingKind->setChecked(false);
     kinds->setExclusive(true);
+    m_progressLabel->clear();
+    // A campaign still going (also one queued before the program was last closed) is shown
+    // and followed again.
+    if (const qint64 running = SmsStore::unfinishedCampaign(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID)) {
+        m_sendBox->show();
+        m_perRowErrors = false;
+        m_showTotal = true;
+        follow(running);
+    }
 }
 
 void SmsPage::RadioMesajTuruClick()
@@ -292,7 +308,9 @@ void SmsPage::chooseKind(Kind k)
 {
     const auto &building = m_ctx.session.pelkoranBilgi;
     const QString manager = m_ctx.session.girisBilgileri.KULLANICIADI;
-    m_progressLabel->clear();
+    if (!isSending())
+        m_progressLabel->clear();
+    showQuota();
     if (k == Debt) {
         m_owners->setEnabled(false);
         m_label3->setEnabled(false);
@@ -337,9 +355,9 @@ void SmsPage::openDebtList()
     m_debtModel->setRows(m_debts);
     applyColumns(m_grid, m_debtModel,
                  {centred(QStringLiteral("Blok"), 40), centred(QStringLiteral("K.No"), 45),
-                  left(QStringLiteral("Adı Soyadı"), 220),
-                  {QStringLiteral("Kalan"), 90, Qt::AlignRight | Qt::AlignVCenter, false, DisplayFormat::Amount},
-                  hidden(), hidden(), left(QStringLiteral("Tel"), 125), hidden()});
+                  left(QStringLiteral("Adı Soyadı"), 165),
+                  {QStringLiteral("Kalan"), 80, Qt::AlignRight | Qt::AlignVCenter, false, DisplayFormat::Amount},
+                  hidden(), hidden(), left(QStringLiteral("Tel"), 110), centred(QStringLiteral("SMS"), 55)});
     m_selected->setText(QStringLiteral("Seçili 0 Üyeye Mesaj At"));
 }
 
@@ -351,8 +369,8 @@ void SmsPage::openMeetingList()
     m_meetingModel->setRows(m_ownerRows);
     applyColumns(m_grid, m_meetingModel,
                  {centred(QStringLiteral("Blok"), 40), centred(QStringLiteral("K.No"), 45),
-                  left(QStringLiteral("Mülkiyet Sahibi"), 170), left(QStringLiteral("Tel"), 125),
-                  left(QStringLiteral("Kiracısı"), 170), hidden()});
+                  left(QStringLiteral("Mülkiyet Sahibi"), 135), left(QStringLiteral("Tel"), 110),
+                  left(QStringLiteral("Kiracısı"), 125), centred(QStringLiteral("SMS"), 55)});
 }
 
 void SmsPage::DBGridSmsUyeListesiCellClick()
@@ -386,19 +404,13 @@ bool SmsPage::bankMissing()
     return false;
 }
 
-bool SmsPage::confirm(int count)
-{
-    return m_ctx.ui.question(QStringLiteral("Son SMS Onay"),
-                             QString::number(count) + QStringLiteral(" SMS atılacak.\nSMS Gönderilsin mi?"));
-}
-
 void SmsPage::BtnSMSGonderYumUyeClick()
 {
     if (m_debts.isEmpty()) {
         m_ctx.ui.message(QStringLiteral("Borclu üyeniz yok..."), QStringLiteral("Borcu olan üyeniz yoktur. SMS atılamaz"));
         return;
     }
-    if (bankMissing() || !confirm(int(m_debts.size())))
+    if (bankMissing())
         return;
     const auto &building = m_ctx.session.pelkoranBilgi;
     const QDate today = QDate::currentDate();
@@ -406,9 +418,9 @@ void SmsPage::BtnSMSGonderYumUyeClick()
     for (const DebtRecipient &r : std::as_const(m_debts))
         messages.append({r.phone, SmsTexts::debtReminder(r.name, r.block, r.door, today, r.balance,
                                                          {building.APART_IBAN_BANKA, building.APART_IBAN_NO},
-                                                         m_ctx.session.girisBilgileri.KULLANICIADI)});
-    sendAll(messages, QStringLiteral("BORC"), false);
-    statistics(QString::number(messages.size()));
+                                                         m_ctx.session.girisBilgileri.KULLANICIADI),
+                         r.optedOut > 0});
+    sendAll(messages, QStringLiteral("BORC"), false, true);
 }
 
 void SmsPage::BtnSMSGonderSeciliUyelereClick()
@@ -418,7 +430,7 @@ void SmsPage::BtnSMSGonderSeciliUyelereClick()
         m_ctx.ui.message(QStringLiteral("Listeden Üye Seçiniz..."), QStringLiteral("Listeden Üye Seçmeniz Gerekmektedir."));
         return;
     }
-    if (bankMissing() || !confirm(int(chosen.size())))
+    if (bankMissing())
         return;
     const auto &building = m_ctx.session.pelkoranBilgi;
     const QDate today = QDate::currentDate();
@@ -433,15 +445,10 @@ void SmsPage::BtnSMSGonderSeciliUyelereClick()
         const DebtRecipient &r = m_debts.at(row);
         messages.append({r.phone, SmsTexts::debtReminder(r.name, r.block, r.door, today, r.balance,
                                                          {building.APART_IBAN_BANKA, building.APART_IBAN_NO},
-                                                         m_ctx.session.girisBilgileri.KULLANICIADI)});
+                                                         m_ctx.session.girisBilgileri.KULLANICIADI),
+                         r.optedOut > 0});
     }
-    m_grid->setUpdatesEnabled(false);
-    struct Unfreeze {
-        QTableView *grid;
-        ~Unfreeze() { grid->setUpdatesEnabled(true); }
-    } unfreeze{m_grid};
-    sendAll(messages, QStringLiteral("BORCSECILI"), true);
-    statistics(QString());
+    sendAll(messages, QStringLiteral("BORCSECILI"), true, false);
 }
 
 void SmsPage::BtnSMSGonderMulkiyetSahibiClick()
@@ -462,110 +469,148 @@ void SmsPage::BtnSMSGonderMulkiyetSahibiClick()
         m_time->setFocus();
         return;
     }
-    if (!confirm(int(m_ownerRows.size())))
-        return;
     QList<Outgoing> messages;
     for (const MeetingRecipient &r : std::as_const(m_ownerRows))
         messages.append({r.phone, SmsTexts::meetingNotice(r.owner, m_place->text(), m_subject->text(), m_date->date(),
-                                                          time, m_ctx.session.girisBilgileri.KULLANICIADI)});
-    sendAll(messages, QStringLiteral("TOPLANTI"), false);
-    statistics(QString::number(messages.size()));
+                                                          time, m_ctx.session.girisBilgileri.KULLANICIADI),
+                         r.optedOut > 0});
+    sendAll(messages, QStringLiteral("TOPLANTI"), false, true);
 }
 
 void SmsPage::cancelSending()
 {
-    m_cancel = true;
+    if (!m_campaign)
+        return;
+    SmsStore::cancelCampaign(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, m_campaign);
+    followCampaign();
 }
 
-void SmsPage::sendAll(const QList<Outgoing> &messages, const QString &screen, bool perRowErrors)
+void SmsPage::showQuota()
 {
-    m_counts = {};
-    m_cancel = false;
-    const QSqlDatabase db = m_ctx.db.handle();
-    GatewayClient client(m_ctx.config.sms);
-    SmsLogRow row;
-    row.buildingId = m_ctx.session.pelkoranBilgi.APART_ID;
-    row.screen = screen;
-    row.pc = m_ctx.session.girisBilgileri.PC_NAME;
-    row.ip = m_ctx.session.girisBilgileri.PC_IP;
+    m_quotaLabel->setText(QStringLiteral("Bugün kalan SMS hakkınız: %1")
+                              .arg(SmsStore::quotaLeft(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID)));
+}
 
-    // A modal progress window: the manager can stop the run between messages, and nothing
-    // else on the screen can be used meanwhile.
-    auto progress = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Gönderimi Durdur"), 0,
-                                                      int(messages.size()), this);
-    progress->setObjectName(QStringLiteral("SmsIlerleme"));
-    progress->setWindowTitle(QStringLiteral("SMS Gönderiliyor"));
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setAutoClose(false);
-    progress->setAutoReset(false);
-    progress->setMinimumDuration(0);
-    connect(progress.get(), &QProgressDialog::canceled, this, &SmsPage::cancelSending);
-    m_progress = progress.get();
-    m_sending = true;
-    struct Done {
-        SmsPage *page;
-        ~Done() { page->m_sending = false; }
-    } done{this};
-
-    auto report = [&](int sent) {
-        const QString text = QStringLiteral("Gönderilen: %1 / %2   Başarılı: %3   Başarısız: %4   Engelli (atlandı): %5")
-                                 .arg(sent)
-                                 .arg(messages.size())
-                                 .arg(m_counts.accepted)
-                                 .arg(m_counts.refused)
-                                 .arg(m_counts.skipped);
-        progress->setLabelText(text);
-        m_progressLabel->setText(text);
-        progress->setValue(sent); // a modal progress window lets the cancel click through here
-    };
-    // Numbers that refused messages are looked up once, when the run starts.
-    QStringList phones;
-    for (const Outgoing &m : messages)
-        phones << m.phone;
-    const QSet<QString> refused = SmsStore::optedOut(db, phones);
-
-    report(0);
-    for (qsizetype i = 0; i < messages.size(); ++i) {
-        if (m_cancel) {
-            m_counts.pending = int(messages.size() - i);
-            break;
-        }
-        const Outgoing &m = messages.at(i);
-        try {
-            if (m.text.isEmpty())
-                throw GatewayError(QStringLiteral("liste satırı yok"));
-            if (refused.contains(m.phone)) {
-                ++m_counts.skipped;
-            } else {
-                row.message = m.text;
-                row.phone = m.phone;
-                if (SmsStore::sendAndLog(client, db, row).accepted)
-                    ++m_counts.accepted;
-                else
-                    ++m_counts.refused;
-            }
-        } catch (const GatewayError &e) {
-            if (!perRowErrors)
-                throw;
-            ++m_counts.failed;
-            m_ctx.ui.message(QStringLiteral("Hata"), QStringLiteral("Seçili kayıt bulunamadı: indeks no: %1, Hata: %2")
-                                                         .arg(i)
-                                                         .arg(e.text()));
-        }
-        report(int(i + 1));
-        if (afterEachRecipient)
-            afterEachRecipient();
+void SmsPage::sendAll(const QList<Outgoing> &messages, const QString &screen, bool perRowErrors, bool showTotal)
+{
+    if (isSending()) {
+        m_ctx.ui.message(QStringLiteral("SMS Gönderiliyor"),
+                         QStringLiteral("Önceki SMS gönderimi sürüyor. Bitmesini bekleyin ya da durdurun."));
+        return;
     }
+    QList<OutgoingSms> queued;
+    int optedOut = 0;
+    for (const Outgoing &m : messages) {
+        if (m.optedOut)
+            ++optedOut;
+        else
+            queued.append({m.phone, m.text});
+    }
+    if (queued.isEmpty()) {
+        m_ctx.ui.message(QStringLiteral("SMS Gönderilemez"),
+                         QStringLiteral("Listede SMS gönderilebilecek kimse yoktur."));
+        return;
+    }
+    const QSqlDatabase db = m_ctx.db.handle();
+    const int apartId = m_ctx.session.pelkoranBilgi.APART_ID;
+    const int left = SmsStore::quotaLeft(db, apartId);
+    if (queued.size() > left) {
+        m_ctx.ui.message(QStringLiteral("SMS Kotası"),
+                         QStringLiteral("Bugün en çok %1 SMS daha gönderebilirsiniz; bu gönderim %2 SMS.")
+                             .arg(left)
+                             .arg(queued.size()));
+        return;
+    }
+    QString question = QString::number(queued.size()) + QStringLiteral(" SMS atılacak.");
+    if (optedOut > 0)
+        question += QStringLiteral(" (SMS almak istemeyen %1 kişi hariç)").arg(optedOut);
+    if (!m_ctx.ui.question(QStringLiteral("Son SMS Onay"), question + QStringLiteral("\nSMS Gönderilsin mi?")))
+        return;
+    const qint64 campaign = SmsStore::queueCampaign(db, apartId, screen, queued, optedOut,
+                                                    m_ctx.session.girisBilgileri.PC_NAME,
+                                                    m_ctx.session.girisBilgileri.PC_IP);
+    m_perRowErrors = perRowErrors;
+    m_showTotal = showTotal;
+    showQuota();
+    follow(campaign);
 }
 
-void SmsPage::statistics(const QString &total)
+void SmsPage::follow(qint64 campaign)
 {
+    m_campaign = campaign;
+    m_state = {};
+    // The progress window leaves the screen alive: it follows the outbox on a timer, and
+    // every message box waits until it has closed.
+    if (!m_progress) {
+        auto *progress = new QProgressDialog(QString(), QStringLiteral("Gönderimi Durdur"), 0, 1, this);
+        progress->setObjectName(QStringLiteral("SmsIlerleme"));
+        progress->setWindowTitle(QStringLiteral("SMS Gönderiliyor"));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        progress->setMinimumDuration(0);
+        progress->setAttribute(Qt::WA_DeleteOnClose);
+        // The window's own cancel would close it at once; stopping is ours to do.
+        disconnect(progress, &QProgressDialog::canceled, progress, &QProgressDialog::cancel);
+        connect(progress, &QProgressDialog::canceled, this, [this] { runHandler(m_ctx.ui, [this] { cancelSending(); }); });
+        m_progress = progress;
+    }
+    m_progress->open();
+    m_followTimer->start();
+    followCampaign();
+}
+
+void SmsPage::followCampaign()
+{
+    if (!m_campaign)
+        return;
+    m_state = SmsStore::campaignState(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, m_campaign);
+    const CampaignState &s = m_state;
+    const int gone = s.total - s.waiting;
+    const QString text = QStringLiteral("Gönderilen: %1 / %2   Başarılı: %3   Başarısız: %4   Bekleyen: %5   "
+                                        "Engelli (atlandı): %6")
+                             .arg(gone)
+                             .arg(s.total)
+                             .arg(s.sent)
+                             .arg(s.refused + s.failed)
+                             .arg(s.waiting)
+                             .arg(s.optedOut + s.optedOutLeftOut);
+    m_progressLabel->setText(text);
+    if (m_progress) {
+        m_progress->setMaximum(qMax(1, s.total));
+        m_progress->setValue(qMin(gone, qMax(1, s.total)));
+        m_progress->setLabelText(text);
+    }
+    if (!s.finished())
+        return;
+    m_followTimer->stop();
+    m_campaign = 0;
+    if (m_progress)
+        m_progress->close();
+    statistics();
+}
+
+void SmsPage::statistics()
+{
+    const CampaignState &s = m_state;
     QStringList extra;
-    if (m_counts.skipped > 0)
-        extra << QStringLiteral(" Engelli (atlandı): %1").arg(m_counts.skipped);
-    if (m_counts.pending > 0)
-        extra << QStringLiteral(" Durduruldu, gönderilmedi: %1").arg(m_counts.pending);
-    m_ctx.ui.notify(QStringLiteral("SMS ISTATISTIK"), QStringLiteral(" Toplam Kişi  : ") + total,
-                    QStringLiteral(" Başarılı SMS : ") + QString::number(m_counts.accepted),
-                    QStringLiteral(" Başarısız SMS: ") + QString::number(m_counts.refused), extra.join(QLatin1Char(',')));
+    if (s.optedOut + s.optedOutLeftOut > 0)
+        extra << QStringLiteral(" Engelli (atlandı): %1").arg(s.optedOut + s.optedOutLeftOut);
+    if (s.cancelled > 0)
+        extra << QStringLiteral(" Durduruldu, gönderilmedi: %1").arg(s.cancelled);
+    if (s.unknown > 0)
+        extra << QStringLiteral(" Sonucu bilinmiyor: %1").arg(s.unknown);
+    const int total = s.total + s.optedOutLeftOut;
+    m_ctx.ui.notify(QStringLiteral("SMS ISTATISTIK"),
+                    QStringLiteral(" Toplam Kişi  : ") + (m_showTotal ? QString::number(total) : QString()),
+                    QStringLiteral(" Başarılı SMS : ") + QString::number(s.sent),
+                    QStringLiteral(" Başarısız SMS: ") + QString::number(s.refused + (m_perRowErrors ? 0 : s.failed)),
+                    extra.join(QLatin1Char(',')));
+    // The selection's failures, by their place in it, once the progress window is gone.
+    if (m_perRowErrors && !s.failures.isEmpty()) {
+        QStringList lines;
+        for (const auto &f : s.failures)
+            lines << QStringLiteral("Seçili kayıt bulunamadı: indeks no: %1, Hata: %2").arg(f.first).arg(f.second);
+        m_ctx.ui.message(QStringLiteral("Hata"), lines.join(QLatin1Char('\n')));
+    }
 }

@@ -18,11 +18,14 @@ class QProgressDialog;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QTimer;
 
 // The SMS page of the report screen: debt reminders to every debtor or to the chosen ones,
-// and the meeting call to every flat owner, through the gateway. Numbers that asked not to
-// receive messages are skipped and counted apart. A run shows its progress and can be
-// stopped between messages; whatever was sent stays logged.
+// and the meeting call to every flat owner. A run is written into the server's outbox as one
+// campaign; the sender service posts it. Numbers that asked not to receive messages are
+// marked in the list and left out. The progress window follows the outbox without holding
+// the screen; stopping cancels whatever has not gone. A campaign outlives the program: the
+// page shows its state again when it is opened.
 class SmsPage : public QWidget {
     Q_OBJECT
 public:
@@ -43,21 +46,14 @@ public:
     void BtnSMSGonderSeciliUyelereClick();
     void BtnSMSGonderMulkiyetSahibiClick();
 
-    // Stops a run before its next message.
+    // Stops the campaign being followed: nothing of it that has not gone goes any more.
     void cancelSending();
-    bool isSending() const { return m_sending; }
+    bool isSending() const { return m_campaign != 0; }
+    // Reads the followed campaign's state from the outbox (the timer calls it); when nothing
+    // is left to go, closes the progress window and shows the statistics.
+    void followCampaign();
 
-    // Called after each recipient of a run with the counts so far (tests stop a run here).
-    std::function<void()> afterEachRecipient;
-
-    struct Counts {
-        int accepted = 0;
-        int refused = 0;
-        int skipped = 0; // opted-out numbers
-        int failed = 0;  // rows of the selected run that raised an error
-        int pending = 0; // not reached when the run was stopped
-    };
-    const Counts &lastRun() const { return m_counts; }
+    const CampaignState &lastRun() const { return m_state; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,16 +62,20 @@ private:
     struct Outgoing {
         QString phone;
         QString text;
+        bool optedOut = false;
     };
     void build();
     void chooseKind(Kind kind);
     void openDebtList();
     void openMeetingList();
     bool bankMissing();
-    bool confirm(int count);
-    // Sends one after the other; errors stop the run unless perRowErrors.
-    void sendAll(const QList<Outgoing> &messages, const QString &screen, bool perRowErrors);
-    void statistics(const QString &total);
+    // Queues the messages that are not opted out as one campaign and follows it. perRowErrors:
+    // the failed messages are reported by their place in the selection. total: the statistics'
+    // first line (empty for the selection).
+    void sendAll(const QList<Outgoing> &messages, const QString &screen, bool perRowErrors, bool showTotal);
+    void follow(qint64 campaign);
+    void showQuota();
+    void statistics();
 
     AppContext &m_ctx;
     QRadioButton *m_debtKind = nullptr;
@@ -102,11 +102,14 @@ private:
     QLabel *m_label3 = nullptr;
     QLabel *m_label7 = nullptr;
     QLabel *m_progressLabel = nullptr;
+    QLabel *m_quotaLabel = nullptr;
     QPointer<QProgressDialog> m_progress;
+    QTimer *m_followTimer = nullptr;
 
     QList<DebtRecipient> m_debts;
     QList<MeetingRecipient> m_ownerRows;
-    Counts m_counts;
-    bool m_sending = false;
-    bool m_cancel = false;
+    CampaignState m_state;
+    qint64 m_campaign = 0;
+    bool m_perRowErrors = false;
+    bool m_showTotal = true;
 };

@@ -1,42 +1,142 @@
 #include "sms/SmsStore.h"
 
 #include "db/SqlQuery.h"
+#include "db/Transaction.h"
+#include "sms/SmsSender.h"
 
 #include <QMetaType>
 
-void SmsStore::log(const QSqlDatabase &db, const SmsLogRow &row)
+namespace {
+
+// A number's refusals, its digits compared (the last ten), through the index on them.
+const QString OptedOutCount = QStringLiteral(
+    "(SELECT COUNT(*) FROM SMS_ENGEL E WHERE E.T_TEL_RAKAM = RIGHT(REGEXP_REPLACE(NVL(%1, ''), '[^0-9]', ''), 10))");
+
+// Rows per INSERT: one statement carries many, well under the server's placeholder limit.
+const int RowsPerInsert = 500;
+
+} // namespace
+
+qint64 SmsStore::queueCampaign(const QSqlDatabase &db, int apartId, const QString &screen,
+                               const QList<OutgoingSms> &messages, int optedOutLeftOut, const QString &pc,
+                               const QString &ip)
 {
-    SqlQuery q(db, QStringLiteral(
-                       "INSERT INTO SMS_LOG (T_MODUL,T_ORTAKID,T_EKRAN,T_MESAJ,T_TEL,T_SONUC,T_CREATEUSER,T_PC,T_IP) "
-                       "VALUES (:MODUL,:ORTAKID,:EKRAN,:MESAJ,:TEL,:SONUC,:CREATEUSER,:PC,:IP)"));
-    q.bind(QStringLiteral(":MODUL"), row.module)
-        .bind(QStringLiteral(":ORTAKID"), row.buildingId ? QVariant(*row.buildingId) : QVariant(QMetaType(QMetaType::Int)))
-        .bind(QStringLiteral(":EKRAN"), row.screen)
-        .bind(QStringLiteral(":MESAJ"), row.message)
-        .bind(QStringLiteral(":TEL"), row.phone)
-        .bind(QStringLiteral(":SONUC"), row.reply)
-        .bind(QStringLiteral(":CREATEUSER"), row.createUser)
-        .bind(QStringLiteral(":PC"), row.pc)
-        .bind(QStringLiteral(":IP"), row.ip)
-        .exec();
+    return Transaction::run(db, [&](Transaction &tx) {
+        SqlQuery(db, QStringLiteral("INSERT INTO SMS_KAMPANYA (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN) "
+                                    "VALUES (:APARTID, :EKRAN, :ADET, :ATLANAN)"))
+            .bind(QStringLiteral("APARTID"), apartId)
+            .bind(QStringLiteral("EKRAN"), screen)
+            .bind(QStringLiteral("ADET"), int(messages.size()))
+            .bind(QStringLiteral("ATLANAN"), optedOutLeftOut)
+            .exec();
+        const qint64 id = sqlScalar(db, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+        for (qsizetype from = 0; from < messages.size(); from += RowsPerInsert) {
+            const qsizetype n = qMin<qsizetype>(RowsPerInsert, messages.size() - from);
+            QStringList rows;
+            for (qsizetype i = 0; i < n; ++i)
+                rows << QStringLiteral("(:APARTID, :K, :EKRAN, :M%1, :T%1, :PC, :IP)").arg(i);
+            SqlQuery q(db, QStringLiteral("INSERT INTO SMS_GIDEN (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL, T_PC, T_IP) "
+                                          "VALUES ") + rows.join(QLatin1Char(',')));
+            q.bind(QStringLiteral("APARTID"), apartId)
+                .bind(QStringLiteral("K"), id)
+                .bind(QStringLiteral("EKRAN"), screen)
+                .bind(QStringLiteral("PC"), pc)
+                .bind(QStringLiteral("IP"), ip);
+            for (qsizetype i = 0; i < n; ++i) {
+                const OutgoingSms &m = messages.at(from + i);
+                // A recipient without a number is still sent to (its reply decides), with an
+                // empty number rather than none.
+                q.bind(QStringLiteral("M%1").arg(i), m.text)
+                    .bind(QStringLiteral("T%1").arg(i), m.phone.isNull() ? QStringLiteral("") : m.phone);
+            }
+            q.exec();
+        }
+        tx.commit();
+        return id;
+    });
 }
 
-SendResult SmsStore::sendAndLog(GatewayClient &client, const QSqlDatabase &db, SmsLogRow row)
+CampaignState SmsStore::campaignState(const QSqlDatabase &db, int apartId, qint64 campaignId)
 {
-    const SendResult result = client.send(row.phone, row.message);
-    if (result.accepted) {
-        row.reply = result.reply;
-        log(db, row);
+    CampaignState s;
+    SqlQuery k(db, QStringLiteral("SELECT T_EKRAN, T_ADET, T_ATLANAN, T_IPTAL FROM SMS_KAMPANYA "
+                                  "WHERE T_ORTAKID = :APARTID AND T_SIRA = :K"));
+    k.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("K"), campaignId).exec();
+    if (!k.next())
+        return s;
+    s.id = campaignId;
+    s.screen = k.text(QStringLiteral("T_EKRAN"));
+    s.total = k.toInt(QStringLiteral("T_ADET"));
+    s.optedOutLeftOut = k.toInt(QStringLiteral("T_ATLANAN"));
+    s.stopped = k.toInt(QStringLiteral("T_IPTAL")) != 0;
+    SqlQuery q(db, QStringLiteral("SELECT T_DURUM, COUNT(*) AS ADET FROM SMS_GIDEN "
+                                  "WHERE T_ORTAKID = :APARTID AND T_KAMPANYA = :K GROUP BY T_DURUM"));
+    q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("K"), campaignId).exec();
+    while (q.next()) {
+        const int n = q.toInt(QStringLiteral("ADET"));
+        switch (q.toInt(QStringLiteral("T_DURUM"))) {
+        case OutboxState::Waiting:
+        case OutboxState::Claimed:
+            // What a stopped campaign had not begun will never go.
+            (s.stopped ? s.cancelled : s.waiting) += n;
+            break;
+        case OutboxState::Posting: s.waiting += n; break;
+        case OutboxState::Sent: s.sent += n; break;
+        case OutboxState::Refused: s.refused += n; break;
+        case OutboxState::Cancelled: s.cancelled += n; break;
+        case OutboxState::Unknown: s.unknown += n; break;
+        case OutboxState::Failed: s.failed += n; break;
+        case OutboxState::OptedOut: s.optedOut += n; break;
+        }
     }
-    return result;
+    if (s.failed > 0) {
+        SqlQuery f(db, QStringLiteral("SELECT T_SIRA, T_DURUM, T_SONUC FROM SMS_GIDEN "
+                                      "WHERE T_ORTAKID = :APARTID AND T_KAMPANYA = :K ORDER BY T_SIRA"));
+        f.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("K"), campaignId).exec();
+        int position = 0;
+        while (f.next()) {
+            if (f.toInt(QStringLiteral("T_DURUM")) == OutboxState::Failed)
+                s.failures.append({position, f.text(QStringLiteral("T_SONUC"))});
+            ++position;
+        }
+    }
+    return s;
+}
+
+qint64 SmsStore::unfinishedCampaign(const QSqlDatabase &db, int apartId)
+{
+    return sqlScalar(db, QStringLiteral("SELECT MAX(K.T_SIRA) FROM SMS_KAMPANYA K "
+                                        " WHERE K.T_ORTAKID = :APARTID AND K.T_IPTAL = 0 "
+                                        "   AND EXISTS (SELECT 1 FROM SMS_GIDEN G WHERE G.T_ORTAKID = K.T_ORTAKID "
+                                        "               AND G.T_KAMPANYA = K.T_SIRA AND G.T_DURUM IN (0, 1, 2))"),
+                     QStringLiteral("APARTID"), apartId)
+        .toLongLong();
+}
+
+void SmsStore::cancelCampaign(const QSqlDatabase &db, int apartId, qint64 campaignId)
+{
+    Transaction::run(db, [&](Transaction &tx) {
+        SqlQuery(db, QStringLiteral("UPDATE SMS_KAMPANYA SET T_IPTAL = 1 WHERE T_ORTAKID = :APARTID AND T_SIRA = :K"))
+            .bind(QStringLiteral("APARTID"), apartId)
+            .bind(QStringLiteral("K"), campaignId)
+            .exec();
+        tx.commit();
+    });
+}
+
+int SmsStore::quotaLeft(const QSqlDatabase &db, int apartId)
+{
+    return sqlScalar(db, QStringLiteral("SELECT GREATEST(T_KOTA - T_KULLANILAN, 0) FROM SMS_KOTA WHERE T_APARTID = :APARTID"),
+                     QStringLiteral("APARTID"), apartId)
+        .toInt();
 }
 
 // Doors are text: they are listed in number order (2 before 10), as the reports list them.
 QList<DebtRecipient> SmsStore::debtRecipients(const QSqlDatabase &db, int apartId)
 {
-    SqlQuery q(db, QStringLiteral(
-                       "SELECT KURV.*, "
-                       "  (SELECT COUNT(*) FROM SMS_ENGEL E WHERE E.T_TEL = KURV.GONDER_TEL) AS ENGEL "
+    SqlQuery q(db, QStringLiteral("SELECT KURV.*, ") + OptedOutCount.arg(QStringLiteral("KURV.GONDER_TEL")) +
+                       QStringLiteral(
+                       " AS ENGEL "
                        "  FROM (SELECT U.T_BLOKADI AS BLOK, U.T_KAPINO AS KAPI_NO, "
                        "          REPLACE(U.ADISOYADI, 'Ev Sahibinin Borcu - ', '(EvSahibi)') AS ADI_SOYADI, "
                        "          U.KALAN, A.T_TEL AS UYE_TEL, D.T_M_TELEFON AS MULK_TEL, "
@@ -70,8 +170,9 @@ QList<MeetingRecipient> SmsStore::meetingRecipients(const QSqlDatabase &db, int 
 {
     SqlQuery q(db, QStringLiteral(
                        "SELECT T.BLOK, T.KAPINO, T.MULKIYETSAHIBI_ADISOYADI, T.MULKIYETSAHIBI_TEL AS TEL, "
-                       "       T.UYE_ADISOYADI AS KIRACISI, "
-                       "       (SELECT COUNT(*) FROM SMS_ENGEL E WHERE E.T_TEL = T.MULKIYETSAHIBI_TEL) AS ENGEL "
+                       "       T.UYE_ADISOYADI AS KIRACISI, ") +
+                       OptedOutCount.arg(QStringLiteral("T.MULKIYETSAHIBI_TEL")) + QStringLiteral(
+                       " AS ENGEL "
                        "  FROM TUM_UYELER T "
                        " WHERE T.APARTID = :APARTID "
                        " ORDER BY T.BLOK, CAST(T.KAPINO AS UNSIGNED), T.KAPINO"));
@@ -90,23 +191,6 @@ QList<MeetingRecipient> SmsStore::meetingRecipients(const QSqlDatabase &db, int 
     return rows;
 }
 
-QSet<QString> SmsStore::optedOut(const QSqlDatabase &db, const QStringList &phones)
-{
-    QSet<QString> found;
-    if (phones.isEmpty())
-        return found;
-    QStringList names;
-    for (qsizetype i = 0; i < phones.size(); ++i)
-        names << QStringLiteral(":T%1").arg(i);
-    SqlQuery q(db, QStringLiteral("SELECT T_TEL FROM SMS_ENGEL WHERE T_TEL IN (%1)").arg(names.join(QLatin1Char(','))));
-    for (qsizetype i = 0; i < phones.size(); ++i)
-        q.bind(names.at(i), phones.at(i));
-    q.exec();
-    while (q.next())
-        found.insert(q.text(QStringLiteral("T_TEL")));
-    return found;
-}
-
 QList<SentMessage> SmsStore::sentMessages(const QSqlDatabase &db, int apartId, const QDate &from, const QDate &to)
 {
     // The days are compared as a half-open range of times so the log's index on
@@ -114,7 +198,8 @@ QList<SentMessage> SmsStore::sentMessages(const QSqlDatabase &db, int apartId, c
     SqlQuery q(db, QStringLiteral(
                        "SELECT T.T_PELKORAN_ADI, S.T_EKRAN, S.T_MESAJ, S.T_TEL, "
                        "       (SELECT CONCAT(E.T_CREATETAR, ' Tarihinde SMS Engelledi') FROM SMS_ENGEL E "
-                       "         WHERE E.T_TEL = S.T_TEL ORDER BY E.T_CREATETAR LIMIT 1) AS ENGEL, "
+                       "         WHERE E.T_TEL_RAKAM = RIGHT(REGEXP_REPLACE(S.T_TEL, '[^0-9]', ''), 10) "
+                       "         ORDER BY E.T_CREATETAR LIMIT 1) AS ENGEL, "
                        "       CAST(:BASTAR AS DATE) AS BASTAR, CAST(:BITTAR AS DATE) AS BITTAR, S.T_CREATETAR "
                        "  FROM A_PELKORAN_TANIM T "
                        "  LEFT JOIN SMS_LOG S ON S.T_ORTAKID = T.T_ID AND S.T_MODUL = 1 "

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "db/Money.h"
-#include "sms/GatewayClient.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,17 +11,29 @@
 #include <QString>
 #include <optional>
 
-// One accepted message as the log keeps it.
-struct SmsLogRow {
-    int module = 1;                  // this application
-    std::optional<int> buildingId;   // none for sign-up codes: no building yet
-    QString screen;                  // "BORC", "BORCSECILI", "TOPLANTI", "YeniKayıt", ...
-    QString message;
-    QString phone;                   // as sent
-    QString reply;                   // the gateway's whole reply
-    int createUser = 0;
-    QString pc;
-    QString ip;
+// One message of a campaign as the page makes it.
+struct OutgoingSms {
+    QString phone;   // as stored, mask literals and all
+    QString text;
+};
+
+// Where a queued campaign stands, from the outbox.
+struct CampaignState {
+    qint64 id = 0;
+    QString screen;
+    int total = 0;      // messages queued
+    int optedOutLeftOut = 0; // refused numbers the page did not queue
+    int waiting = 0;    // not yet gone (waiting, claimed or being posted)
+    int sent = 0;
+    int refused = 0;
+    int cancelled = 0;
+    int unknown = 0;
+    int failed = 0;
+    int optedOut = 0;   // left out by the sender (refused after queueing)
+    bool stopped = false;
+    // The failed messages: their place in the campaign (from 0) and the error.
+    QList<std::pair<int, QString>> failures;
+    bool finished() const { return waiting == 0; }
 };
 
 // A debtor of the building: one account (a resident, or the absent owner with member id 0)
@@ -36,7 +47,7 @@ struct DebtRecipient {
     QString ownerPhone;
     QString phone;     // where the message goes: the owner's phone for the absent owner's account
     int memberId = 0;
-    int optedOut = 0;  // rows of SMS_ENGEL for `phone`
+    int optedOut = 0;  // rows of SMS_ENGEL for `phone` (digits compared)
 };
 
 // A flat for the meeting call: its owner and current resident.
@@ -64,19 +75,23 @@ struct SentMessage {
 
 namespace SmsStore {
 
-// Writes the row of one accepted message; the server stamps the time.
-void log(const QSqlDatabase &db, const SmsLogRow &row);
-
-// Sends row.message to row.phone and, when the gateway accepts it, logs the row with the
-// whole reply. A refusal is returned and not logged; GatewayError and DbError pass through.
-SendResult sendAndLog(GatewayClient &client, const QSqlDatabase &db, SmsLogRow row);
+// Puts a campaign into the outbox in one transaction: the campaign's row (counted against
+// the building's daily quota by the server, which refuses it when it is used up) and its
+// messages, in multi-row inserts. Returns the campaign's id.
+qint64 queueCampaign(const QSqlDatabase &db, int apartId, const QString &screen, const QList<OutgoingSms> &messages,
+                     int optedOutLeftOut, const QString &pc, const QString &ip);
+CampaignState campaignState(const QSqlDatabase &db, int apartId, qint64 campaignId);
+// The building's newest campaign that still has messages to go, 0 when none.
+qint64 unfinishedCampaign(const QSqlDatabase &db, int apartId);
+// Stops a campaign: nothing of it that has not gone yet goes any more.
+void cancelCampaign(const QSqlDatabase &db, int apartId, qint64 campaignId);
+// Messages the building may still queue today.
+int quotaLeft(const QSqlDatabase &db, int apartId);
 
 // Debtors with a balance above zero, by block and door number.
 QList<DebtRecipient> debtRecipients(const QSqlDatabase &db, int apartId);
 // Every flat of the building with its owner, by block and door number.
 QList<MeetingRecipient> meetingRecipients(const QSqlDatabase &db, int apartId);
-// Those of the numbers that asked not to receive messages, in one statement.
-QSet<QString> optedOut(const QSqlDatabase &db, const QStringList &phones);
 
 // This building's messages of this application sent between the two days (inclusive),
 // newest first.

@@ -12,7 +12,6 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/PasswordKey.h"
-#include "sms/GatewayClient.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -220,6 +219,7 @@ void SignUpPanel::buildCodeGroup()
     grid->addWidget(LTekrarSmsGonder, 1, 2);
     grid->setColumnStretch(2, 1);
     connect(BtnUyeligiTamamla, &QPushButton::clicked, this, &SignUpPanel::BtnUyeligiTamamlaClick);
+    connect(E_SmsOnayGir, &QLineEdit::returnPressed, this, &SignUpPanel::BtnUyeligiTamamlaClick);
 }
 
 void SignUpPanel::open()
@@ -318,19 +318,22 @@ void SignUpPanel::requestCode()
                            QStringLiteral("0") + phone
                                + QStringLiteral(" Telefon numarasına SMS onay kodu gönderilecektir.Devam Etmek İstiyor musunuz? ")))
         return;
-    sendCode(QStringLiteral("YeniKayıt"));
+    sendCode(false);
 }
 
-bool SignUpPanel::sendCode(const QString &screen)
+bool SignUpPanel::sendCode(bool resend)
 {
-    // The server makes the code and keeps its digest; this PC only passes it on by SMS.
+    // The server makes the code, keeps only its digest and has the sender service text it:
+    // this PC never sees it.
     if (!connectDb || !connectDb()) {
         refuse(QStringLiteral("Hata: 2"), QStringLiteral("İnternetinizi Kontrol Ediniz. "));
         return false;
     }
     // The number goes as the field shows it, parentheses and dashes included.
     const QString phone = phoneFieldText(E_YonTel);
-    const SignUpStore::Code code = SignUpStore::requestCode(m_ctx.db.handle(), E_YonMail->text().toLower(), phone);
+    const SignUpStore::Code code =
+        SignUpStore::requestCode(m_ctx.db.handle(), E_YonMail->text().toLower(), phone, resend,
+                                 m_ctx.session.girisBilgileri.PC_NAME, m_ctx.session.girisBilgileri.PC_IP);
     if (code.status == SignUpStore::Code::Status::EmailTaken) {
         backToFilling();
         refuse(QStringLiteral("Mükerrer Kayıt"),
@@ -340,30 +343,21 @@ bool SignUpPanel::sendCode(const QString &screen)
     }
     if (code.status != SignUpStore::Code::Status::Issued) {
         m_ctx.ui.message(QStringLiteral("Mesaj Gönderilemiyor"),
-                         QStringLiteral("Bu e-mail adresi için kısa sürede çok sayıda kod istendi. Lütfen bir saat "
-                                        "sonra tekrar deneyin."));
-        return false;
-    }
-    const QString text = SignUpCode::smsText(code.code, m_ctx.config.vendor.web);
-    const SendResult reply = sendSms ? sendSms(phone, text) : SendResult{};
-    if (!reply.accepted) {
-        m_ctx.ui.message(QStringLiteral("Mesaj Gönderilemiyor"),
-                         QStringLiteral("Bir sebepten dolayı mesajınız atılamadı. Bir hata olduğunu düşüyorsanız lütfen "
-                                        "mail atınız. ")
-                             + m_ctx.config.vendor.email);
+                         QStringLiteral("Bu e-mail adresi ya da telefon için kısa sürede çok sayıda kod istendi. "
+                                        "Lütfen bir saat sonra tekrar deneyin."));
         return false;
     }
     // Only the last code sent is accepted.
-    RastgeleSMSOnayKodu = code.code;
     m_code = code;
     showCodePending();
-    SignUpStore::logCodeSent(m_ctx.db.handle(), code.row, screen, text, phone, reply.reply,
-                             m_ctx.session.girisBilgileri.PC_NAME, m_ctx.session.girisBilgileri.PC_IP);
     return true;
 }
 
 void SignUpPanel::showCodePending()
 {
+    // Nobody reads the password over the manager's shoulder while the code is typed.
+    if (LSifre->text() != QStringLiteral("Şifreyi Göster"))
+        LSifreClick();
     LGeriSayim->clear();
     setInputsEnabled(false);
     G_SmsOnay->show();
@@ -386,7 +380,7 @@ void SignUpPanel::TimSmsOnayTimer()
 
 void SignUpPanel::LTekrarSmsGonderClick()
 {
-    runHandler(m_ctx.ui, [this] { sendCode(QStringLiteral("YeniKayıtTekrar")); });
+    runHandler(m_ctx.ui, [this] { sendCode(true); });
 }
 
 void SignUpPanel::BtnUyeligiTamamlaClick()
@@ -406,7 +400,7 @@ void SignUpPanel::complete()
         refuse(kMissing, QStringLiteral("Onay Kodunu eksik girdiniz."), E_SmsOnayGir);
         return;
     }
-    if (RastgeleSMSOnayKodu == 0 || typed != QString::number(RastgeleSMSOnayKodu)) {
+    if (m_code.row == 0) {
         refuse(kMissing, QStringLiteral("Hatalı SMS Kodu Girdiniz."), E_SmsOnayGir);
         return;
     }
@@ -455,7 +449,7 @@ void SignUpPanel::complete()
         return;
     }
     // A code opens one account only.
-    RastgeleSMSOnayKodu = 0;
+    m_code = {};
     TimSmsOnay->stop();
 
     m_ctx.ui.notify(QStringLiteral("Yeni Kayıt Başarılı "), QString(), QStringLiteral("Hoşgeldin ") + a.managerName,
@@ -471,7 +465,7 @@ void SignUpPanel::complete()
 void SignUpPanel::backToFilling()
 {
     TimSmsOnay->stop();
-    RastgeleSMSOnayKodu = 0;
+    m_code = {};
     gerisayim = 0;
     E_SmsOnayGir->clear();
     LGeriSayim->clear();

@@ -2,7 +2,6 @@
 
 #include "ui/AppContext.h"
 #include "app/signup/SignUpStore.h"
-#include "sms/GatewayClient.h"
 
 #include <QFrame>
 #include <functional>
@@ -23,9 +22,6 @@ class SignUpPanel : public QFrame {
 public:
     SignUpPanel(AppContext &ctx, QWidget *parent);
 
-    // Sends one SMS through the gateway; a network failure throws GatewayError. Without a
-    // sender every message counts as refused.
-    std::function<SendResult(const QString &number, const QString &text)> sendSms;
     // The main window's connection routines.
     std::function<bool()> connectDb;
     std::function<void()> disconnectDb;
@@ -53,8 +49,8 @@ private:
     // The first failed check with its message and field, in the order they are checked.
     bool fieldsComplete();
     void requestCode();
-    // Texts a new code; false (after the message) when the gateway refused it.
-    bool sendCode(const QString &screen);
+    // Asks the server for a new code (it texts it); false (after the message) when refused.
+    bool sendCode(bool resend);
     void showCodePending();
     void setInputsEnabled(bool enabled);
     void complete();
@@ -64,9 +60,9 @@ private:
     void refuse(const QString &caption, const QString &text, QWidget *focus = nullptr);
 
     AppContext &m_ctx;
-    // Seconds left of the code last sent, and that code (0 once used or given up).
+    // Seconds left of the code last sent, and the server's record of it (row 0 once used or
+    // given up).
     int gerisayim = 0;
-    int RastgeleSMSOnayKodu = 0;
     SignUpStore::Code m_code;
 
     QGroupBox *G_PelkoranBilgi = nullptr;

@@ -6,8 +6,8 @@
 #include <QString>
 
 // The sign-up as the server runs it, on the sign-in account: the registered e-mail check,
-// the code (made and checked by the server, which keeps only its digest), the log of the
-// code's message and the new building with its first user and its copy of the template items.
+// the code (made, texted through the sender service and checked by the server, which keeps
+// only its digest) and the new building with its first user and its copy of the template items.
 namespace SignUpStore {
 
 // Whether a user already signs in with this e-mail (letter case ignored).
@@ -16,17 +16,15 @@ bool emailTaken(const QSqlDatabase &door, const QString &email);
 struct Code {
     enum class Status { Issued, EmailTaken, TooMany };
     Status status = Status::TooMany;
-    qint64 row = 0;           // the server's record of the code
-    int code = 0;             // to be texted to the phone
+    qint64 row = 0;           // the server's record of the code (the code itself never leaves the server)
     QString salt;             // the new password's key is derived under these
     PasswordKey::Cost cost;
 };
-// A new code for this e-mail and phone; the previous one of the panel stops counting.
-Code requestCode(const QSqlDatabase &door, const QString &email, const QString &phone);
-
-// The code's message as sent, in the SMS log (the server leaves the code itself out).
-void logCodeSent(const QSqlDatabase &door, qint64 codeRow, const QString &screen, const QString &message,
-                 const QString &phone, const QString &reply, const QString &pc, const QString &ip);
+// A new code for this e-mail and phone, made by the server and queued for the SMS sender
+// (logged as "YeniKayıt", or "YeniKayıtTekrar" for a resend); the previous one of the panel
+// stops counting.
+Code requestCode(const QSqlDatabase &door, const QString &email, const QString &phone, bool resend,
+                 const QString &pc, const QString &ip);
 
 struct NewAccount {
     qint64 codeRow = 0;

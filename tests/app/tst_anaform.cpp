@@ -70,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(page->tabText(1), QStringLiteral("İki Tarih Arası Hareket Sorgulama"));
         QCOMPARE(page->tabText(2), QStringLiteral("Silinen Hareketler"));
         QCOMPARE(page->tabText(3), QStringLiteral("Grafikler"));
-        QVERIFY(!child<QPushButton>(w.get(), "BtnSifremiUnuttum")->isEnabled());
+        QVERIFY(child<QPushButton>(w.get(), "BtnSifremiUnuttum")->isEnabled());
         QCOMPARE(child<QPushButton>(w.get(), "BtnYeniKullanici")->text(), QStringLiteral("Yeni Kayıt Oluştur"));
         QCOMPARE(child<QLineEdit>(w.get(), "ESifre")->echoMode(), QLineEdit::Password);
         QCOMPARE(child<QLineEdit>(w.get(), "EKullaniciKodu")->maxLength(), 150);

@@ -11,6 +11,7 @@
 #include "support/MainWindowHarness.h"
 #include "support/Ports.h"
 #include "support/RecordingUi.h"
+#include "support/OutboxSender.h"
 #include "support/SmsGatewayStandIn.h"
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
@@ -53,6 +54,18 @@ int count(TestDatabase &t, const QString &sql)
     return sqlScalar(t.handle(), sql).toInt();
 }
 
+// The code in a message still waiting in the outbox for this number (read as the phone
+// would, here through the privileged connection: no program account can read it).
+QString codeInOutbox(const QSqlDatabase &admin, const QString &phone)
+{
+    static const QRegularExpression code(QStringLiteral(": (\\d{4})\r"));
+    const QString text = sqlScalar(admin, QStringLiteral("SELECT T_MESAJ FROM SMS_GIDEN WHERE T_TEL = :T ORDER BY T_SIRA DESC LIMIT 1"),
+                                   QStringLiteral("T"), phone)
+                             .toString();
+    const auto m = code.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 } // namespace
 
 class TestSignUp : public QObject {
@@ -63,10 +76,13 @@ class TestSignUp : public QObject {
     std::unique_ptr<TFrmAnaform> w;
     SignUpPanel *panel = nullptr;
     SmsGatewayStandIn gateway;
+    std::unique_ptr<OutboxSender> sender;
 
-    // What reached the gateway, one message a request.
+    // What reached the gateway, one message a request, once the sender has sent what waits.
     QList<SentSms> sent() const
     {
+        if (sender)
+            sender->drain();
         QList<SentSms> out;
         const auto requests = gateway.requests();
         for (const auto &r : requests)
@@ -140,17 +156,30 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(gateway.start(&error), qPrintable(error));
         MainWindowHarness::publishThisVersion(*t);
+        // The operator's settings: the web address in the code's message, and limits per number
+        // and source that the many sign-ups of these tests stay under (limitsPerNumberAndSource
+        // tries them).
+        SqlQuery(t->adminHandle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = CASE T_AD WHEN 'SMS_WEB' THEN "
+                                                  "'http://pelkoran.local' ELSE '1000' END "
+                                                  "WHERE T_AD IN ('SMS_WEB', 'KOD_TEL_SINIRI', 'KOD_KAYNAK_SINIRI')"))
+            .exec();
+        sender = std::make_unique<OutboxSender>(*t, gateway, QStringLiteral("test"), 1);
         Fixture f(t->handle());
         f.user(f.building(), QStringLiteral("kayitli@ornek.com"), QStringLiteral("sifre"));
     }
-    void cleanupTestCase() { t.reset(); }
+    void cleanupTestCase()
+    {
+        sender.reset();
+        t.reset();
+    }
 
     void init()
     {
+        // What an earlier test left in the outbox goes out before this one looks.
+        sender->drain();
         gateway.clearRequests();
         gateway.resetReplies();
         h = std::make_unique<MainWindowHarness>(*t);
-        h->ctx.config.sms = gateway.settings();
         h->ctx.config.vendor.email = QStringLiteral("destek@pelkoran.local");
         h->ctx.config.vendor.web = QStringLiteral("http://pelkoran.local");
         w = h->start();
@@ -528,34 +557,60 @@ private Q_SLOTS:
         QVERIFY(!get<QWidget>("G_SmsOnay")->isVisible());
     }
 
-    void gatewayRefusalStartsNoCountdown()
+    // The code leaves through the sender: a refusal by the gateway is recorded in the outbox
+    // and not logged; the panel waits for the code all the same (the resend link is the way on).
+    void gatewayRefusalIsNotLogged()
     {
         const int logsBefore = count(*t, QStringLiteral("SELECT COUNT(*) FROM SMS_LOG"));
         gateway.setReply(QStringLiteral("2 Kredi yetersiz"));
         requestCode();
         QCOMPARE(sent().size(), 1);
-        QCOMPARE(h->ui.messages().size(), 1);
-        QCOMPARE(h->ui.lastMessage().caption, QStringLiteral("Mesaj Gönderilemiyor"));
-        QCOMPARE(h->ui.lastMessage().text,
-                 QStringLiteral("Bir sebepten dolayı mesajınız atılamadı. Bir hata olduğunu düşüyorsanız lütfen mail "
-                                "atınız. destek@pelkoran.local"));
-        QVERIFY(!countdown()->isActive());
-        QVERIFY(!get<QWidget>("G_SmsOnay")->isVisible());
-        QVERIFY(get<QWidget>("G_PelkoranBilgi")->isEnabled());
-        QVERIFY(get<QWidget>("BtnYeniKullaniciKaydet")->isVisible());
+        QVERIFY(h->ui.messages().isEmpty());
+        QVERIFY(countdown()->isActive());
         QCOMPARE(count(*t, QStringLiteral("SELECT COUNT(*) FROM SMS_LOG")), logsBefore);
+        QCOMPARE(count(*t, QStringLiteral("SELECT T_DURUM FROM SMS_GIDEN ORDER BY T_SIRA DESC LIMIT 1")), 4);
+        // Once final, the outbox keeps the message with the code masked, as the log would.
+        QVERIFY(sqlScalar(t->handle(), QStringLiteral("SELECT T_MESAJ FROM SMS_GIDEN ORDER BY T_SIRA DESC LIMIT 1"))
+                    .toString()
+                    .contains(QStringLiteral(": ****")));
     }
 
-    // The gateway out of reach: the error is shown and no code counts as sent.
-    void unreachableGatewayStartsNoCountdown()
+    // The per-number and per-source limits hold on the server, whatever the address.
+    void limitsPerNumberAndSource_data()
     {
-        h->ctx.config.sms.url = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
-        requestCode();
-        QCOMPARE(h->ui.messages().size(), 1);
-        QCOMPARE(h->ui.lastMessage().icon, Ui::Icon::Error);
-        QVERIFY(!countdown()->isActive());
-        QVERIFY(!get<QWidget>("G_SmsOnay")->isVisible());
-        QVERIFY(get<QWidget>("BtnYeniKullaniciKaydet")->isVisible());
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("samePhone");
+        QTest::newRow("per number") << "KOD_TEL_SINIRI" << true;
+        QTest::newRow("per source") << "KOD_KAYNAK_SINIRI" << false;
+    }
+    void limitsPerNumberAndSource()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, samePhone);
+        Database door(QStringLiteral("signup_limits"));
+        QVERIFY2(door.open(t->settings()), qPrintable(door.lastError()));
+        auto set = [&](const QString &value) {
+            SqlQuery(t->adminHandle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = :V WHERE T_AD = :A"))
+                .bind(QStringLiteral("V"), value)
+                .bind(QStringLiteral("A"), setting)
+                .exec();
+        };
+        // Counted within the hour from now: what the tests asked before is in it too.
+        const int already = samePhone ? count(*t, QStringLiteral("SELECT COUNT(*) FROM A_KAYIT_KODU WHERE T_TEL_RAKAM = '5449998877'"))
+                                      : count(*t, QStringLiteral("SELECT COUNT(*) FROM A_KAYIT_KODU"));
+        set(QString::number(already + 2));
+        static int serial = 0;
+        QList<SignUpStore::Code::Status> got;
+        for (int i = 0; i < 3; ++i) {
+            const QString phone = samePhone ? (i == 1 ? QStringLiteral("+90 544 999 88 77") : QStringLiteral("(544)999-88-77"))
+                                            : QStringLiteral("(544)000-00-%1").arg(10 + i);
+            got << SignUpStore::requestCode(door.handle(), QStringLiteral("sinir%1@ornek.com").arg(++serial), phone, false,
+                                            QStringLiteral("pc"), QStringLiteral("10.0.0.1"))
+                       .status;
+        }
+        set(QStringLiteral("1000"));
+        QCOMPARE(got, (QList<SignUpStore::Code::Status>{SignUpStore::Code::Status::Issued, SignUpStore::Code::Status::Issued,
+                                                         SignUpStore::Code::Status::TooMany}));
     }
 
     void unreachableDatabaseSendsNoCode()
@@ -575,32 +630,36 @@ private Q_SLOTS:
         Database door(QStringLiteral("signup_door"));
         QVERIFY2(door.open(t->settings()), qPrintable(door.lastError()));
         const QString email = QStringLiteral("tahmin@ornek.com");
-        const SignUpStore::Code code = SignUpStore::requestCode(door.handle(), email, QStringLiteral("(532)111-22-33"));
+        const SignUpStore::Code code = SignUpStore::requestCode(door.handle(), email, QStringLiteral("(532)111-22-39"), false,
+                                                                QStringLiteral("pc"), QStringLiteral("10.0.0.1"));
         QCOMPARE(code.status, SignUpStore::Code::Status::Issued);
-        QVERIFY(code.code >= SignUpCode::Lowest && code.code <= SignUpCode::Highest);
+        const int typed = codeInOutbox(t->adminHandle(), QStringLiteral("(532)111-22-39")).toInt();
+        QVERIFY(typed >= SignUpCode::Lowest && typed <= SignUpCode::Highest);
         SignUpStore::NewAccount a;
         a.codeRow = code.row;
         a.buildingName = QStringLiteral("Tahmin Sitesi");
         a.email = email;
         a.cost = code.cost;
         a.passwordKey = PasswordKey::derive(QStringLiteral("Gizli Şifre 1"), code.salt, code.cost);
-        const QString wrong = QString::number(code.code == SignUpCode::Highest ? SignUpCode::Lowest : code.code + 1);
+        const QString wrong = QString::number(typed == SignUpCode::Highest ? SignUpCode::Lowest : typed + 1);
         const int before = buildings();
         for (int i = 0; i < 5; ++i) {
             a.code = wrong;
             QCOMPARE(SignUpStore::registerAccount(door.handle(), a).outcome, SignUpStore::Registered::Outcome::WrongCode);
         }
-        a.code = QString::number(code.code);
+        a.code = QString::number(typed);
         QCOMPARE(SignUpStore::registerAccount(door.handle(), a).outcome, SignUpStore::Registered::Outcome::CodeExpired);
         QCOMPARE(buildings(), before);
 
+        auto ask = [&](const QString &mail) {
+            return SignUpStore::requestCode(door.handle(), mail, QStringLiteral("(532)111-22-33"), true, QStringLiteral("pc"),
+                                            QStringLiteral("10.0.0.1"))
+                .status;
+        };
         for (int i = 1; i < 5; ++i)
-            QCOMPARE(SignUpStore::requestCode(door.handle(), email, QStringLiteral("(532)111-22-33")).status,
-                     SignUpStore::Code::Status::Issued);
-        QCOMPARE(SignUpStore::requestCode(door.handle(), email, QStringLiteral("(532)111-22-33")).status,
-                 SignUpStore::Code::Status::TooMany);
-        QCOMPARE(SignUpStore::requestCode(door.handle(), QStringLiteral("kayitli@ornek.com"), QStringLiteral("(532)111-22-33")).status,
-                 SignUpStore::Code::Status::EmailTaken);
+            QCOMPARE(ask(email), SignUpStore::Code::Status::Issued);
+        QCOMPARE(ask(email), SignUpStore::Code::Status::TooMany);
+        QCOMPARE(ask(QStringLiteral("kayitli@ornek.com")), SignUpStore::Code::Status::EmailTaken);
     }
 
     // Sign-ups at the same moment get their own building and user ids; the same e-mail
@@ -614,7 +673,8 @@ private Q_SLOTS:
         std::atomic<int> failures{0};
         auto client = [&](int n) {
             Database door(QStringLiteral("signup_%1").arg(n));
-            if (!door.open(t->settings())) {
+            Database phone(QStringLiteral("signup_phone_%1").arg(n));
+            if (!door.open(t->settings()) || !phone.open(t->adminSettings())) {
                 ++failures;
                 return;
             }
@@ -626,14 +686,15 @@ private Q_SLOTS:
                     // The last one of each client uses the same address.
                     a.email = i == perClient - 1 ? QStringLiteral("ayni@ornek.com")
                                                  : QStringLiteral("c%1-%2@ornek.com").arg(n).arg(i);
-                    a.phone = QStringLiteral("(532)111-22-33");
-                    const SignUpStore::Code code = SignUpStore::requestCode(door.handle(), a.email, a.phone);
+                    a.phone = QStringLiteral("(532)111-%1%2-00").arg(n).arg(i);
+                    const SignUpStore::Code code =
+                        SignUpStore::requestCode(door.handle(), a.email, a.phone, false, QStringLiteral("pc"), QStringLiteral("ip"));
                     if (code.status == SignUpStore::Code::Status::EmailTaken) {
                         ++refused[n];
                         continue;
                     }
                     a.codeRow = code.row;
-                    a.code = QString::number(code.code);
+                    a.code = codeInOutbox(phone.handle(), a.phone);
                     a.cost = code.cost;
                     a.passwordKey = PasswordKey::derive(QStringLiteral("Gizli Şifre 1"), code.salt, code.cost);
                     const SignUpStore::Registered r = SignUpStore::registerAccount(door.handle(), a);

@@ -11,6 +11,7 @@
 #include "ledger/FrmGider.h"
 #include "ledger/FrmSil.h"
 #include "support/MainWindowHarness.h"
+#include "support/OutboxSender.h"
 #include "support/SmsGatewayStandIn.h"
 #include "support/TableSums.h"
 
@@ -270,8 +271,10 @@ struct SignUp : Action {
         if (!gateway.start(&error))
             qFatal("%s", qPrintable(error));
         MainWindowHarness::publishThisVersion(*t);
+        relaxCodeLimits(*t);
+        sender = std::make_unique<OutboxSender>(*t, gateway);
+        gateway.beforeReading = [this] { sender->drain(); };
         h = std::make_unique<MainWindowHarness>(*t);
-        h->ctx.config.sms = gateway.settings();
         w = h->start();
         panel = w->findChild<SignUpPanel *>(QStringLiteral("PYeniKullanici"));
     }
@@ -304,6 +307,7 @@ struct SignUp : Action {
     }
     void act() override { click(w.get(), "BtnUyeligiTamamla"); }
     SmsGatewayStandIn gateway;
+    std::unique_ptr<OutboxSender> sender;
     std::unique_ptr<MainWindowHarness> h;
     std::unique_ptr<TFrmAnaform> w;
     SignUpPanel *panel = nullptr;

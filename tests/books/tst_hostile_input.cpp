@@ -22,6 +22,7 @@
 #include "sms/SmsPage.h"
 #include "sms/SmsTexts.h"
 #include "support/MainWindowHarness.h"
+#include "support/OutboxSender.h"
 #include "support/SmsGatewayStandIn.h"
 #include "support/Typing.h"
 #include "support/Widgets.h"
@@ -305,6 +306,7 @@ class TestHostileInput : public QObject {
 
     // The SMS page works on a building of one owner, so a run sends one message.
     SmsGatewayStandIn gateway;
+    std::unique_ptr<OutboxSender> outbox;
     std::unique_ptr<ScreenHarness> smsHarness;
     std::unique_ptr<SmsPage> sms;
     int smsBuilding = 0;
@@ -382,9 +384,13 @@ private Q_SLOTS:
         h->f.user(building, QStringLiteral("giris@ornek.com"), QStringLiteral("gizli"));
         QString error;
         QVERIFY2(gateway.start(&error), qPrintable(error));
+        relaxCodeLimits(*t);
+        outbox = std::make_unique<OutboxSender>(*t, gateway);
+        gateway.beforeReading = [this] { outbox->drain(); };
     }
     void cleanupTestCase()
     {
+        outbox.reset();
         settings.reset();
         units.reset();
         items.reset();
@@ -797,7 +803,6 @@ private Q_SLOTS:
         QFETCH(QString, value);
         if (!sms) {
             smsHarness = std::make_unique<ScreenHarness>(*t);
-            smsHarness->ctx.config.sms = gateway.settings();
             smsBuilding = smsHarness->signIn(smsHarness->f.building());
             Fixture::FlatOptions o;
             o.owner = QStringLiteral("Hasan Öz");
@@ -832,6 +837,9 @@ private Q_SLOTS:
             QTest::mouseClick(child<QPushButton>(sms.get(), "BtnSMSGonderMulkiyetSahibi"), Qt::LeftButton);
         };
         f.read = [&] {
+            // The page queued it; the sender sends and logs it.
+            outbox->drain();
+            sms->followCampaign();
             return text(QStringLiteral("SELECT NVL(T_MESAJ, '') FROM SMS_LOG WHERE T_ORTAKID = :B ORDER BY T_SIRA DESC LIMIT 1"),
                         QStringLiteral("B"), smsBuilding);
         };
@@ -935,7 +943,6 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QString, value);
         MainWindowHarness m(*t);
-        m.ctx.config.sms = gateway.settings();
         m.ctx.config.vendor.web = QStringLiteral("http://pelkoran.local");
         auto w = m.start();
         auto *panel = w->findChild<SignUpPanel *>(QStringLiteral("PYeniKullanici"));
@@ -1004,8 +1011,7 @@ private Q_SLOTS:
         if (!codeWindow) {
             codeWindow = std::make_unique<MainWindowHarness>(*t);
             MainWindowHarness &m = *codeWindow;
-            m.ctx.config.sms = gateway.settings();
-            m.window = m.start();
+                m.window = m.start();
             auto *panel = m.window->findChild<SignUpPanel *>(QStringLiteral("PYeniKullanici"));
             QVERIFY(panel);
             m.window->BtnYeniKullaniciClick();
@@ -1032,8 +1038,10 @@ private Q_SLOTS:
         m.window->findChild<SignUpPanel *>(QStringLiteral("PYeniKullanici"))->BtnUyeligiTamamlaClick();
         expectNoDatabaseError(m.ui);
         QCOMPARE(m.ui.messages().size(), 1);
+        // After five wrong tries the server takes the code back: then it has expired.
         QVERIFY(m.ui.lastMessage().text == QLatin1String("Onay Kodunu eksik girdiniz.")
-                || m.ui.lastMessage().text == QLatin1String("Hatalı SMS Kodu Girdiniz."));
+                || m.ui.lastMessage().text == QLatin1String("Hatalı SMS Kodu Girdiniz.")
+                || m.ui.lastMessage().caption == QLatin1String("Süre Doldu"));
         QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT COUNT(*) FROM A_PELKORAN_TANIM")), buildings);
     }
 };

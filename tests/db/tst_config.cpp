@@ -48,7 +48,8 @@ private Q_SLOTS:
         QCOMPARE(c.db.password, QStringLiteral("a=b;c#d"));
         QCOMPARE(c.db.sslCa, QStringLiteral("/etc/pelkoran/ca.pem"));
         QCOMPARE(c.ftp.user, QStringLiteral("guncel"));
-        QCOMPARE(c.sms.sender, QStringLiteral("5321112233"));
+        // An old file's gateway section is no concern of the client's: it holds no gateway value.
+        QVERIFY(!c.describe().contains(QStringLiteral("123456789012")));
         QCOMPARE(c.vendor.email, QStringLiteral("destek@ornek.com"));
 
         QProcessEnvironment env;
@@ -56,7 +57,6 @@ private Q_SLOTS:
         env.insert(QStringLiteral("PELKORAN_DB_PORT"), QStringLiteral("4406"));
         env.insert(QStringLiteral("PELKORAN_DB_PASSWORD"), QStringLiteral("ortamdan"));
         env.insert(QStringLiteral("PELKORAN_DB_NAME"), QStringLiteral("deneme"));
-        env.insert(QStringLiteral("PELKORAN_SMS_URL"), QStringLiteral("http://127.0.0.1:9"));
         env.insert(QStringLiteral("PELKORAN_DB_SSL_CA"), QStringLiteral("/opt/ca.pem"));
         env.insert(QStringLiteral("PELKORAN_DB_SSL_CERT"), QStringLiteral("/opt/istemci.pem"));
         c = AppConfig::load(path, env);
@@ -67,7 +67,6 @@ private Q_SLOTS:
         QCOMPARE(c.db.password, QStringLiteral("ortamdan"));
         QCOMPARE(c.db.database, QStringLiteral("deneme"));
         QCOMPARE(c.db.user, QStringLiteral("pelkoran"));
-        QCOMPARE(c.sms.url, QStringLiteral("http://127.0.0.1:9"));
     }
 
     void defaultPathFollowsEnvironment()
@@ -154,7 +153,6 @@ private Q_SLOTS:
         c.db.user = QStringLiteral("uygulama");
         c.db.password = QStringLiteral("Şifre = #1; ' \" x");
         c.ftp.password = QStringLiteral("ftp-gizli");
-        c.sms.password = QStringLiteral("sms-gizli");
         c.vendor.web = QStringLiteral("https://ornek.com/yardım");
         QString error;
         QVERIFY2(c.save(path, &error), qPrintable(error));
@@ -171,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(QFile::permissions(path), kPrivate);
 
         const QString described = back.describe();
-        for (const QString &secret : {c.db.password, c.ftp.password, c.sms.password})
+        for (const QString &secret : {c.db.password, c.ftp.password})
             QVERIFY2(!described.contains(secret), qPrintable(described));
         QVERIFY(described.contains(QStringLiteral("uygulama")));
     }

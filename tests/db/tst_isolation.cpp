@@ -96,6 +96,10 @@ class TestIsolation : public QObject {
                            " VALUES (:B, 'Banka', 'Tarih', 'Açıklama', 'Tutar')"),
             QStringLiteral("INSERT INTO A_EKSTRE_SATIR (T_APARTID, T_PARMAKIZI, T_HAREKETID, T_BANKA, T_TARIH, T_TUTAR)"
                            " VALUES (:B, 'x', 1, 'Banka', '2026-01-01', 1)"),
+            // A campaign of one message in the outbox.
+            QStringLiteral("INSERT INTO SMS_KAMPANYA (T_ORTAKID, T_EKRAN, T_ADET) VALUES (:B, 'BORC', 1)"),
+            QStringLiteral("INSERT INTO SMS_GIDEN (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL) "
+                           "VALUES (:B, LAST_INSERT_ID(), 'BORC', 'Borcunuz var', '(555)123-45-67')"),
         };
         for (const QString &sql : raw)
             SqlQuery(f.handle(), sql).bind(QStringLiteral("B"), building).exec();
@@ -219,17 +223,29 @@ private Q_SLOTS:
             const Outcome update = run(asB.handle(), QStringLiteral("UPDATE `%1` SET `%2` = `%2` WHERE `%2` = %3")
                                                          .arg(o.name, o.column).arg(b));
             // A right on some columns only (users: the note) does not reach the building column.
+            static const QRegularExpression updateColumns(QStringLiteral("UPDATE \\(([^)]*)\\)"));
+            const auto updatable = updateColumns.match(o.rights);
             const bool mayUpdate = o.rights.contains(QLatin1String("UPDATE"))
-                && (!o.rights.contains(QLatin1String("UPDATE (")) || o.rights.contains(o.column));
+                && (!updatable.hasMatch() || updatable.captured(1).contains(o.column));
             QVERIFY2(update.ran == mayUpdate && (update.ran || refused(update.code)),
                      qPrintable(o.name + QStringLiteral(": ") + update.error));
             if (!o.rights.contains(QLatin1String("INSERT")))
                 continue;
             const int before = count(baseCount(o, b));
-            const QString cols = columns(o);
+            // Where INSERT is granted on some columns only, those are the ones written.
+            static const QRegularExpression insertColumns(QStringLiteral("INSERT \\(([^)]*)\\)"));
+            const auto granted = insertColumns.match(o.rights);
+            QString cols = columns(o);
+            if (granted.hasMatch()) {
+                QStringList quoted;
+                for (const QString &c : granted.captured(1).split(QLatin1Char(',')))
+                    quoted << QStringLiteral("`%1`").arg(c.trimmed());
+                cols = quoted.join(QLatin1Char(','));
+            }
             const Outcome insert = run(asB.handle(), QStringLiteral("INSERT INTO `%1` (%2) SELECT %2 FROM `%1` LIMIT 1").arg(o.name, cols));
-            // A copy of a row with a key of its own is taken; one whose key repeats is refused as a duplicate.
-            QVERIFY2(insert.ran ? count(baseCount(o, b)) == before + 1 : insert.code == 1062,
+            // A copy of a row with a key of its own is taken; one whose key repeats is refused as a
+            // duplicate, and an outbox message beyond its campaign's count by the server's rule.
+            QVERIFY2(insert.ran ? count(baseCount(o, b)) == before + 1 : insert.code == 1062 || insert.code == 1644,
                      qPrintable(o.name + QStringLiteral(": ") + insert.error));
         }
     }
@@ -354,6 +370,8 @@ private Q_SLOTS:
         QTest::newRow("a building") << "SELECT * FROM A_PELKORAN_TANIM" << false;
         QTest::newRow("the residents") << "SELECT * FROM A_UYE" << false;
         QTest::newRow("the SMS log") << "SELECT * FROM SMS_LOG" << false;
+        QTest::newRow("the SMS outbox") << "SELECT * FROM SMS_GIDEN" << false;
+        QTest::newRow("queue a message") << "INSERT INTO SMS_GIDEN (T_EKRAN, T_MESAJ, T_TEL) VALUES ('x', 'y', '1')" << false;
         QTest::newRow("the sign-in log") << "SELECT * FROM A_KULLANICI_GIRIS" << false;
         QTest::newRow("a building's views") << "SELECT * FROM `@DB@_b@A@`.A_UYE" << false;
         QTest::newRow("publish an update") << "UPDATE A_OPTIONS SET T_AKTIF = 1" << false;

@@ -1,11 +1,8 @@
 // The SMS gateway client against the local stand-in: the request exactly as the gateway
-// reads it, how replies are judged, and which messages reach the log.
-#include "db/SqlQuery.h"
+// reads it and how replies are judged (the log is the sender's: tst_smssender).
 #include "sms/GatewayClient.h"
-#include "sms/SmsStore.h"
 #include "support/Ports.h"
 #include "support/SmsGatewayStandIn.h"
-#include "support/TestDatabase.h"
 
 #include <QtTest>
 
@@ -136,50 +133,6 @@ private Q_SLOTS:
         const auto r = gateway.requests();
         QCOMPARE(r.size(), 3);
         QCOMPARE(r[2].element(QStringLiteral("mesaj")), QStringLiteral("m3"));
-    }
-
-    // An accepted message is logged with the whole reply; a refused one is not.
-    void acceptedMessagesAreLogged()
-    {
-        TestDatabase t(QStringLiteral("gateway"));
-        GatewayClient client(gateway.settings());
-        SmsLogRow row;
-        row.buildingId = 7;
-        row.screen = QStringLiteral("BORC");
-        row.message = QStringLiteral("Sayın Ümit\r\nborç");
-        row.phone = QStringLiteral("(532)111-22-33");
-        row.pc = QStringLiteral("masa-1");
-        row.ip = QStringLiteral("10.0.0.5");
-        gateway.setReply(QStringLiteral("1 OK 998877"));
-        QVERIFY(SmsStore::sendAndLog(client, t.handle(), row).accepted);
-        for (const QString &refusal : {QStringLiteral("0 Hata"), QStringLiteral("2 Kredi yok")}) {
-            gateway.setReply(refusal);
-            QVERIFY(!SmsStore::sendAndLog(client, t.handle(), row).accepted);
-        }
-        row.buildingId.reset(); // a sign-up code belongs to no building
-        row.screen = QStringLiteral("YeniKayıt");
-        gateway.setReply(QStringLiteral("1"));
-        QVERIFY(SmsStore::sendAndLog(client, t.handle(), row).accepted);
-
-        SqlQuery q(t.handle(), QStringLiteral("SELECT T_MODUL, T_ORTAKID, T_EKRAN, T_MESAJ, T_TEL, T_SONUC, "
-                                              "T_CREATEUSER, T_PC, T_IP, T_CREATETAR FROM SMS_LOG ORDER BY T_SIRA"));
-        q.exec();
-        QVERIFY(q.next());
-        QCOMPARE(q.toInt(QStringLiteral("T_MODUL")), 1);
-        QCOMPARE(q.toInt(QStringLiteral("T_ORTAKID")), 7);
-        QCOMPARE(q.text(QStringLiteral("T_EKRAN")), QStringLiteral("BORC"));
-        QCOMPARE(q.text(QStringLiteral("T_MESAJ")), row.message);
-        QCOMPARE(q.text(QStringLiteral("T_TEL")), row.phone);
-        QCOMPARE(q.text(QStringLiteral("T_SONUC")), QStringLiteral("1 OK 998877"));
-        QCOMPARE(q.toInt(QStringLiteral("T_CREATEUSER")), 0);
-        QCOMPARE(q.text(QStringLiteral("T_PC")), QStringLiteral("masa-1"));
-        QCOMPARE(q.text(QStringLiteral("T_IP")), QStringLiteral("10.0.0.5"));
-        QVERIFY(q.value(QStringLiteral("T_CREATETAR")).toDateTime().isValid());
-        QVERIFY(q.next());
-        QVERIFY(q.value(QStringLiteral("T_ORTAKID")).isNull());
-        QCOMPARE(q.text(QStringLiteral("T_EKRAN")), QStringLiteral("YeniKayıt"));
-        QCOMPARE(q.text(QStringLiteral("T_SONUC")), QStringLiteral("1"));
-        QVERIFY(!q.next());
     }
 
 private:

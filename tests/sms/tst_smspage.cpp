@@ -1,10 +1,12 @@
-// The SMS page against a real database and the gateway stand-in: who is listed, what each
-// run sends and logs, its checks, the statistics, opted-out numbers and stopping a run.
+// The SMS page against a real database, the outbox's sender and the gateway stand-in: who
+// is listed, what each run queues, sends and logs, its checks, the statistics, opted-out
+// numbers, stopping a run and a run that outlives the page.
 #include "support/ScreenHarness.h"
 
 #include "db/SqlQuery.h"
 #include "sms/SmsPage.h"
 #include "sms/SmsTexts.h"
+#include "support/OutboxSender.h"
 #include "support/SmsGatewayStandIn.h"
 #include "support/Typing.h"
 #include "support/Widgets.h"
@@ -121,12 +123,16 @@ private Q_SLOTS:
         gateway.clearRequests();
         gateway.resetReplies();
         h = std::make_unique<ScreenHarness>(t);
-        h->ctx.config.sms = gateway.settings();
         building = std::make_unique<Building>(*h);
+        sender = std::make_unique<OutboxSender>(t, gateway, QStringLiteral("test"), 1);
         SqlQuery(t.adminHandle(), QStringLiteral("DELETE FROM SMS_ENGEL")).exec();
+        // Each test starts with an empty outbox, log and quota.
+        for (const char *table : {"SMS_GIDEN", "SMS_KAMPANYA", "SMS_LOG", "A_SMS_KOTA"})
+            SqlQuery(t.adminHandle(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))).exec();
     }
     void cleanup()
     {
+        sender.reset();
         building.reset();
         h.reset();
     }
@@ -168,9 +174,9 @@ private Q_SLOTS:
         p.chooseDebt();
         QCOMPARE(p.get<QGroupBox>("G_UyeListesi")->title(), QStringLiteral("Borcu Bulunan Üyeler"));
         QCOMPARE(gridRows(p.grid()), (QStringList{
-                                         QStringLiteral("A|1|Ali Şahin|1.250,50|") + AliPhone,
-                                         QStringLiteral("A|2|(EvSahibi)Hasan Öz|300,00|") + OwnerPhone,
-                                         QStringLiteral("A|3|Can Ak|75,00|") + CanPhone,
+                                         QStringLiteral("A|1|Ali Şahin|1.250,50|") + AliPhone + QStringLiteral("|"),
+                                         QStringLiteral("A|2|(EvSahibi)Hasan Öz|300,00|") + OwnerPhone + QStringLiteral("|"),
+                                         QStringLiteral("A|3|Can Ak|75,00|") + CanPhone + QStringLiteral("|"),
                                      }));
         QCOMPARE(memo(p, "MemoOrnekBorc"),
                  SmsTexts::debtSample(QDate::currentDate(), {QStringLiteral("Ziraat Bankası"),
@@ -218,20 +224,28 @@ private Q_SLOTS:
     }
 
     // Every debtor gets the reminder; a refusal is counted, not logged; an opted-out number
-    // is skipped and counted apart; the counts add up to the list.
+    // (stored in another form) is marked in the list, left out of the count before the
+    // question and counted apart; the counts add up to the list.
     void allDebtors()
     {
-        SqlQuery(t.adminHandle(), QStringLiteral("INSERT INTO SMS_ENGEL (T_TEL) VALUES (:TEL)"))
-            .bind(QStringLiteral("TEL"), CanPhone)
-            .exec();
+        SqlQuery(t.adminHandle(), QStringLiteral("INSERT INTO SMS_ENGEL (T_TEL) VALUES ('+905553000003')")).exec();
         gateway.setReplyFor(OwnerPhone, QStringLiteral("2 Kredi yetersiz"));
         Page p(*h);
         p.chooseDebt();
+        QCOMPARE(gridRows(p.grid()).value(2), QStringLiteral("A|3|Can Ak|75,00|") + CanPhone + QStringLiteral("|Engelli"));
         h->ui.answerYes();
         p.click("BtnSMSGonderYumUye");
 
         QCOMPARE(h->ui.questions().value(0).caption, QStringLiteral("Son SMS Onay"));
-        QCOMPARE(h->ui.questions().value(0).text, QStringLiteral("3 SMS atılacak.\nSMS Gönderilsin mi?"));
+        QCOMPARE(h->ui.questions().value(0).text,
+                 QStringLiteral("2 SMS atılacak. (SMS almak istemeyen 1 kişi hariç)\nSMS Gönderilsin mi?"));
+        // Queued, not sent by the page: the screen stays free while the sender works.
+        QVERIFY(gateway.requests().isEmpty());
+        QVERIFY(p.w.isSending());
+        QVERIFY(h->ui.notices().isEmpty());
+        QCOMPARE(sender->drain(), 2);
+        p.w.followCampaign();
+        QVERIFY(!p.w.isSending());
         const auto requests = gateway.requests();
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests[0].element(QStringLiteral("numaralar")), AliPhone);
@@ -249,23 +263,74 @@ private Q_SLOTS:
                                             QStringLiteral(" Başarısız SMS: 1"),
                                             QStringLiteral(" Engelli (atlandı): 1")}));
         const auto &c = p.w.lastRun();
-        QCOMPARE(c.accepted + c.refused + c.skipped, 3);
+        QCOMPARE(c.sent + c.refused + c.optedOutLeftOut, 3);
     }
 
-    // A reply that cannot be read stops the run at that recipient; what went before stays
-    // logged and no statistics are shown.
-    void unreadableReplyStopsTheRun()
+    // A reply that cannot be read (after its retries) fails that message only: the rest of
+    // the run goes out, and the statistics count it as not sent.
+    void unreadableReplyFailsOneMessage()
     {
         gateway.setReplyFor(OwnerPhone, QString());
         Page p(*h);
         p.chooseDebt();
         h->ui.answerYes();
         p.click("BtnSMSGonderYumUye");
-        QCOMPARE(gateway.requests().size(), 2);
-        QCOMPARE(logged().size(), 1);
-        QVERIFY(h->ui.notices().isEmpty());
-        QVERIFY(h->ui.lastMessage().text.contains(QStringLiteral("okunamadı")));
+        sender->drain();
+        p.w.followCampaign();
+        QCOMPARE(gateway.requests().size(), 3);
+        QCOMPARE(logged().size(), 2);
+        QCOMPARE(h->ui.lastNotice().lines.value(2), QStringLiteral(" Başarısız SMS: 1"));
+        QVERIFY(h->ui.messages().isEmpty());
         QVERIFY(!p.w.isSending());
+    }
+
+    // Nobody to send to: nothing queued and no question.
+    void emptyMeetingListAsksNothing()
+    {
+        SqlQuery(t.handle(), QStringLiteral("DELETE FROM A_TANIM_DAIRE WHERE T_APARTID = :A")).bind(QStringLiteral("A"), building->id).exec();
+        Page p(*h);
+        p.chooseMeeting();
+        p.type("E_ToplantiYeri", QStringLiteral("BODRUM"));
+        p.type("E_ToplantiKonusu", QStringLiteral("BÜTÇE"));
+        p.get<QLineEdit>("E_ToplantiTime")->setFocus();
+        QTest::keyClick(p.get<QLineEdit>("E_ToplantiTime"), Qt::Key_Home);
+        QTest::keyClicks(p.get<QLineEdit>("E_ToplantiTime"), QStringLiteral("1930"));
+        p.click("BtnSMSGonderMulkiyetSahibi");
+        QVERIFY(h->ui.questions().isEmpty());
+        QCOMPARE(h->ui.lastMessage().text, QStringLiteral("Listede SMS gönderilebilecek kimse yoktur."));
+        QCOMPARE(sqlScalar(t.handle(), QStringLiteral("SELECT COUNT(*) FROM SMS_GIDEN")).toInt(), 0);
+    }
+
+    // Over the day's quota: said before anything is queued; the page shows what is left.
+    void quotaReached()
+    {
+        SqlQuery(t.adminHandle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = '2' WHERE T_AD = 'SMS_GUNLUK_KOTA'")).exec();
+        Page p(*h);
+        p.chooseDebt();
+        QCOMPARE(p.get<QLabel>("LblSmsKota")->text(), QStringLiteral("Bugün kalan SMS hakkınız: 2"));
+        p.click("BtnSMSGonderYumUye");
+        SqlQuery(t.adminHandle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = '1000' WHERE T_AD = 'SMS_GUNLUK_KOTA'")).exec();
+        QCOMPARE(h->ui.lastMessage().caption, QStringLiteral("SMS Kotası"));
+        QVERIFY(h->ui.questions().isEmpty());
+        QCOMPARE(sqlScalar(t.handle(), QStringLiteral("SELECT COUNT(*) FROM SMS_GIDEN")).toInt(), 0);
+    }
+
+    // A queued campaign outlives the page (and the program): opened again, the page follows
+    // it and shows its end.
+    void reopenedPageFollowsTheCampaign()
+    {
+        {
+            Page p(*h);
+            p.chooseDebt();
+            h->ui.answerYes();
+            p.click("BtnSMSGonderYumUye");
+        }
+        Page again(*h);
+        QVERIFY(again.w.isSending());
+        QVERIFY(again.get<QLabel>("LblSmsIlerleme")->text().contains(QStringLiteral("Bekleyen: 3")));
+        sender->drain();
+        QTRY_VERIFY(!again.w.isSending());
+        QCOMPARE(h->ui.lastNotice().lines.value(1), QStringLiteral(" Başarılı SMS : 3"));
     }
 
     void checksBeforeSending_data()
@@ -299,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(h->ui.lastMessage().caption, caption);
         QCOMPARE(h->ui.lastMessage().text, text);
         QVERIFY(h->ui.questions().isEmpty());
-        QVERIFY(gateway.requests().isEmpty());
+        QCOMPARE(sqlScalar(t.handle(), QStringLiteral("SELECT COUNT(*) FROM SMS_GIDEN")).toInt(), 0);
     }
 
     void noDebtorsNothingToSend()
@@ -321,7 +386,7 @@ private Q_SLOTS:
         p.chooseDebt();
         h->ui.answerNo();
         p.click("BtnSMSGonderYumUye");
-        QVERIFY(gateway.requests().isEmpty());
+        QCOMPARE(sqlScalar(t.handle(), QStringLiteral("SELECT COUNT(*) FROM SMS_GIDEN")).toInt(), 0);
         QVERIFY(h->ui.notices().isEmpty());
     }
 
@@ -337,6 +402,8 @@ private Q_SLOTS:
         QCOMPARE(p.get<QPushButton>("BtnSMSGonderSeciliUyelere")->text(), QStringLiteral("Seçili 2 Üyeye Mesaj At"));
         h->ui.answerYes();
         p.click("BtnSMSGonderSeciliUyelere");
+        sender->drain();
+        p.w.followCampaign();
 
         QCOMPARE(h->ui.questions().value(0).text, QStringLiteral("2 SMS atılacak.\nSMS Gönderilsin mi?"));
         const auto requests = gateway.requests();
@@ -392,7 +459,7 @@ private Q_SLOTS:
     {
         Page p(*h);
         p.chooseMeeting();
-        QCOMPARE(gridRows(p.grid()).value(1), QStringLiteral("A|2|Hasan Öz|") + OwnerPhone + QStringLiteral("|"));
+        QCOMPARE(gridRows(p.grid()).value(1), QStringLiteral("A|2|Hasan Öz|") + OwnerPhone + QStringLiteral("||"));
         p.type("E_ToplantiYeri", QStringLiteral("bodrum"));
         p.type("E_ToplantiKonusu", QStringLiteral("bütçe"));
         QCOMPARE(p.get<QLineEdit>("E_ToplantiYeri")->text(), QStringLiteral("BODRUM"));
@@ -407,6 +474,8 @@ private Q_SLOTS:
                  SmsTexts::meetingSample(QStringLiteral("BODRUM"), QStringLiteral("BÜTÇE"), day, QStringLiteral("19:30"), manager));
         h->ui.answerYes();
         p.click("BtnSMSGonderMulkiyetSahibi");
+        sender->drain();
+        p.w.followCampaign();
 
         const auto requests = gateway.requests();
         QCOMPARE(requests.size(), 5);
@@ -419,17 +488,26 @@ private Q_SLOTS:
         QCOMPARE(h->ui.lastNotice().lines.value(0), QStringLiteral(" Toplam Kişi  : 5"));
     }
 
-    // Stopped after the first message: the rest is not sent, the first stays logged.
+    // Stopped after the first message: at once, nothing more goes out, the first stays
+    // logged, and the statistics say what was stopped.
     void cancelBetweenMessages()
     {
         Page p(*h);
         p.chooseDebt();
-        p.w.afterEachRecipient = [&p] { p.w.cancelSending(); };
         h->ui.answerYes();
         p.click("BtnSMSGonderYumUye");
+        // Stopped while the first message is on its way: that one goes, no other does.
+        bool first = true;
+        sender->sender().beforePost = [&](qint64) {
+            if (std::exchange(first, false))
+                p.w.cancelSending();
+        };
+        sender->drain();
+        p.w.followCampaign();
         QCOMPARE(gateway.requests().size(), 1);
         QCOMPARE(logged().size(), 1);
-        QCOMPARE(p.w.lastRun().pending, 2);
+        QVERIFY(!p.w.isSending());
+        QCOMPARE(p.w.lastRun().cancelled, 2);
         QCOMPARE(h->ui.lastNotice().lines.value(3), QStringLiteral(" Durduruldu, gönderilmedi: 2"));
     }
 
@@ -489,6 +567,7 @@ private:
 
     TestDatabase t{QStringLiteral("smspage")};
     SmsGatewayStandIn gateway;
+    std::unique_ptr<OutboxSender> sender;
     std::unique_ptr<ScreenHarness> h;
     std::unique_ptr<Building> building;
 };

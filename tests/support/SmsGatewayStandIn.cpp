@@ -136,6 +136,8 @@ void SmsGatewayStandIn::clearRequests()
 
 QString SmsGatewayStandIn::lastSignUpCode() const
 {
+    if (beforeReading)
+        beforeReading();
     const QList<Request> all = requests();
     if (all.isEmpty())
         return QString();

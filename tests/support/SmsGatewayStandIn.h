@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Config.h"
+#include "sms/GatewayClient.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <functional>
 
 // The SMS gateway stand-in (pelkoran-sms-standin) on a free loopback port, for tests.
 // Every request is recorded; replies are "1 OK" unless the test sets others, for all
@@ -44,8 +46,10 @@ public:
     void resetReplies();
 
     QList<Request> requests() const;
-    // The sign-up code the last message carried (the server makes it), empty when none.
+    // The sign-up code the last message carried (the server makes it), empty when none;
+    // beforeReading runs first (the sender sends what waits in the outbox).
     QString lastSignUpCode() const;
+    std::function<void()> beforeReading;
     // Forgets the requests recorded so far.
     void clearRequests();
 

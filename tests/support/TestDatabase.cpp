@@ -119,6 +119,7 @@ TestDatabase::TestDatabase(const QString &tag, int uptoVersion)
     // The test program's own account, named after its database.
     m_settings.user = m_settings.database;
     m_settings.password = randomPassword();
+    m_senderPassword = randomPassword();
     adminExec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_settings.database));
     adminExec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_turkish_ci").arg(m_settings.database));
 
@@ -145,6 +146,7 @@ TestDatabase::~TestDatabase()
         dropIdentitiesAndSchemas(m_settings.database);
         adminExec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_settings.database));
         adminExec(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(m_settings.user, m_settings.host));
+        adminExec(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(senderSettings().user, m_settings.host));
     }
 }
 
@@ -166,6 +168,14 @@ BuildingIdentity TestDatabase::signIn(Database &into, const QString &email, cons
     if (r.status != SignInRoutines::ServerSignIn::Status::SignedIn || !r.error.isEmpty())
         qFatal("The sign-in of %s failed (%d): %s", qPrintable(email), int(r.status), qPrintable(r.error));
     return r.identity;
+}
+
+DbSettings TestDatabase::senderSettings() const
+{
+    DbSettings s = m_settings;
+    s.user = m_settings.database + QStringLiteral("_s");
+    s.password = m_senderPassword;
+    return s;
 }
 
 DbSettings TestDatabase::adminSettings() const
@@ -208,6 +218,8 @@ int TestDatabase::grantProgramRights(QString *output) const
     return runScript(QStringLiteral("db-grant"), {m_settings.user, m_settings.host},
                      {{QStringLiteral("PELKORAN_APP_PASSWORD"), m_settings.password},
                       {QStringLiteral("PELKORAN_KDF_OPS"), QStringLiteral("1")},
+                      {QStringLiteral("PELKORAN_SMSD_USER"), senderSettings().user},
+                      {QStringLiteral("PELKORAN_SMSD_PASSWORD"), m_senderPassword},
                       {QStringLiteral("PELKORAN_KDF_MEM"), QStringLiteral("8192")}},
                      output);
 }

@@ -28,6 +28,8 @@ public:
     const QString &name() const { return m_settings.database; }
     // The sign-in account's connection settings, as the program gets them.
     const DbSettings &settings() const { return m_settings; }
+    // The SMS sender service's own account, with only its rights from db/grants.sql.
+    DbSettings senderSettings() const;
     // The fixtures' connection (the privileged account on this database).
     Database &db() { return *m_db; }
     QSqlDatabase handle() const { return m_db->handle(); }
@@ -63,6 +65,7 @@ private:
 
     DbSettings m_settings;
     DbSettings m_setup;
+    QString m_senderPassword;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Database> m_admin;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "db/Database.h"
+#include "db/SqlQuery.h"
+#include "sms/SmsSender.h"
+#include "support/SmsGatewayStandIn.h"
+#include "support/TestDatabase.h"
+
+#include <memory>
+
+// The sender service's work done in the test's own process, on the service's own account
+// and rights, to the gateway stand-in: a test queues, then drains the outbox when it likes.
+// Code limits far above what a test program asks (its codes come from one source, often for
+// one number and one address); the tests of the limits set their own.
+inline void relaxCodeLimits(TestDatabase &t)
+{
+    SqlQuery(t.adminHandle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = '100000' "
+                                             "WHERE T_AD IN ('KOD_MAIL_SINIRI', 'KOD_TEL_SINIRI', 'KOD_KAYNAK_SINIRI')"))
+        .exec();
+}
+
+class OutboxSender {
+public:
+    OutboxSender(const TestDatabase &t, const SmsGatewayStandIn &gateway, const QString &name = QStringLiteral("test"),
+                 int maxTries = 3)
+        : m_db(QStringLiteral("sender_") + name)
+    {
+        if (!m_db.open(t.senderSettings()))
+            qFatal("Cannot open the sender's account: %s", qPrintable(m_db.lastError()));
+        SmsSender::Options o;
+        o.name = name;
+        o.maxTries = maxTries;
+        o.backoffMs = 0;
+        m_sender = std::make_unique<SmsSender>(m_db.handle(), gateway.settings(), o);
+    }
+    SmsSender &sender() { return *m_sender; }
+    int drain() { return m_sender->drain(); }
+
+private:
+    Database m_db;
+    std::unique_ptr<SmsSender> m_sender;
+};
