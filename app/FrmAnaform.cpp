@@ -257,6 +257,9 @@ void TFrmAnaform::buildSignedInPanels()
     PGenelUst->setObjectName(QStringLiteral("PGenelUst"));
     PGenelUst->setFrameShape(QFrame::StyledPanel);
     PGenelUst->setMinimumHeight(96);
+    // The figures are read at a glance: in a short window the tabs below give up height, the
+    // strip never does (a tab of charts asks for more than it needs).
+    PGenelUst->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto *top = new QHBoxLayout(PGenelUst);
     auto *lblToplamMulkiyet = new ClickableLabel(PGenelUst, [this] { tileClicked(QStringLiteral("TFrmYardim")); });
     lblToplamMulkiyet->setObjectName(QStringLiteral("lblToplamMulkiyet"));

@@ -233,7 +233,7 @@ void SmsPage::build()
 
     m_followTimer = new QTimer(this);
     m_followTimer->setInterval(500);
-    connect(m_followTimer, &QTimer::timeout, this, [this] { runHandler(m_ctx.ui, [this] { followCampaign(); }); });
+    connect(m_followTimer, &QTimer::timeout, this, [this] { runHandler(m_ctx.ui, [this] { followOrLetGo(); }); });
 
     // The kind box keeps its height whether or not the list below it is shown.
     m_kindBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -588,6 +588,21 @@ void SmsPage::followCampaign()
     if (m_progress)
         m_progress->close();
     statistics();
+}
+
+void SmsPage::followOrLetGo()
+{
+    try {
+        followCampaign();
+    } catch (...) {
+        // A lost connection is said once, not every tick, and not under the progress window.
+        // The campaign goes on on the server; showing the page again follows it again.
+        m_followTimer->stop();
+        m_campaign = 0;
+        if (m_progress)
+            m_progress->close();
+        throw;
+    }
 }
 
 void SmsPage::statistics()

@@ -52,6 +52,7 @@ public:
     // Reads the followed campaign's state from the outbox (the timer calls it); when nothing
     // is left to go, closes the progress window and shows the statistics.
     void followCampaign();
+    void followOrLetGo();
 
     const CampaignState &lastRun() const { return m_state; }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -331,6 +332,29 @@ private Q_SLOTS:
         sender->drain();
         QTRY_VERIFY(!again.w.isSending());
         QCOMPARE(h->ui.lastNotice().lines.value(1), QStringLiteral(" Başarılı SMS : 3"));
+    }
+
+    // The connection lost while a campaign is followed: one message, after the progress window
+    // has gone, not one every tick; the campaign stays queued on the server.
+    void lostConnectionIsSaidOnce()
+    {
+        Page p(*h);
+        p.chooseDebt();
+        h->ui.answerYes();
+        p.click("BtnSMSGonderYumUye");
+        QVERIFY(p.w.isSending());
+        const int before = int(h->ui.messages().size());
+        const qint64 connection = sqlScalar(h->ctx.db.handle(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+        SqlQuery(t.adminHandle(), QStringLiteral("KILL CONNECTION %1").arg(connection)).exec();
+        QTRY_VERIFY(!p.w.isSending());
+        QTest::qWait(1600);
+        QCOMPARE(h->ui.messages().size(), before + 1);
+        QVERIFY(!p.w.findChild<QProgressDialog *>(QStringLiteral("SmsIlerleme")) ||
+                !p.w.findChild<QProgressDialog *>(QStringLiteral("SmsIlerleme"))->isVisible());
+        QCOMPARE(sqlScalar(t.adminHandle(), QStringLiteral("SELECT COUNT(*) FROM SMS_GIDEN WHERE T_DURUM = :Q"),
+                           QStringLiteral("Q"), OutboxState::Waiting)
+                     .toInt(),
+                 3);
     }
 
     void checksBeforeSending_data()
