@@ -286,6 +286,9 @@ QChartView *chartView(QWidget *parent, const char *name, const QString &title)
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
+    // A chart view never lets its size go below its chart's minimum; a chart's own minimum
+    // (all ten account names) would squeeze the figures above it out at 1280 x 720.
+    chart->setMinimumSize(QSizeF(200, 150));
     // The axes' numbers as a Turkish reader writes them (15.000).
     chart->setLocale(QLocale(QLocale::Turkish));
     chart->setLocalizeNumbers(true);
