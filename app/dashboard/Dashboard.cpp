@@ -251,6 +251,10 @@ bool Dashboard::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // The charts are read when their tab comes on screen after a refresh, not on every
+    // refresh: two statements the manager would not see on the other tabs.
+    if (watched == m_chartsTab && event->type() == QEvent::Show && m_chartsStale && m_ctx.session.signedIn())
+        runHandler(m_ctx.ui, [this] { refreshCharts(); });
     // Leaving the note is one more chance to save what could not be saved while typing.
     if (watched == MemoNot && event->type() == QEvent::FocusOut)
         saveNoteIfUnsaved();
@@ -282,6 +286,9 @@ QChartView *chartView(QWidget *parent, const char *name, const QString &title)
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
+    // A chart view never lets its size go below its chart's minimum; a chart's own minimum
+    // (all ten account names) would squeeze the figures above it out at 1280 x 720.
+    chart->setMinimumSize(QSizeF(200, 150));
     // The axes' numbers as a Turkish reader writes them (15.000).
     chart->setLocale(QLocale(QLocale::Turkish));
     chart->setLocalizeNumbers(true);
@@ -309,6 +316,8 @@ QValueAxis *liraAxis(double low, double high)
 void Dashboard::buildCharts(QWidget *tab)
 {
     auto *row = new QHBoxLayout(tab);
+    m_chartsTab = tab;
+    tab->installEventFilter(this);
     ChartAylar = chartView(tab, "ChartAylar", QStringLiteral("Son 12 Ay: Gelir, Gider ve Kasa"));
     ChartBorclar = chartView(tab, "ChartBorclar", QStringLiteral("En Büyük 10 Borç (ekstresi için çubuğa tıklayın)"));
     row->addWidget(ChartAylar, 4);
@@ -322,6 +331,7 @@ void Dashboard::refreshCharts()
     const QList<chartmonths::Month> months =
         chartmonths::lastMonths(DashboardStore::months(m_ctx.db.handle(), apart, today.addMonths(-11), today), today, 12);
     m_debts = DashboardStore::largestDebts(m_ctx.db.handle(), apart, 10);
+    m_chartsStale = false;
 
     const QLocale tr(QLocale::Turkish);
     QChart *chart = ChartAylar->chart();
@@ -431,7 +441,9 @@ void Dashboard::BtnBilgiClick()
         B_OdemeBekleyenFatura->setText(formatAmount(f.unpaidInvoices));
         B_Dolar->setText(QStringLiteral("0,00"));
         B_TaksitTutar->setText(QStringLiteral("0,00"));
-        refreshCharts();
+        m_chartsStale = true;
+        if (m_chartsTab->isVisible())
+            refreshCharts();
     });
     if (ok)
         BtnYaklasanOdenemeClick();

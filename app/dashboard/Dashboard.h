@@ -92,6 +92,9 @@ private:
     QLabel *I_sistemmesaj = nullptr;
     QChartView *ChartAylar = nullptr;
     QChartView *ChartBorclar = nullptr;
+    QWidget *m_chartsTab = nullptr;
+    // The figures were refreshed while the charts' tab was hidden: read them when it shows.
+    bool m_chartsStale = true;
     QList<DashboardStore::Debt> m_debts;
     bool m_loadingNote = false;
     bool m_trimmingNote = false;

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTabWidget>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -412,7 +413,12 @@ private Q_SLOTS:
         ShownReports reports;
         h.ctx.showModal = reports.hook();
 
+        // Read when their tab comes on screen, not with every refresh of the figures.
         auto *months = h.get<QChartView>("ChartAylar")->chart();
+        QVERIFY(months->series().isEmpty());
+        auto *page = h.get<QTabWidget>("Page");
+        auto *chartsTab = h.get<QWidget>("TabGrafikler");
+        page->setCurrentWidget(chartsTab);
         auto *bars = qobject_cast<QBarSeries *>(months->series().at(0));
         auto *cash = qobject_cast<QLineSeries *>(months->series().at(1));
         QVERIFY(bars && cash);
@@ -449,6 +455,22 @@ private Q_SLOTS:
         QCOMPARE(reports.last().layout, QStringLiteral("R_Bireysel2"));
         QVERIFY2(reports.all().contains(QStringLiteral("Sakin 12")), qPrintable(reports.all()));
         QVERIFY2(reports.all().contains(QStringLiteral("1.150,00")), qPrintable(reports.all()));
+
+        // A refresh while another tab is shown leaves the charts as they were until their tab
+        // shows again; one while they are shown reads them at once.
+        const auto topDebt = [&] {
+            auto *axis = qobject_cast<QBarCategoryAxis *>(debts->axes(Qt::Vertical).at(0));
+            return axis ? axis->categories().last() : QString();
+        };
+        f.debt(b, flats.at(0), residents.at(0), Money::fromLira(5000), thisMonth.addMonths(-14));
+        page->setCurrentIndex(0);
+        h.window->BtnBilgiClick();
+        QCOMPARE(topDebt(), QStringLiteral("A 12 Sakin 12: 1.150,00"));
+        page->setCurrentWidget(chartsTab);
+        QCOMPARE(topDebt(), QStringLiteral("A 1 Sakin 1: 5.100,00"));
+        f.debt(b, flats.at(1), residents.at(1), Money::fromLira(9000), thisMonth.addMonths(-14));
+        h.window->BtnBilgiClick();
+        QCOMPARE(topDebt(), QStringLiteral("A 2 Sakin 2: 9.200,00"));
         QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
     }
 
