@@ -268,9 +268,15 @@ bool Database::openNode(const DbSettings &s, const DbNode &node, bool cluster)
     }
     // A cluster node that is up but not (yet, or no longer) part of the cluster's primary
     // component accepts the connection and refuses every statement: it counts as gone.
-    if (cluster && q.exec(QStringLiteral("SELECT @@GLOBAL.wsrep_on")) && q.next() && q.value(0).toInt() == 1
-        && !(q.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")) && q.next()
-             && q.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0)) {
+    const auto notReady = [&q] {
+        if (!q.exec(QStringLiteral("SELECT @@GLOBAL.wsrep_on")))
+            return q.lastError().nativeErrorCode().toInt() == 1047;
+        if (!q.next() || q.value(0).toInt() != 1)
+            return false;
+        return !(q.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")) && q.next()
+                 && q.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0);
+    };
+    if (cluster && notReady()) {
         m_lastNativeError = 1047;
         m_lastError = QStringLiteral("Veritabanı düğümü %1 kümeye hazır değil.").arg(node.text());
         db.close();
