@@ -11,6 +11,8 @@ DbSettings identitySettings(const DbSettings &doorSettings, const SignInRoutines
     settings.user = s.login;
     settings.password = s.password;
     settings.database = s.schema;
+    // On a cluster, the building's writes go through its own node (NodeChoice).
+    settings.building = s.apartId;
     return settings;
 }
 

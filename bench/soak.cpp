@@ -1,9 +1,10 @@
 // Many managers at once on one building, for a bounded time: N client threads, each with its
 // own connection, post dues, record payments, income and expenses (some sized so two together
 // exceed the cash), enter invoices and share them, pay invoices and delete movements, all
-// through the program's own stores. Clients are spread round-robin over the given servers
-// (the nodes of a cluster); one that loses its connection reconnects, to its server or the
-// next, and carries on. Every action carries a unique marker, and at the end every
+// through the program's own stores. Each client is given the nodes of a cluster as a PC's
+// configuration lists them, each list starting at another node (client i at node i), and
+// the program's own node choice takes it to the building's node; one that loses its
+// connection reconnects (to the next node while that one is gone) and carries on. Every action carries a unique marker, and at the end every
 // acknowledged action must be in the books exactly once (or, once deleted, in the deletion
 // log exactly once), then scripts/check-books judges the building. Each client signs in as
 // the building's user through the program's own sign-in, so it has exactly the program's
@@ -227,12 +228,17 @@ struct Stats {
     }
 };
 
-DbSettings settingsFor(const DbSettings &base, const Node &node)
+// The configured server, or every node as one `host` list starting at node `first`.
+DbSettings settingsFor(const DbSettings &base, const QList<Node> &nodes, int first)
 {
     DbSettings s = base;
-    if (!node.host.isEmpty()) {
-        s.host = node.host;
-        s.port = node.port;
+    if (!nodes.first().host.isEmpty()) {
+        QStringList hosts;
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            const Node &node = nodes[(first + i) % nodes.size()];
+            hosts << QStringLiteral("%1:%2").arg(node.host).arg(node.port);
+        }
+        s.host = hosts.join(QStringLiteral(", "));
         s.socket.clear();
     }
     s.connectTimeoutSeconds = 3;
@@ -243,17 +249,17 @@ class Client {
 public:
     Client(int index, const Options &options, const DbSettings &settings, const Building &building, Registry &registry,
            const QString &tag, QDeadlineTimer end)
-        : m_index(index), m_options(options), m_settings(settings), m_building(building), m_registry(registry),
-          m_tag(tag), m_end(end), m_node(index % int(options.nodes.size())), m_rng(std::random_device{}() + unsigned(index)),
+        : m_index(index), m_options(options), m_building(building), m_registry(registry),
+          m_tag(tag), m_end(end), m_door(settingsFor(settings, options.nodes, index % int(options.nodes.size()))), m_rng(std::random_device{}() + unsigned(index)),
           m_db(QStringLiteral("soak-%1").arg(index))
     {
     }
 
     Stats run()
     {
-        m_stats.firstNode = m_options.nodes[m_node].describe(m_settings);
         if (!connect(false))
             return m_stats;
+        m_stats.firstNode = m_db.node();
         int total = 0;
         for (int w : kWeights)
             total += w;
@@ -264,7 +270,7 @@ public:
                 pick -= kWeights[op++];
             once(Op(op));
         }
-        m_stats.lastNode = m_options.nodes[m_node].describe(m_settings);
+        m_stats.lastNode = m_db.node();
         return m_stats;
     }
 
@@ -281,16 +287,13 @@ private:
         return list[std::uniform_int_distribution<qsizetype>(0, list.size() - 1)(m_rng)];
     }
 
-    // Opens the connection to this client's server, else the next ones in turn, for a bounded
-    // time. A cluster node that is not yet serving is skipped like one that is down.
+    // Opens the connection (the node is the program's choice), trying again for a bounded time.
     bool connect(bool again)
     {
         QElapsedTimer waited;
         waited.start();
-        int attempts = 0;
         while (waited.elapsed() < qint64(m_options.reconnectSeconds) * 1000) {
-            const Node &node = m_options.nodes[m_node];
-            if (open(node)) {
+            if (open()) {
                 try {
                     sqlScalar(db(), QStringLiteral("SELECT COUNT(*) FROM A_PELKORAN_TANIM WHERE T_ID = :APARTID"), kApart,
                               m_building.id);
@@ -301,9 +304,6 @@ private:
                     m_stats.lastError = e.text();
                 }
             }
-            // Two tries on its own server, then the next one.
-            if (++attempts % 2 == 0)
-                m_node = (m_node + 1) % int(m_options.nodes.size());
             QThread::msleep(250);
         }
         ++m_stats.reconnectFailures;
@@ -314,9 +314,9 @@ private:
     // As the program does: the first time the whole sign-in on the sign-in account, later
     // the identity's connection opened again (with a new password when another client's
     // sign-in replaced it). False with the reason in lastError.
-    bool open(const Node &node)
+    bool open()
     {
-        const DbSettings door = settingsFor(m_settings, node);
+        const DbSettings &door = m_door;
         bool ok = false;
         if (m_options.password.isEmpty()) {
             ok = m_db.open(door);
@@ -344,9 +344,6 @@ private:
                 m_stats.lastError = e.text();
             }
         } else {
-            m_identity.settings.host = door.host;
-            m_identity.settings.port = door.port;
-            m_identity.settings.socket = door.socket;
             QString error;
             try {
                 ok = SignIn::reopen(m_db, door, m_identity, &error);
@@ -635,12 +632,11 @@ private:
 
     const int m_index;
     const Options &m_options;
-    const DbSettings m_settings;
     const Building &m_building;
     Registry &m_registry;
     const QString m_tag;
     const QDeadlineTimer m_end;
-    int m_node;
+    const DbSettings m_door; // the sign-in account's, with this client's list of nodes
     std::mt19937 m_rng;
     Database m_db;
     BuildingIdentity m_identity;

@@ -9,8 +9,11 @@
 // are, and the accounts for them. They come from a configuration file and the
 // environment, never from the code. Nothing here is ever logged with its secrets.
 struct DbSettings {
-    QString host;
-    int port = 3306;
+    QString host;                         // one address, or a cluster's nodes: "a, b:3307, [::1]:3308"
+    int port = 3306;                      // for every address without its own
+    // Whose node to go to among several (NodeChoice): the signed-in building's id; 0 for the
+    // sign-in account. Never read from the configuration.
+    int building = 0;
     QString socket;                       // a unix socket instead of host:port, when set
     QString user;
     QString password;

@@ -171,6 +171,7 @@ bool Database::open(const DbSettings &s) noexcept
     try {
         m_lastError.clear();
         m_lastNativeError = 0;
+        m_node.clear();
         QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                          : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
         if (!db.isValid()) {
@@ -191,63 +192,103 @@ bool Database::open(const DbSettings &s) noexcept
                 return false;
             }
         }
-        // The client library takes the socket only with host "localhost"; without a socket,
-        // "localhost" would send it looking for the system's socket, so use TCP instead.
-        const QString host = s.host.isEmpty() || s.host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : s.host;
         if (!s.socket.isEmpty())
-            db.setHostName(QStringLiteral("localhost"));
-        else
-            db.setHostName(host);
-        db.setPort(s.port);
-        db.setUserName(s.user);
-        db.setPassword(s.password);
-        db.setDatabaseName(s.database);
-        QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(s.connectTimeoutSeconds);
-        if (s.readTimeoutSeconds > 0)
-            options += QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1").arg(s.readTimeoutSeconds);
-        if (!s.socket.isEmpty())
-            options += QStringLiteral(";UNIX_SOCKET=%1").arg(s.socket);
-        if (!s.sslCa.isEmpty())
-            options += QStringLiteral(";SSL_CA=%1").arg(s.sslCa);
-        if (!s.sslCert.isEmpty())
-            options += QStringLiteral(";SSL_CERT=%1").arg(s.sslCert);
-        if (!s.sslKey.isEmpty())
-            options += QStringLiteral(";SSL_KEY=%1").arg(s.sslKey);
-        db.setConnectOptions(options);
-        if (!db.open()) {
-            const QSqlError err = db.lastError();
-            m_lastNativeError = err.nativeErrorCode().toInt();
-            // 2026: the TLS handshake failed, here because the chain did not lead to the CA.
-            m_lastError = tls && m_lastNativeError == 2026 ? tlsRefused(err.databaseText()) : err.text();
+            return openNode(s, DbNode{QStringLiteral("localhost"), s.port}, false);
+        QList<DbNode> nodes = NodeChoice::parse(s.host, s.port, &m_lastError);
+        if (nodes.isEmpty())
             return false;
-        }
-        if (!s.sslCa.isEmpty()) {
-            // The name the configuration gives is the one the certificate must carry.
-            const QString problem = verifyServerCertificate(db, s.host.isEmpty() ? host : s.host);
-            if (!problem.isEmpty()) {
-                db.close();
-                m_lastNativeError = 2026;
-                m_lastError = tlsRefused(problem);
+        nodes = NodeChoice::order(nodes, s.building);
+        // The building's own node, else the next one that answers. Only a node that is gone
+        // is passed over: a refused password or certificate would be refused by all of them.
+        for (const DbNode &node : nodes) {
+            if (openNode(s, node, nodes.size() > 1))
+                return true;
+            if (!isConnectionLost(m_lastNativeError) && m_lastNativeError != UnknownHost)
                 return false;
-            }
         }
-        // Text comparisons and sorting follow Turkish rules whatever the server's default is.
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_turkish_ci"))) {
-            m_lastError = q.lastError().text();
-            db.close();
-            return false;
-        }
-        forgetGone(m_name);
-        {
-            QMutexLocker lock(&limitsMutex);
-            readLimits().insert(m_name, {s.readTimeoutSeconds, s.reportReadTimeoutSeconds});
-        }
-        return true;
+        return false;
     } catch (...) {
         m_lastError = QStringLiteral("Veritabanı bağlantısı açılamadı.");
         return false;
     }
+}
+
+bool Database::openNode(const DbSettings &s, const DbNode &node, bool cluster)
+{
+    m_lastError.clear();
+    m_lastNativeError = 0;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen())
+        db.close();
+    const bool tls = !s.sslCa.isEmpty() || !s.sslCert.isEmpty() || !s.sslKey.isEmpty();
+    // The client library takes the socket only with host "localhost"; without a socket,
+    // "localhost" would send it looking for the system's socket, so use TCP instead.
+    const QString host = node.host.isEmpty() || node.host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : node.host;
+    db.setHostName(s.socket.isEmpty() ? host : QStringLiteral("localhost"));
+    db.setPort(node.port);
+    db.setUserName(s.user);
+    db.setPassword(s.password);
+    db.setDatabaseName(s.database);
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(s.connectTimeoutSeconds);
+    if (s.readTimeoutSeconds > 0)
+        options += QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1").arg(s.readTimeoutSeconds);
+    if (!s.socket.isEmpty())
+        options += QStringLiteral(";UNIX_SOCKET=%1").arg(s.socket);
+    if (!s.sslCa.isEmpty())
+        options += QStringLiteral(";SSL_CA=%1").arg(s.sslCa);
+    if (!s.sslCert.isEmpty())
+        options += QStringLiteral(";SSL_CERT=%1").arg(s.sslCert);
+    if (!s.sslKey.isEmpty())
+        options += QStringLiteral(";SSL_KEY=%1").arg(s.sslKey);
+    db.setConnectOptions(options);
+    if (!db.open()) {
+        const QSqlError err = db.lastError();
+        m_lastNativeError = err.nativeErrorCode().toInt();
+        // 2026: the TLS handshake failed, here because the chain did not lead to the CA.
+        m_lastError = tls && m_lastNativeError == 2026 ? tlsRefused(err.databaseText()) : err.text();
+        return false;
+    }
+    if (!s.sslCa.isEmpty()) {
+        // The name the configuration gives is the one the certificate must carry.
+        const QString problem = verifyServerCertificate(db, node.host.isEmpty() ? host : node.host);
+        if (!problem.isEmpty()) {
+            db.close();
+            m_lastNativeError = 2026;
+            m_lastError = tlsRefused(problem);
+            return false;
+        }
+    }
+    // Text comparisons and sorting follow Turkish rules whatever the server's default is.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_turkish_ci"))) {
+        m_lastNativeError = q.lastError().nativeErrorCode().toInt();
+        m_lastError = q.lastError().text();
+        db.close();
+        return false;
+    }
+    // A cluster node that is up but not (yet, or no longer) part of the cluster's primary
+    // component accepts the connection and refuses every statement: it counts as gone.
+    const auto notReady = [&q] {
+        if (!q.exec(QStringLiteral("SELECT @@GLOBAL.wsrep_on")))
+            return q.lastError().nativeErrorCode().toInt() == 1047;
+        if (!q.next() || q.value(0).toInt() != 1)
+            return false;
+        return !(q.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")) && q.next()
+                 && q.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0);
+    };
+    if (cluster && notReady()) {
+        m_lastNativeError = 1047;
+        m_lastError = QStringLiteral("Veritabanı düğümü %1 kümeye hazır değil.").arg(node.text());
+        db.close();
+        return false;
+    }
+    forgetGone(m_name);
+    {
+        QMutexLocker lock(&limitsMutex);
+        readLimits().insert(m_name, {s.readTimeoutSeconds, s.reportReadTimeoutSeconds});
+    }
+    m_node = s.socket.isEmpty() ? node.text() : s.socket;
+    return true;
 }
 
 void Database::close()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Config.h"
+#include "db/NodeChoice.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -14,7 +15,10 @@ public:
     Database &operator=(const Database &) = delete;
 
     // Opens (or reopens) the connection. Never throws: any failure gives false and the
-    // reason in lastError(), so each caller can show its own message.
+    // reason in lastError(), so each caller can show its own message. With several nodes in
+    // `host`, the settings' building's own node first (NodeChoice), then the next ones
+    // while a node is gone; on every open again from its own node, so a building comes back
+    // to it once it serves again.
     bool open(const DbSettings &settings) noexcept;
     void close();
     bool isOpen() const;
@@ -39,11 +43,19 @@ public:
     const QString &lastError() const { return m_lastError; }
     // The server's error number of the last failed open (2002 unreachable, 1045 denied).
     int lastNativeError() const { return m_lastNativeError; }
+    // The node the open connection went to ("host:port", or the socket); empty when closed
+    // by a failed open.
+    const QString &node() const { return m_node; }
 
 private:
+    // 2005: the name of a node is not known (any more).
+    static constexpr int UnknownHost = 2005;
+    bool openNode(const DbSettings &settings, const DbNode &node, bool cluster);
+
     QString m_name;
     QString m_lastError;
     int m_lastNativeError = 0;
+    QString m_node;
 };
 
 // Around one long report: the connection waits up to the report limit of its settings

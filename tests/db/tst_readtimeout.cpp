@@ -4,56 +4,13 @@
 // the client and the test server that stops passing bytes on a signal.
 #include "db/Database.h"
 #include "db/SqlQuery.h"
+#include "support/Relay.h"
 #include "support/TestDatabase.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-
-namespace {
-
-// Relays 127.0.0.1:<free port> to the given server; SIGUSR1 freezes it (connections stay
-// open, nothing is passed on any more). Prints the port it listens on.
-const char *kRelay = R"PY(
-import select, signal, socket, sys
-target = (sys.argv[1], int(sys.argv[2]))
-frozen = False
-def freeze(*_):
-    global frozen
-    frozen = True
-signal.signal(signal.SIGUSR1, freeze)
-listener = socket.socket()
-listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-listener.bind(("127.0.0.1", 0))
-listener.listen(8)
-print(listener.getsockname()[1], flush=True)
-pairs = {}
-while True:
-    try:
-        readable, _, _ = select.select([listener] + list(pairs), [], [], 0.2)
-    except InterruptedError:
-        continue
-    for s in readable:
-        if s is listener:
-            client, _ = listener.accept()
-            server = socket.create_connection(target)
-            pairs[client] = server
-            pairs[server] = client
-        elif not frozen:
-            data = s.recv(65536)
-            if not data:
-                other = pairs.pop(s)
-                pairs.pop(other, None)
-                s.close()
-                other.close()
-            else:
-                pairs[s].sendall(data)
-)PY";
-
-} // namespace
+#include <memory>
 
 class TestReadTimeout : public QObject {
     Q_OBJECT
@@ -66,17 +23,9 @@ private Q_SLOTS:
 
     void frozenServerEndsTheStatement()
     {
-        QTemporaryDir dir;
-        const QString script = dir.filePath(QStringLiteral("relay.py"));
-        QFile f(script);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(kRelay);
-        f.close();
         const DbSettings server = t->adminSettings();
-        QProcess relay;
-        relay.start(QStringLiteral("/usr/bin/python3"), {script, server.host, QString::number(server.port)});
-        QVERIFY(relay.waitForReadyRead(10000));
-        const int port = relay.readLine().trimmed().toInt();
+        auto relay = std::make_unique<Relay>(server.host, server.port);
+        const int port = relay->port();
         QVERIFY(port > 0);
 
         DbSettings through = server;
@@ -86,7 +35,7 @@ private Q_SLOTS:
         QVERIFY2(db.open(through), qPrintable(db.lastError()));
         QCOMPARE(sqlScalar(db.handle(), QStringLiteral("SELECT 1")).toInt(), 1);
 
-        ::kill(pid_t(relay.processId()), SIGUSR1);
+        relay->freeze();
         QElapsedTimer waited;
         waited.start();
         int code = 0;
@@ -104,8 +53,7 @@ private Q_SLOTS:
         QVERIFY(db.wentAway());
 
         // The next action makes the connection again.
-        relay.kill();
-        relay.waitForFinished();
+        relay.reset();
         QVERIFY2(db.open(server), qPrintable(db.lastError()));
         QVERIFY(!db.wentAway());
         QCOMPARE(sqlScalar(db.handle(), QStringLiteral("SELECT 3")).toInt(), 3);
