@@ -472,6 +472,16 @@ private Q_SLOTS:
         h.window->BtnBilgiClick();
         QCOMPARE(topDebt(), QStringLiteral("A 2 Sakin 2: 9.200,00"));
         QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+
+        // In the smallest window of a 1280x720 screen, with ten names in the chart, the tabs
+        // give up height and the figures' strip none.
+        h.window->resize(1264, 640);
+        QCoreApplication::processEvents();
+        for (const char *figure : {"lblDaire", "B_TurkLirasi"}) {
+            auto *label = h.get<QLabel>(figure);
+            QVERIFY2(label->height() >= label->sizeHint().height(),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(QLatin1String(figure)).arg(label->height()).arg(label->sizeHint().height())));
+        }
     }
 
     void upcomingPeriods_data()
