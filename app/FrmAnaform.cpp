@@ -256,7 +256,6 @@ void TFrmAnaform::buildSignedInPanels()
     PGenelUst = new QFrame(this);
     PGenelUst->setObjectName(QStringLiteral("PGenelUst"));
     PGenelUst->setFrameShape(QFrame::StyledPanel);
-    PGenelUst->setMinimumHeight(96);
     // The figures are read at a glance: in a short window the tabs below give up height, the
     // strip never does (a tab of charts asks for more than it needs).
     PGenelUst->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);

@@ -476,10 +476,9 @@ private Q_SLOTS:
         // In the smallest window of a 1280x720 screen, with ten names in the chart, the tabs
         // give up height and the figures' strip none.
         h.window->resize(1264, 640);
-        QCoreApplication::processEvents();
         for (const char *figure : {"lblDaire", "B_TurkLirasi"}) {
             auto *label = h.get<QLabel>(figure);
-            QVERIFY2(label->height() >= label->sizeHint().height(),
+            QTRY_VERIFY2(label->height() >= label->sizeHint().height(),
                      qPrintable(QStringLiteral("%1: %2 < %3").arg(QLatin1String(figure)).arg(label->height()).arg(label->sizeHint().height())));
         }
     }
