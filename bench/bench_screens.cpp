@@ -9,8 +9,12 @@
 //   the residents' unit overview and the dues screen's flats: the units read bare by key, the
 //   store, the screen's reload to its painted grid;
 //   the SMS page's two lists (debtors, owners for the meeting call): the owing accounts' totals
-//   or the units read bare, the store, choosing the message kind to its painted grid.
-// It also reports the program's resident memory after the big history. Not a test: see
+//   or the units read bare, the store, choosing the message kind to its painted grid;
+//   the invoice screen's share previews for the building's electricity installation (equal
+//   shares; the readings page, whose tick first copies every flat's last reading into the
+//   working table): the units read bare, the store(s), the tick to the painted grid.
+// It also reports the program's resident memory before and after the first big history, with
+// only the history's tab built. Not a test: see
 // bench/README.md.
 
 #include "ui/AppContext.h"
@@ -20,6 +24,8 @@
 #include "db/SqlQuery.h"
 #include "definitions/FrmUyeGirisi.h"
 #include "definitions/ResidentStore.h"
+#include "invoices/FrmFatura.h"
+#include "invoices/ShareStore.h"
 #include "ledger/ChargeStore.h"
 #include "ledger/FrmAidatFatura.h"
 #include "ledger/FrmGelir.h"
@@ -29,7 +35,9 @@
 #include "bench/BenchSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -60,12 +68,13 @@ const QString kAccountsFloor = QStringLiteral("SELECT K.T_DAIREID, K.T_UYEID, K.
 const QString kUnitsFloor = QStringLiteral("SELECT D.T_SIRA, D.T_BLOKID, D.T_KAPINO, D.T_OTURAN_UYEID FROM A_TANIM_DAIRE D"
                                            " WHERE D.T_APARTID = :APARTID");
 
-QTableView *gridOf(QWidget *screen, const char *name)
+template <typename W = QTableView>
+W *childOf(QWidget *screen, const char *name)
 {
-    auto *grid = screen->findChild<QTableView *>(QLatin1String(name));
-    if (!grid)
+    auto *w = screen->findChild<W *>(QLatin1String(name));
+    if (!w)
         bench::die(kProgram, QStringLiteral("%1 yok").arg(QLatin1String(name)));
-    return grid;
+    return w;
 }
 
 // What the manager sees: the click's work, the events it leaves behind, one paint.
@@ -86,6 +95,7 @@ struct List {
     std::function<void()> floor, store, click;
     QWidget *window;
     QTableView *grid;
+    std::function<void()> before = nullptr; // untimed, before each click
     bench::Series floorMs{"taban", {}}, storeMs{"depo (store) tek başına", {}}, screenMs{"tıklamadan çizime", {}};
     int rows = 0;
 };
@@ -124,6 +134,12 @@ void run(Database &database, Building &b, int rounds)
     History history(ctx, &tab);
     history.dateBas()->setDate(from);
     history.dateBit()->setDate(to);
+    // The program's memory around its first big history, before the other screens are built:
+    // as a manager who opens the program and queries the history sees it.
+    shown(&tab);
+    b.residentBefore = bench::residentMb();
+    clickToPaint(&tab, [&] { history.BtnSonHareketlerClick(); });
+    b.residentAfterHistory = bench::residentMb();
     TFrmGelir payments(ctx);
     TFrmUyeGirisi residents(ctx);
     TFrmAidatFatura dues(ctx);
@@ -136,33 +152,59 @@ void run(Database &database, Building &b, int rounds)
         button->setChecked(true);
         sms.RadioMesajTuruClick();
     };
+    // The invoice screen on the building's electricity installation with an amount typed: its
+    // share options are ticked as a click ticks them (the tick's handler runs on toggled);
+    // each round unticks first, untimed.
+    TFrmFatura invoice(ctx);
+    shown(&invoice);
+    invoice.BtnElektirikClick();
+    invoice.BtnSonAltiAyClick();
+    if (childOf<QLineEdit>(&invoice, "ESTNo")->text().isEmpty())
+        bench::die(kProgram, QStringLiteral("Bina %1'in etkin elektrik tesisatı yok.").arg(b.id));
+    childOf<QLineEdit>(&invoice, "EY_Tutar")->setText(QStringLiteral("12.345,67"));
+    QCheckBox *equal = childOf<QCheckBox>(&invoice, "CheckEsitBolustur");
+    QCheckBox *readings = childOf<QCheckBox>(&invoice, "CheckIskanBolustur");
+    const auto untick = [](QCheckBox *box) {
+        return [box] {
+            box->setChecked(false);
+            QApplication::processEvents();
+        };
+    };
     const int id = b.id;
+    const int userId = session.girisBilgileri.USERID;
     b.lists = {
         {"hareket sorgulama, 180 gün", [&] { bench::historyFetchFloor(db, id, from, to); },
          [&] { HistoryStore::movements(db, id, from, to); }, [&] { history.BtnSonHareketlerClick(); }, shown(&tab),
-         gridOf(&tab, "GridSonHareketler")},
+         childOf(&tab, "GridSonHareketler")},
         {"ödemeler: hesap listesi", [&] { fetchAll(db, kAccountsFloor, id); }, [&] { IncomeStore::accounts(db, id, false, QString()); },
-         [&] { payments.BtnUyeListeClick(); }, shown(&payments), gridOf(&payments, "DBGridTumUye")},
+         [&] { payments.BtnUyeListeClick(); }, shown(&payments), childOf(&payments, "DBGridTumUye")},
         {"üye girişi: birimler", [&] { fetchAll(db, kUnitsFloor, id); }, [&] { ResidentStore::overview(db, id); },
-         [&] { residents.BtnBlokDaireYenileClick(); }, shown(&residents), gridOf(&residents, "Grid_blokdaire")},
+         [&] { residents.BtnBlokDaireYenileClick(); }, shown(&residents), childOf(&residents, "Grid_blokdaire")},
         {"aidat: daire listesi", [&] { fetchAll(db, kUnitsFloor, id); }, [&] { ChargeStore::flatsOutsideBasket(db, id); },
-         [&] { dues.BtnSolClick(); }, shown(&dues), gridOf(&dues, "DBGridTumUye")},
+         [&] { dues.BtnSolClick(); }, shown(&dues), childOf(&dues, "DBGridTumUye")},
         {"sms: borçlular", [&] { fetchAll(db, kAccountsFloor, id); }, [&] { SmsStore::debtRecipients(db, id); },
-         [&] { chooseKind("RadioMesajTuruBorc"); }, shown(&sms), gridOf(&sms, "DBGridSmsUyeListesi")},
+         [&] { chooseKind("RadioMesajTuruBorc"); }, shown(&sms), childOf(&sms, "DBGridSmsUyeListesi")},
         {"sms: toplantı, mülk sahipleri", [&] { fetchAll(db, kUnitsFloor, id); }, [&] { SmsStore::meetingRecipients(db, id); },
-         [&] { chooseKind("RadioMesajTuruToplanti"); }, shown(&sms), gridOf(&sms, "DBGridSmsUyeListesi")},
+         [&] { chooseKind("RadioMesajTuruToplanti"); }, shown(&sms), childOf(&sms, "DBGridSmsUyeListesi")},
+        {"fatura: eşit paylaşım önizlemesi", [&] { fetchAll(db, kUnitsFloor, id); }, [&] { ShareStore::areaRows(db, id, 0); },
+         [&] { equal->setChecked(true); }, &invoice, childOf(&invoice, "DBSimulasyon"), untick(equal)},
+        {"fatura: endeks sayfası", [&] { fetchAll(db, kUnitsFloor, id); },
+         [&] {
+             ShareStore::prepareReadings(db, id, 1, 0, userId);
+             ShareStore::readings(db, id);
+         },
+         [&] { readings->setChecked(true); }, &invoice, childOf(&invoice, "DBGridIskan"), untick(readings)},
     };
 
-    b.residentBefore = bench::residentMb();
     for (int round = -2; round < rounds; ++round) { // two warm-up rounds
         for (List &list : b.lists) {
             const double f = bench::timed(list.floor);
             const double s = bench::timed(list.store);
+            if (list.before)
+                list.before();
             const double c = clickToPaint(list.window, list.click);
             // Counted as the click left the grid: the SMS page's two lists share one grid.
             list.rows = list.grid->model() ? list.grid->model()->rowCount() : 0;
-            if (round == -2 && &list == &b.lists.front())
-                b.residentAfterHistory = bench::residentMb();
             if (round < 0)
                 continue;
             list.floorMs.ms.push_back(f);
@@ -172,7 +214,7 @@ void run(Database &database, Building &b, int rounds)
     }
     for (List &list : b.lists) {
         // The screens and what the steps refer to end with this function.
-        list.floor = list.store = list.click = nullptr;
+        list.floor = list.store = list.click = list.before = nullptr;
         list.window = nullptr;
         list.grid = nullptr;
     }

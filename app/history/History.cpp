@@ -43,8 +43,8 @@ QVariant cellOf(const HistoryStore::Movement &m, int column)
     switch (column) {
     case GIRISCIKIS: return QString::number(m.direction);
     case T_HAREKETID: return QString::number(m.movementId);
-    case UY_AP: return m.source;
-    case TUR: return m.kindText;
+    case UY_AP: return m.source();
+    case TUR: return m.kindText();
     case T_TUR: return QString::number(m.kind);
     case T_KODADI: return m.itemName;
     case TUR_ID: return QString::number(m.itemId);
@@ -52,7 +52,7 @@ QVariant cellOf(const HistoryStore::Movement &m, int column)
     case T_TUTAR: return m.amount.toDecimalText();
     case T_ACIKLAMA: return m.description;
     case TARIH: return formatDate(m.date);
-    case T_TUR_DETAY_SIRA: return m.source == QStringLiteral("Üye") ? QString::number(m.group) : QString();
+    case T_TUR_DETAY_SIRA: return m.member ? QString::number(m.group) : QString();
     }
     return QVariant();
 }

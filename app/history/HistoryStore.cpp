@@ -27,9 +27,10 @@ const char *const kBuildingPart =
 
 // The members' movements come without joins; names are put in from the building's own
 // lists (categories, units, residents), read once per query: a large building's half year
-// of rows is read several times faster so.
+// of rows is read several times faster so. The account (unit, member) comes as one number:
+// each value read through the driver costs as much as a row's fetch.
 const char *const kMemberPart =
-    "SELECT H.T_HAREKETID, H.T_TUR, H.T_TUR_DETAY, H.T_KATEGORI, H.T_UYEID, H.T_DAIREID,"
+    "SELECT H.T_HAREKETID, H.T_TUR, H.T_TUR_DETAY, H.T_KATEGORI, H.T_DAIREID * 4294967296 + H.T_UYEID AS HESAP,"
     " CAST(H.T_TUTAR * 100 AS SIGNED) AS KURUS, H.T_ACIKLAMA, H.T_TARIH, NVL(H.T_TUR_DETAY_SIRA, 0) AS GRUP"
     " FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID AND H.T_TARIH BETWEEN :BAS AND :BIT";
 
@@ -39,23 +40,27 @@ struct Names {
     QHash<int, QPair<QString, bool>> residents; // resident -> name, owner lives there
 };
 
+// The three lists in one statement: each statement through the building's views has a
+// fixed cost.
 Names namesOf(const QSqlDatabase &db, int apartId)
 {
+    enum List { Category, Owner, Resident };
     Names n;
-    SqlQuery c(db, QStringLiteral("SELECT T_KOD, T_KODADI FROM A_GENELKOD WHERE T_APARTID = :APARTID AND T_TUR = 2"));
-    c.bind(QStringLiteral("APARTID"), apartId).exec();
+    SqlQuery q(db, QStringLiteral(
+        "SELECT 0 AS LISTE, T_KOD AS ANAHTAR, T_KODADI AS AD, 0 AS OTURUYOR FROM A_GENELKOD"
+        " WHERE T_APARTID = :APARTID AND T_TUR = 2"
+        " UNION ALL SELECT 1, T_SIRA, T_M_ADI_SOYADI, 0 FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID"
+        " UNION ALL SELECT 2, T_SIRA, T_ADISOYADI, T_MULKIYET_SAHIBI_OTURUYOR FROM A_UYE WHERE T_APARTID = :APARTID"));
+    q.bind(QStringLiteral("APARTID"), apartId).exec();
     // By position: a large building has thousands of units and residents.
-    while (c.next())
-        n.categories.insert(c.value(0).toInt(), c.value(1).toString());
-    SqlQuery d(db, QStringLiteral("SELECT T_SIRA, T_M_ADI_SOYADI FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID"));
-    d.bind(QStringLiteral("APARTID"), apartId).exec();
-    while (d.next())
-        n.owners.insert(d.value(0).toInt(), d.value(1).toString());
-    SqlQuery u(db, QStringLiteral(
-        "SELECT T_SIRA, T_ADISOYADI, T_MULKIYET_SAHIBI_OTURUYOR FROM A_UYE WHERE T_APARTID = :APARTID"));
-    u.bind(QStringLiteral("APARTID"), apartId).exec();
-    while (u.next())
-        n.residents.insert(u.value(0).toInt(), {u.value(1).toString(), u.value(2).toInt() == 1});
+    while (q.next()) {
+        const int key = q.value(1).toInt();
+        switch (q.value(0).toInt()) {
+        case Category: n.categories.insert(key, q.value(2).toString()); break;
+        case Owner: n.owners.insert(key, q.value(2).toString()); break;
+        case Resident: n.residents.insert(key, {q.value(2).toString(), q.value(3).toInt() == 1}); break;
+        }
+    }
     return n;
 }
 
@@ -91,9 +96,7 @@ QList<HistoryStore::Movement> readBuilding(SqlQuery &q)
         HistoryStore::Movement m;
         m.movementId = q.toInt(QStringLiteral("T_HAREKETID"));
         m.kind = q.toInt(QStringLiteral("T_TUR"));
-        m.source = QStringLiteral("Pelkoran");
         m.direction = m.kind;
-        m.kindText = m.kind == 0 ? QStringLiteral("Gelir") : QStringLiteral("Gider");
         m.itemName = q.text(QStringLiteral("T_KODADI"));
         m.itemId = q.toInt(QStringLiteral("TUR_ID"));
         m.amount = Money::fromKurus(q.value(QStringLiteral("KURUS")).toLongLong());
@@ -108,31 +111,27 @@ QList<HistoryStore::Movement> readBuilding(SqlQuery &q)
 // building is tens of thousands of rows over a few thousand accounts.
 void readMembers(SqlQuery &q, const Names &names, bool groupLabels, QList<HistoryStore::Movement> &out)
 {
-    const QString source = QStringLiteral("Üye");
-    const QString debt = QStringLiteral("Borç Girme"), payment = QStringLiteral("Ödeme");
     const int id = q.column(QStringLiteral("T_HAREKETID")), kind = q.column(QStringLiteral("T_TUR")),
               detail = q.column(QStringLiteral("T_TUR_DETAY")), category = q.column(QStringLiteral("T_KATEGORI")),
-              member = q.column(QStringLiteral("T_UYEID")), unit = q.column(QStringLiteral("T_DAIREID")),
-              kurus = q.column(QStringLiteral("KURUS")), description = q.column(QStringLiteral("T_ACIKLAMA")),
-              date = q.column(QStringLiteral("T_TARIH")), group = q.column(QStringLiteral("GRUP"));
-    QHash<quint64, QString> holders;
+              account = q.column(QStringLiteral("HESAP")), kurus = q.column(QStringLiteral("KURUS")),
+              description = q.column(QStringLiteral("T_ACIKLAMA")), date = q.column(QStringLiteral("T_TARIH")),
+              group = q.column(QStringLiteral("GRUP"));
+    QHash<qint64, QString> holders;
     out.reserve(out.size() + q.raw().size());
     while (q.next()) {
         HistoryStore::Movement &m = out.emplace_back();
         m.movementId = q.value(id).toInt();
+        m.member = true;
         m.kind = q.value(kind).toInt();
-        m.source = source;
         m.direction = m.kind == 1 ? 0 : 3;
-        m.kindText = m.kind == 0 ? debt : payment;
         m.itemId = q.value(detail).toInt();
         // Only a debt of detail 1 is named after its category.
         m.itemName = detailName(m.itemId, m.itemId == 1 ? q.value(category).toInt() : 0, names, groupLabels);
-        const int memberId = q.value(member).toInt(), unitId = q.value(unit).toInt();
-        const quint64 account = quint64(quint32(unitId)) << 32 | quint32(memberId);
-        auto holder = holders.constFind(account);
-        if (holder == holders.constEnd())
-            holder = holders.insert(account, holderName(memberId, unitId, names, groupLabels));
-        m.name = *holder;
+        const qint64 holder = q.value(account).toLongLong();
+        auto found = holders.constFind(holder);
+        if (found == holders.constEnd())
+            found = holders.insert(holder, holderName(int(holder & 0xffffffff), int(holder >> 32), names, groupLabels));
+        m.name = *found;
         m.amount = Money::fromKurus(q.value(kurus).toLongLong());
         m.description = q.value(description).toString();
         m.date = q.value(date).toDate();
@@ -145,23 +144,53 @@ void bindRange(SqlQuery &q, int apartId, const QDate &from, const QDate &to)
     q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("BAS"), from).bind(QStringLiteral("BIT"), to);
 }
 
-// Ids and positions are sorted, and each movement moved once: swapping whole movements
-// around costs more than reading them.
-void newestFirst(QList<HistoryStore::Movement> &rows)
+// Ids and positions of `rows`, newest first. The ids sit beside the positions, so the sort
+// never reaches into the rows; and the rows come by date, so they are often in order
+// already, one way or the other.
+std::vector<std::pair<int, qsizetype>> newestOrder(const QList<HistoryStore::Movement> &rows)
 {
     std::vector<std::pair<int, qsizetype>> order;
     order.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
         order.emplace_back(rows.at(i).movementId, i);
-    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    QList<HistoryStore::Movement> sorted;
-    sorted.reserve(rows.size());
-    for (const auto &[id, at] : order)
-        sorted.append(std::move(rows[at]));
-    rows = std::move(sorted);
+    const auto newer = [](const auto &a, const auto &b) { return a.first > b.first; };
+    if (std::is_sorted(order.rbegin(), order.rend(), newer))
+        std::reverse(order.begin(), order.end());
+    else if (!std::is_sorted(order.begin(), order.end(), newer))
+        std::sort(order.begin(), order.end(), newer);
+    return order;
+}
+
+// Both lists newest first in one, each movement moved once: moving whole movements around
+// costs more than reading them.
+QList<HistoryStore::Movement> newestFirst(QList<HistoryStore::Movement> a, QList<HistoryStore::Movement> b = {})
+{
+    const auto oa = newestOrder(a), ob = newestOrder(b);
+    QList<HistoryStore::Movement> out;
+    out.reserve(a.size() + b.size());
+    auto i = oa.begin(), j = ob.begin();
+    while (i != oa.end() || j != ob.end()) {
+        if (j == ob.end() || (i != oa.end() && i->first >= j->first))
+            out.append(std::move(a[(i++)->second]));
+        else
+            out.append(std::move(b[(j++)->second]));
+    }
+    return out;
 }
 
 } // namespace
+
+QString HistoryStore::Movement::source() const
+{
+    return member ? QStringLiteral("Üye") : QStringLiteral("Pelkoran");
+}
+
+QString HistoryStore::Movement::kindText() const
+{
+    if (member)
+        return kind == 0 ? QStringLiteral("Borç Girme") : QStringLiteral("Ödeme");
+    return kind == 0 ? QStringLiteral("Gelir") : QStringLiteral("Gider");
+}
 
 // The two halves run apart and are merged here: a server-side UNION with ORDER BY copies
 // every row, long texts included, into a temporary table first.
@@ -171,15 +200,15 @@ QList<HistoryStore::Movement> HistoryStore::movements(const QSqlDatabase &db, in
     SqlQuery building(db, QString::fromUtf8(kBuildingPart));
     bindRange(building, apartId, from, to);
     building.exec();
-    QList<Movement> rows = readBuilding(building);
+    QList<Movement> own = readBuilding(building);
 
     const Names names = namesOf(db, apartId);
     SqlQuery members(db, QString::fromUtf8(kMemberPart));
     bindRange(members, apartId, from, to);
     members.exec();
-    readMembers(members, names, false, rows);
-    newestFirst(rows);
-    return rows;
+    QList<Movement> theirs;
+    readMembers(members, names, false, theirs);
+    return newestFirst(std::move(own), std::move(theirs));
 }
 
 QList<HistoryStore::Movement> HistoryStore::postingGroup(const QSqlDatabase &db, int apartId, int kind, int detail,
@@ -192,6 +221,5 @@ QList<HistoryStore::Movement> HistoryStore::postingGroup(const QSqlDatabase &db,
     q.bind(QStringLiteral("TUR"), kind).bind(QStringLiteral("DETAY"), detail).bind(QStringLiteral("GRUP"), group).exec();
     QList<Movement> rows;
     readMembers(q, names, true, rows);
-    newestFirst(rows);
-    return rows;
+    return newestFirst(std::move(rows));
 }

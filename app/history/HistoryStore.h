@@ -14,8 +14,7 @@ namespace HistoryStore {
 struct Movement {
     int direction = 3;   // GIRISCIKIS: 0 in, 1 and 2 out, 3 neither
     int movementId = 0;  // T_HAREKETID
-    QString source;      // UY_AP: "Pelkoran" or "Üye"
-    QString kindText;    // TUR
+    bool member = false; // a member's debt or payment, else the building's own income or expense
     int kind = 0;        // T_TUR
     QString itemName;    // T_KODADI
     int itemId = 0;      // TUR_ID
@@ -24,6 +23,11 @@ struct Movement {
     QString description; // T_ACIKLAMA
     QDate date;          // TARIH
     int group = 0;       // T_TUR_DETAY_SIRA (0 when none)
+
+    // UY_AP: "Pelkoran" or "Üye"; TUR. Made when shown: a large history holds tens of
+    // thousands of rows.
+    QString source() const;
+    QString kindText() const;
 };
 
 // Newest first; both dates inclusive.

@@ -389,6 +389,39 @@ private Q_SLOTS:
         QVERIFY(h.ui.messages().isEmpty());
     }
 
+    // Entries typed with earlier dates than ones before them: the list still goes by entry,
+    // the last entered first, both ledgers merged.
+    void backDatedEntriesListedByEntry()
+    {
+        const Scene s = prepare([](Fixture &f, int b, Scene &sc) {
+            itemCode(f, b, 0, 1, QStringLiteral("Kira Geliri"));
+            itemCode(f, b, 1, 4, QStringLiteral("Asansör Bakımı"));
+            itemCode(f, b, 2, 1, QStringLiteral("Aidat"));
+            const int flat = f.flat(b, f.block(b, QStringLiteral("A")), QStringLiteral("1"));
+            const int resident = f.resident(b, flat, QStringLiteral("Ayşe Yılmaz"));
+            const struct { const char *name; int ledger; int day; } entries[] = {
+                {"borc10", 0, 10}, {"gelir12", 1, 12}, {"odeme20", 0, 20}, {"borc5", 0, 5},
+                {"gider2", 2, 2},  {"odeme25", 0, 25}, {"gelir28", 1, 28}, {"borc15", 0, 15},
+            };
+            for (const auto &e : entries) {
+                const QDate date(2026, 3, e.day);
+                const QString name = QLatin1String(e.name);
+                sc.id[name] = e.ledger == 1 ? f.buildingMovement(b, 0, 1, Money::fromLira(e.day), date)
+                    : e.ledger == 2         ? f.buildingMovement(b, 1, 4, Money::fromLira(e.day), date)
+                    : name.startsWith(QLatin1String("odeme")) ? f.payment(b, flat, resident, Money::fromLira(e.day), date)
+                                                              : f.debt(b, flat, resident, Money::fromLira(e.day), date);
+            }
+        });
+        Harness h(*t);
+        QVERIFY2(h.signIn(s.email), qPrintable(h.ui.lastMessage().text));
+        h.query(QDate(2026, 3, 1), QDate(2026, 3, 31));
+        QList<int> entered;
+        for (const char *name : {"borc10", "gelir12", "odeme20", "borc5", "gider2", "odeme25", "gelir28", "borc15"})
+            entered.prepend(s.id.value(QLatin1String(name)));
+        QCOMPARE(h.shownIds(), entered);
+        QVERIFY(h.ui.messages().isEmpty());
+    }
+
     void rowColoursFollowDirection()
     {
         const Scene s = prepareLedger();
