@@ -2,6 +2,7 @@
 
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
+#include "ledger/IncomeStore.h"
 #include "sms/SmsSender.h"
 
 #include <QMetaType>
@@ -132,21 +133,19 @@ int SmsStore::quotaLeft(const QSqlDatabase &db, int apartId)
 }
 
 // Doors are text: they are listed in number order (2 before 10), as the reports list them.
+// The accounts are read as the payments screen reads them, not through the balances' view.
 QList<DebtRecipient> SmsStore::debtRecipients(const QSqlDatabase &db, int apartId)
 {
     SqlQuery q(db, QStringLiteral("SELECT KURV.*, ") + OptedOutCount.arg(QStringLiteral("KURV.GONDER_TEL")) +
                        QStringLiteral(
                        " AS ENGEL "
-                       "  FROM (SELECT U.T_BLOKADI AS BLOK, U.T_KAPINO AS KAPI_NO, "
-                       "          REPLACE(U.ADISOYADI, 'Ev Sahibinin Borcu - ', '(EvSahibi)') AS ADI_SOYADI, "
-                       "          U.KALAN, A.T_TEL AS UYE_TEL, D.T_M_TELEFON AS MULK_TEL, "
-                       "          CASE WHEN U.T_UYEID = 0 THEN D.T_M_TELEFON ELSE A.T_TEL END AS GONDER_TEL, "
-                       "          U.T_UYEID AS UYEID "
-                       "     FROM UYE_BORCODEME U "
-                       "     LEFT JOIN A_UYE A ON A.T_APARTID = U.T_APARTID AND A.T_SIRA = U.T_UYEID "
-                       "     LEFT JOIN A_TANIM_DAIRE D ON D.T_APARTID = U.T_APARTID AND D.T_BLOKID = U.T_BLOKID "
-                       "          AND D.T_KAPINO = U.T_KAPINO AND D.T_SIRA = U.T_DAIREID "
-                       "    WHERE U.T_APARTID = :APARTID AND U.KALAN > 0) KURV "
+                       "  FROM (SELECT B.T_BLOKADI AS BLOK, B.T_KAPINO AS KAPI_NO, "
+                       "          REPLACE(B.ADISOYADI, 'Ev Sahibinin Borcu - ', '(EvSahibi)') AS ADI_SOYADI, "
+                       "          B.KALAN, B.UYE_TEL, B.MULK_TEL, "
+                       "          CASE WHEN B.T_UYEID = 0 THEN B.MULK_TEL ELSE B.UYE_TEL END AS GONDER_TEL, "
+                       "          B.T_UYEID AS UYEID "
+                       "     FROM (") + IncomeStore::accountBalances() + QStringLiteral(") B "
+                       "    WHERE B.T_APARTID = :APARTID AND B.KALAN > 0) KURV "
                        " ORDER BY KURV.BLOK, CAST(KURV.KAPI_NO AS UNSIGNED), KURV.KAPI_NO"));
     q.bind(QStringLiteral(":APARTID"), apartId).exec();
     QList<DebtRecipient> rows;
