@@ -351,7 +351,14 @@ private Q_SLOTS:
         QCOMPARE(log.text(QStringLiteral("T_EKRAN")), QStringLiteral("YeniKayıt"));
         // The log keeps the message without the code; the server keeps only the code's digest.
         QCOMPARE(log.text(QStringLiteral("T_MESAJ")), QString(sent().first().text).replace(code, QStringLiteral("****")));
-        QCOMPARE(count(*t, QStringLiteral("SELECT COUNT(*) FROM A_KAYIT_KODU WHERE T_KOD_OZET LIKE '%%1%'").arg(code)), 0);
+        // The newest code row holds the salted digest of the code texted, and the code nowhere.
+        QCOMPARE(sqlScalar(t->handle(),
+                           QStringLiteral("SELECT CONCAT(T_KOD_OZET = SHA2(CONCAT(T_TUZ, :KOD), 256), '|',"
+                                          " :KOD IN (T_MAIL, T_TEL, T_KOD_OZET, T_TUZ))"
+                                          " FROM A_KAYIT_KODU ORDER BY T_SIRA DESC LIMIT 1"),
+                           QStringLiteral("KOD"), code)
+                     .toString(),
+                 QStringLiteral("1|0"));
         QCOMPARE(log.text(QStringLiteral("T_TEL")), QStringLiteral("(532)111-22-33"));
         QCOMPARE(log.text(QStringLiteral("T_SONUC")), gateway.requests().first().reply);
         QVERIFY(gateway.requests().first().reply.startsWith(QLatin1Char('1')));
