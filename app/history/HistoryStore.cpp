@@ -27,10 +27,12 @@ const char *const kBuildingPart =
 
 // The members' movements come without joins; names are put in from the building's own
 // lists (categories, units, residents), read once per query: a large building's half year
-// of rows is read several times faster so. The account (unit, member) comes as one number:
-// each value read through the driver costs as much as a row's fetch.
+// of rows is read several times faster so. The account (unit, member) comes as one number,
+// and so do kind (0 or 1), detail (1 to 7, both by the table's checks) and category: each
+// value read through the driver costs a fifth of the row's fetch.
 const char *const kMemberPart =
-    "SELECT H.T_HAREKETID, H.T_TUR, H.T_TUR_DETAY, H.T_KATEGORI, H.T_DAIREID * 4294967296 + H.T_UYEID AS HESAP,"
+    "SELECT H.T_HAREKETID, (NVL(H.T_KATEGORI, 0) * 8 + H.T_TUR_DETAY) * 2 + H.T_TUR AS TURLER,"
+    " H.T_DAIREID * 4294967296 + H.T_UYEID AS HESAP,"
     " CAST(H.T_TUTAR * 100 AS SIGNED) AS KURUS, H.T_ACIKLAMA, H.T_TARIH, NVL(H.T_TUR_DETAY_SIRA, 0) AS GRUP"
     " FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID AND H.T_TARIH BETWEEN :BAS AND :BIT";
 
@@ -111,8 +113,7 @@ QList<HistoryStore::Movement> readBuilding(SqlQuery &q)
 // building is tens of thousands of rows over a few thousand accounts.
 void readMembers(SqlQuery &q, const Names &names, bool groupLabels, QList<HistoryStore::Movement> &out)
 {
-    const int id = q.column(QStringLiteral("T_HAREKETID")), kind = q.column(QStringLiteral("T_TUR")),
-              detail = q.column(QStringLiteral("T_TUR_DETAY")), category = q.column(QStringLiteral("T_KATEGORI")),
+    const int id = q.column(QStringLiteral("T_HAREKETID")), kinds = q.column(QStringLiteral("TURLER")),
               account = q.column(QStringLiteral("HESAP")), kurus = q.column(QStringLiteral("KURUS")),
               description = q.column(QStringLiteral("T_ACIKLAMA")), date = q.column(QStringLiteral("T_TARIH")),
               group = q.column(QStringLiteral("GRUP"));
@@ -122,11 +123,12 @@ void readMembers(SqlQuery &q, const Names &names, bool groupLabels, QList<Histor
         HistoryStore::Movement &m = out.emplace_back();
         m.movementId = q.value(id).toInt();
         m.member = true;
-        m.kind = q.value(kind).toInt();
+        const qint64 k = q.value(kinds).toLongLong();
+        m.kind = int(k & 1);
         m.direction = m.kind == 1 ? 0 : 3;
-        m.itemId = q.value(detail).toInt();
+        m.itemId = int(k >> 1 & 7);
         // Only a debt of detail 1 is named after its category.
-        m.itemName = detailName(m.itemId, m.itemId == 1 ? q.value(category).toInt() : 0, names, groupLabels);
+        m.itemName = detailName(m.itemId, m.itemId == 1 ? int(k >> 4) : 0, names, groupLabels);
         const qint64 holder = q.value(account).toLongLong();
         auto found = holders.constFind(holder);
         if (found == holders.constEnd())
