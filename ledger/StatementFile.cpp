@@ -1,6 +1,7 @@
 #include "ledger/StatementFile.h"
 
 #include "ledger/StatementRules.h"
+#include "ui/conventions/ZipReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +9,6 @@
 #include <QXmlStreamReader>
 
 #include <freexl.h>
-#include <quazip.h>
-#include <quazipfile.h>
 
 namespace {
 
@@ -69,7 +68,13 @@ StatementFile::Read readXls(const QString &path)
     return r;
 }
 
-// The column of a cell reference ("C12" is 2).
+// A spreadsheet's columns end at XFD; a hostile sheet may name any.
+constexpr int kColumns = 16384;
+// Rows are kept padded to their last cell: a few years' lines of a bank are some ten thousand
+// rows of a dozen cells, while a hostile sheet of far cells would fill the memory.
+constexpr qsizetype kMaxCells = 2'000'000;
+
+// The column of a cell reference ("C12" is 2); -1, so the cell is left out, past XFD.
 int columnOf(QStringView ref)
 {
     int col = 0;
@@ -77,33 +82,29 @@ int columnOf(QStringView ref)
         if (c < u'A' || c > u'Z')
             break;
         col = col * 26 + (c.unicode() - u'A' + 1);
+        if (col > kColumns)
+            return -1;
     }
     return col - 1;
-}
-
-bool readEntry(QuaZip &zip, const QString &name, QByteArray *out)
-{
-    if (!zip.setCurrentFile(name))
-        return false;
-    QuaZipFile file(&zip);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *out = file.readAll();
-    file.close();
-    return true;
 }
 
 StatementFile::Read readXlsx(const QString &path)
 {
     StatementFile::Read r;
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip)) {
-        r.error = QStringLiteral("Excel (.xlsx) dosyası açılamadı.");
+    const QString unreadable = QStringLiteral("Excel (.xlsx) dosyası açılamadı.");
+    ZipReader zip(path);
+    if (!zip.isOpen()) {
+        r.error = unreadable;
         return r;
     }
     QStringList shared;
     QByteArray bytes;
-    if (readEntry(zip, QStringLiteral("xl/sharedStrings.xml"), &bytes)) {
+    const ZipReader::Entry strings = zip.read(QStringLiteral("xl/sharedStrings.xml"), &bytes);
+    if (strings == ZipReader::Entry::Broken) {
+        r.error = unreadable;
+        return r;
+    }
+    if (strings == ZipReader::Entry::Read) {
         QXmlStreamReader x(bytes);
         QString current;
         bool inItem = false;
@@ -120,14 +121,20 @@ StatementFile::Read readXlsx(const QString &path)
             }
         }
     }
-    if (!readEntry(zip, QStringLiteral("xl/worksheets/sheet1.xml"), &bytes)) {
+    switch (zip.read(QStringLiteral("xl/worksheets/sheet1.xml"), &bytes)) {
+    case ZipReader::Entry::Read: break;
+    case ZipReader::Entry::Missing:
         r.error = QStringLiteral("Excel (.xlsx) dosyasında çalışma sayfası bulunamadı.");
+        return r;
+    case ZipReader::Entry::Broken:
+        r.error = unreadable;
         return r;
     }
     QXmlStreamReader x(bytes);
     QStringList row;
     QString type, value;
     int col = 0;
+    qsizetype cells = 0;
     bool inCell = false;
     while (!x.atEnd()) {
         x.readNext();
@@ -159,8 +166,15 @@ StatementFile::Read readXlsx(const QString &path)
                 bool blank = true;
                 for (const QString &c : std::as_const(row))
                     blank = blank && c.isEmpty();
-                if (!blank)
-                    r.rows.append(row);
+                if (blank)
+                    continue;
+                cells += row.size();
+                if (cells > kMaxCells) {
+                    r.rows.clear();
+                    r.error = unreadable;
+                    return r;
+                }
+                r.rows.append(row);
             }
         }
     }

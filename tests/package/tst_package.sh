@@ -29,8 +29,8 @@ deb=$(echo "$tmp"/out/q4t-pelkoran_*.deb)
 dpkg-deb -f "$deb" Depends | grep -q "libqt6core6" || fail "bağımlılıklar hesaplanmamış: $(dpkg-deb -f "$deb" Depends)"
 # the dashboard draws its charts with Qt Charts
 dpkg-deb -f "$deb" Depends | grep -q "libqt6charts6" || fail "Qt Charts bağımlılıklarda yok: $(dpkg-deb -f "$deb" Depends)"
-# The bank statement readers' libraries (.xls, .xlsx).
-for lib in libfreexl1 libquazip1-qt6; do
+# The Excel files' libraries: .xls read, .xlsx read (minizip) and written.
+for lib in libfreexl1 libminizip1 libxlsxwriter; do
   dpkg-deb -f "$deb" Depends | grep -q "$lib" || fail "$lib bağımlılığı yok: $(dpkg-deb -f "$deb" Depends)"
 done
 

@@ -1,23 +1,23 @@
 #include "support/XlsxFile.h"
 
-#include <QXmlStreamReader>
+#include "ui/conventions/ZipReader.h"
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include <QXmlStreamReader>
 
 namespace {
 
-QByteArray part(QuaZip &zip, const QString &name, bool required = true)
+QByteArray part(ZipReader &zip, const QString &name, bool required = true)
 {
-    if (!zip.setCurrentFile(name)) {
+    QByteArray bytes;
+    switch (zip.read(name, &bytes)) {
+    case ZipReader::Entry::Read: break;
+    case ZipReader::Entry::Missing:
         if (required)
             qFatal("the workbook has no %s", qPrintable(name));
-        return QByteArray();
+        break;
+    case ZipReader::Entry::Broken: qFatal("%s cannot be read", qPrintable(name));
     }
-    QuaZipFile file(&zip);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("%s cannot be read", qPrintable(name));
-    return file.readAll();
+    return bytes;
 }
 
 QStringList sharedStrings(const QByteArray &xml)
@@ -94,8 +94,8 @@ QString letters(int column)
 
 XlsxFile XlsxFile::read(const QString &path)
 {
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip))
+    ZipReader zip(path);
+    if (!zip.isOpen())
         qFatal("%s is not a zip file", qPrintable(path));
     XlsxFile book;
     {

@@ -13,54 +13,14 @@
 
 #include <xlsxwriter.h>
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <memory>
 
 namespace {
 
-// libxlsxwriter zips through the system's minizip, whose function names QuaZip's own copy
-// exports too: linked the ordinary way, whichever library loads first answers both, and a
-// process holding both crashes on save. Opened with RTLD_DEEPBIND, the library binds to its
-// own dependencies first.
-#define PELKORAN_XLSX_FUNCTIONS(X)                                                                              \
-    X(workbook_new) X(workbook_add_worksheet) X(workbook_add_format) X(workbook_set_properties) X(workbook_close) \
-    X(lxw_workbook_free) X(format_set_bold) X(format_set_num_format) X(format_set_font_size)                     \
-    X(format_set_bottom) X(format_set_top) X(format_set_bg_color) X(format_set_text_wrap) X(format_set_align)   \
-    X(worksheet_write_string) X(worksheet_write_blank) X(worksheet_write_number) X(worksheet_write_datetime)     \
-    X(worksheet_write_formula_num) X(worksheet_set_column) X(worksheet_freeze_panes) X(worksheet_repeat_rows)    \
-    X(worksheet_fit_to_pages)
-
-struct XlsxLibrary {
-#define PELKORAN_XLSX_POINTER(f) decltype(&::f) f = nullptr;
-    PELKORAN_XLSX_FUNCTIONS(PELKORAN_XLSX_POINTER)
-#undef PELKORAN_XLSX_POINTER
-    bool loaded = false;
-};
-
-const XlsxLibrary &lxw()
-{
-    static const XlsxLibrary library = [] {
-        XlsxLibrary l;
-        void *handle = dlopen(PELKORAN_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
-        if (!handle)
-            return l;
-        bool all = true;
-#define PELKORAN_XLSX_RESOLVE(f)                               \
-    l.f = reinterpret_cast<decltype(&::f)>(dlsym(handle, #f)); \
-    all = all && l.f;
-        PELKORAN_XLSX_FUNCTIONS(PELKORAN_XLSX_RESOLVE)
-#undef PELKORAN_XLSX_RESOLVE
-        l.loaded = all;
-        return l;
-    }();
-    return library;
-}
-
 // A workbook that was never closed is freed without writing anything.
 struct WorkbookFree {
-    void operator()(lxw_workbook *book) const { lxw().lxw_workbook_free(book); }
+    void operator()(lxw_workbook *book) const { lxw_workbook_free(book); }
 };
 using Workbook = std::unique_ptr<lxw_workbook, WorkbookFree>;
 
@@ -103,33 +63,33 @@ Formats makeFormats(lxw_workbook *book)
 {
     Formats f{};
     const auto make = [book](bool bold, const char *numFormat = nullptr) {
-        lxw_format *format = lxw().workbook_add_format(book);
+        lxw_format *format = workbook_add_format(book);
         if (bold)
-            lxw().format_set_bold(format);
+            format_set_bold(format);
         if (numFormat)
-            lxw().format_set_num_format(format, numFormat);
+            format_set_num_format(format, numFormat);
         return format;
     };
     f.title = make(true);
-    lxw().format_set_font_size(f.title, 14);
+    format_set_font_size(f.title, 14);
     f.heading = make(false);
     f.header = make(true);
-    lxw().format_set_bottom(f.header, LXW_BORDER_THIN);
-    lxw().format_set_bg_color(f.header, 0xDDEBF7);
-    lxw().format_set_text_wrap(f.header);
-    lxw().format_set_align(f.header, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_bottom(f.header, LXW_BORDER_THIN);
+    format_set_bg_color(f.header, 0xDDEBF7);
+    format_set_text_wrap(f.header);
+    format_set_align(f.header, LXW_ALIGN_VERTICAL_CENTER);
     f.amount = make(false, kAmountFormat);
     f.number = make(false, kNumberFormat);
     f.date = make(false, kDateFormat);
     f.dateTime = make(false, kDateTimeFormat);
     f.text = make(false);
     f.group = make(true);
-    lxw().format_set_bg_color(f.group, 0xC0C0C0);
+    format_set_bg_color(f.group, 0xC0C0C0);
     f.totalText = make(true);
     f.totalAmount = make(true, kAmountFormat);
     f.totalNumber = make(true, kNumberFormat);
     for (lxw_format *t : {f.totalText, f.totalAmount, f.totalNumber})
-        lxw().format_set_top(t, LXW_BORDER_THIN);
+        format_set_top(t, LXW_BORDER_THIN);
     return f;
 }
 
@@ -158,46 +118,46 @@ lxw_error writeCell(lxw_worksheet *ws, int row, int col, const QVariant &value, 
     lxw_format *textFormat = style == SheetRow::Style::Data ? f.text : total ? f.totalText : f.group;
     if (style == SheetRow::Style::Group)
         return value.isNull() || value.toString().isEmpty()
-            ? lxw().worksheet_write_blank(ws, lxw_row_t(row), lxw_col_t(col), f.group)
-            : lxw().worksheet_write_string(ws, lxw_row_t(row), lxw_col_t(col), cellText(value.toString()).constData(), f.group);
+            ? worksheet_write_blank(ws, lxw_row_t(row), lxw_col_t(col), f.group)
+            : worksheet_write_string(ws, lxw_row_t(row), lxw_col_t(col), cellText(value.toString()).constData(), f.group);
     if (value.isNull() || !value.isValid() || value.toString().isEmpty())
-        return total ? lxw().worksheet_write_blank(ws, lxw_row_t(row), lxw_col_t(col), f.totalText) : LXW_NO_ERROR;
+        return total ? worksheet_write_blank(ws, lxw_row_t(row), lxw_col_t(col), f.totalText) : LXW_NO_ERROR;
     switch (kind) {
     case SheetKind::Amount:
         if (const auto m = moneyOf(value)) {
             lxw_format *format = total ? f.totalAmount : f.amount;
             if (total && sumOf > 0) {
                 const QByteArray formula = "=SUBTOTAL(9," + rangeOf(row - sumOf, row - 1, col) + ")";
-                return lxw().worksheet_write_formula_num(ws, lxw_row_t(row), lxw_col_t(col), formula.constData(), format,
+                return worksheet_write_formula_num(ws, lxw_row_t(row), lxw_col_t(col), formula.constData(), format,
                                                    numberOf(*m));
             }
-            return lxw().worksheet_write_number(ws, lxw_row_t(row), lxw_col_t(col), numberOf(*m), format);
+            return worksheet_write_number(ws, lxw_row_t(row), lxw_col_t(col), numberOf(*m), format);
         }
         break;
     case SheetKind::Number: {
         bool ok = false;
         const double n = value.toDouble(&ok);
         if (ok)
-            return lxw().worksheet_write_number(ws, lxw_row_t(row), lxw_col_t(col), n, total ? f.totalNumber : f.number);
+            return worksheet_write_number(ws, lxw_row_t(row), lxw_col_t(col), n, total ? f.totalNumber : f.number);
         break;
     }
     case SheetKind::Date:
         if (const QDate d = dateOf(value); d.isValid()) {
             lxw_datetime when{d.year(), d.month(), d.day(), 0, 0, 0};
-            return lxw().worksheet_write_datetime(ws, lxw_row_t(row), lxw_col_t(col), &when, f.date);
+            return worksheet_write_datetime(ws, lxw_row_t(row), lxw_col_t(col), &when, f.date);
         }
         break;
     case SheetKind::DateTime:
         if (const QDateTime t = dateTimeOf(value); t.isValid()) {
             lxw_datetime when{t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
                               double(t.time().second())};
-            return lxw().worksheet_write_datetime(ws, lxw_row_t(row), lxw_col_t(col), &when, f.dateTime);
+            return worksheet_write_datetime(ws, lxw_row_t(row), lxw_col_t(col), &when, f.dateTime);
         }
         break;
     case SheetKind::Text:
         break;
     }
-    return lxw().worksheet_write_string(ws, lxw_row_t(row), lxw_col_t(col), cellText(value.toString()).constData(), textFormat);
+    return worksheet_write_string(ws, lxw_row_t(row), lxw_col_t(col), cellText(value.toString()).constData(), textFormat);
 }
 
 QString failure(const QString &path)
@@ -210,7 +170,7 @@ QString failure(const QString &path)
 // Fills the workbook; the first error stops it.
 lxw_error fill(lxw_workbook *book, const Sheet &sheet)
 {
-    lxw_worksheet *ws = lxw().workbook_add_worksheet(book, sheetName(sheet.title).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(book, sheetName(sheet.title).constData());
     if (!ws)
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
     const Formats f = makeFormats(book);
@@ -220,15 +180,15 @@ lxw_error fill(lxw_workbook *book, const Sheet &sheet)
             e = result;
     };
     int row = 0;
-    check(lxw().worksheet_write_string(ws, lxw_row_t(row++), 0, cellText(sheet.title).constData(), f.title));
+    check(worksheet_write_string(ws, lxw_row_t(row++), 0, cellText(sheet.title).constData(), f.title));
     for (const QString &line : sheet.heading)
-        check(lxw().worksheet_write_string(ws, lxw_row_t(row++), 0, cellText(line).constData(), f.heading));
+        check(worksheet_write_string(ws, lxw_row_t(row++), 0, cellText(line).constData(), f.heading));
     ++row; // a blank line before the columns
     const int headerRow = row++;
     for (int c = 0; c < sheet.columns.size(); ++c) {
-        check(lxw().worksheet_write_string(ws, lxw_row_t(headerRow), lxw_col_t(c), cellText(sheet.columns[c].title).constData(),
+        check(worksheet_write_string(ws, lxw_row_t(headerRow), lxw_col_t(c), cellText(sheet.columns[c].title).constData(),
                                      f.header));
-        check(lxw().worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), sheetColumnWidth(sheet, c), nullptr));
+        check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), sheetColumnWidth(sheet, c), nullptr));
     }
     for (const SheetRow &r : sheet.rows) {
         for (int c = 0; c < sheet.columns.size(); ++c)
@@ -237,9 +197,9 @@ lxw_error fill(lxw_workbook *book, const Sheet &sheet)
         if (e != LXW_NO_ERROR)
             return e;
     }
-    lxw().worksheet_freeze_panes(ws, lxw_row_t(headerRow + 1), 0);
-    check(lxw().worksheet_repeat_rows(ws, lxw_row_t(headerRow), lxw_row_t(headerRow)));
-    lxw().worksheet_fit_to_pages(ws, 1, 0);
+    worksheet_freeze_panes(ws, lxw_row_t(headerRow + 1), 0);
+    check(worksheet_repeat_rows(ws, lxw_row_t(headerRow), lxw_row_t(headerRow)));
+    worksheet_fit_to_pages(ws, 1, 0);
     return e;
 }
 
@@ -302,21 +262,16 @@ bool writeXlsx(const Sheet &sheet, const QString &path, QString *error)
         return false;
     }
     part.close();
-    if (!lxw().loaded) {
-        if (error)
-            *error = QStringLiteral("Excel dosyası kaydedilemedi: libxlsxwriter kitaplığı yüklenemedi.");
-        return false;
-    }
     const QByteArray partName = QFile::encodeName(part.fileName());
 
-    Workbook book(lxw().workbook_new(partName.constData()));
+    Workbook book(workbook_new(partName.constData()));
     lxw_error e = book ? fill(book.get(), sheet) : LXW_ERROR_MEMORY_MALLOC_FAILED;
     if (e == LXW_NO_ERROR) {
         QByteArray title = cellText(sheet.title);
         lxw_doc_properties properties{};
         properties.title = title.data();
-        lxw().workbook_set_properties(book.get(), &properties);
-        e = lxw().workbook_close(book.release());
+        workbook_set_properties(book.get(), &properties);
+        e = workbook_close(book.release());
     }
     std::error_code moved;
     if (e == LXW_NO_ERROR) {

@@ -1,6 +1,6 @@
 // Spreadsheets: cells by kind, the heading and frozen titles, group totals as live sums,
-// grids to sheets, the right-click export and a failed save. The files are read back with
-// QuaZip in the same process, which also holds the writer: the two share minizip's names.
+// grids to sheets, the right-click export and a failed save. The files are read back in the
+// process that wrote them, so the writer and the reader work through the one minizip.
 #include "ui/AppContext.h"
 #include "ui/conventions/GridColumns.h"
 #include "ui/conventions/ListGrid.h"

@@ -1,0 +1,91 @@
+// A bank statement's .xlsx read into rows, and every file that is not one it can read refused
+// with its Turkish message instead of a crash: no zip, no sheet, damaged entries, a sheet that
+// unpacks past the size limit, broken XML, and cells placed to fill the memory.
+#include "ledger/StatementFile.h"
+#include "ui/conventions/ZipReader.h"
+#include "support/ZipMaker.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kSheet = QStringLiteral("xl/worksheets/sheet1.xml");
+const QString kStrings = QStringLiteral("xl/sharedStrings.xml");
+const QString kUnreadable = QStringLiteral("Excel (.xlsx) dosyası açılamadı.");
+
+QByteArray sheet(const QByteArray &rows)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet><sheetData>" + rows + "</sheetData></worksheet>";
+}
+
+// A header and one line: a shared string, an inline string, a day number and an amount.
+const QByteArray kRows = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"inlineStr\"><is><t>Tutar</t></is></c></row>"
+                         "<row r=\"2\"/>"
+                         "<row r=\"3\"><c r=\"A3\"><v>46357</v></c><c r=\"B3\" t=\"s\"><v>1</v></c><c r=\"C3\"><v>150.5</v></c></row>";
+const QByteArray kSharedStrings = "<sst><si><t>Tarih</t></si><si><r><t>EFT </t></r><r><t>Ayşe Kılıç</t></r></si></sst>";
+
+QByteArray damagedAt(QByteArray zip, const QString &entry)
+{
+    const qsizetype at = zipDataOffset(zip, entry);
+    return zip.replace(at + 2, 8, QByteArray(8, '\xff'));
+}
+
+} // namespace
+
+class TestStatementFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void xlsx_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QList<QStringList>>("rows");
+
+        const QByteArray good = makeZip({{kStrings, kSharedStrings}, {kSheet, sheet(kRows)}});
+        QTest::newRow("read") << good << QString()
+                              << QList<QStringList>{{QStringLiteral("Tarih"), QString(), QStringLiteral("Tutar")},
+                                                    {QStringLiteral("46357"), QStringLiteral("EFT Ayşe Kılıç"), QStringLiteral("150.5")}};
+        // Cells past the last column a spreadsheet has are left out; the row is kept.
+        QTest::newRow("past the last column")
+            << makeZip({{kSheet, sheet("<row><c r=\"A1\"><v>1</v></c><c r=\"XFE1\"><v>2</v></c>"
+                                       "<c r=\"AAAAAAAAAAAAAAA1\"><v>3</v></c></row>")}})
+            << QString() << QList<QStringList>{{QStringLiteral("1")}};
+
+        QTest::newRow("not a zip") << QByteArray("Tarih;Tutar\n01.12.2026;5\n") << kUnreadable << QList<QStringList>();
+        QTest::newRow("empty file") << QByteArray() << kUnreadable << QList<QStringList>();
+        QTest::newRow("no sheet") << makeZip({{kStrings, kSharedStrings}})
+                                  << QStringLiteral("Excel (.xlsx) dosyasında çalışma sayfası bulunamadı.") << QList<QStringList>();
+        QTest::newRow("sheet damaged") << damagedAt(good, kSheet) << kUnreadable << QList<QStringList>();
+        QTest::newRow("shared strings damaged") << damagedAt(good, kStrings) << kUnreadable << QList<QStringList>();
+        // A few dozen kilobytes that unpack to more than the limit.
+        QTest::newRow("sheet past the size limit")
+            << makeZip({{kSheet, sheet(kRows) + QByteArray(ZipReader::kEntryLimit, ' ')}}) << kUnreadable
+            << QList<QStringList>();
+        // Rows of one far cell each, padded to some sixteen thousand cells a row.
+        QTest::newRow("cells to fill the memory")
+            << makeZip({{kSheet, sheet(QByteArray("<row><c r=\"XFD1\"><v>1</v></c></row>").repeated(300))}}) << kUnreadable
+            << QList<QStringList>();
+        QTest::newRow("broken XML") << makeZip({{kSheet, sheet(kRows).chopped(10)}})
+                                    << QStringLiteral("Excel (.xlsx) dosyası bozuk: ") << QList<QStringList>();
+    }
+    void xlsx()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, error);
+        QFETCH(QList<QStringList>, rows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Ekstre Aralık.XLSX"));
+        writeFileBytes(path, file);
+
+        const StatementFile::Read read = StatementFile::read(path);
+        if (error.endsWith(u' '))
+            QVERIFY2(read.error.startsWith(error) && read.error.size() > error.size(), qPrintable(read.error));
+        else
+            QCOMPARE(read.error, error);
+        QCOMPARE(read.rows, rows);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatementFile)
+#include "tst_statementfile.moc"
