@@ -13,6 +13,7 @@
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -255,6 +256,48 @@ private Q_SLOTS:
         QCOMPARE(sqlScalar(t->handle(), secretSql, QStringLiteral("M"), Email).toString(), secret);
     }
 
+    // The keyboard alone: Tab follows the eye and a button with the focus takes Enter; Enter
+    // in the address asks for one code, then moves through the code and the new password and
+    // resets at the end.
+    void keyboardWalk()
+    {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+        QCOMPARE(focused(), QStringLiteral("E_SifirlaMail"));
+        typeText(QApplication::focusWidget(), Email);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focused(), QStringLiteral("BtnKodGonder"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        codeSent();
+        QCOMPARE(gateway.requests().size(), 1);
+        QCOMPARE(focused(), QStringLiteral("E_SifirlaKod"));
+        QStringList tabbed;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tabbed << focused();
+        }
+        QCOMPARE(tabbed, (QStringList{QStringLiteral("E_YeniSifre1"), QStringLiteral("E_YeniSifre2"),
+                                      QStringLiteral("BtnSifreyiDegistir"), QStringLiteral("BtnKapat"),
+                                      QStringLiteral("E_SifirlaMail")}));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const QString code = codeSent();
+        QCOMPARE(gateway.requests().size(), 2);
+        QCOMPARE(focused(), QStringLiteral("E_SifirlaKod"));
+        QTest::keyClicks(QApplication::focusWidget(), code);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focused(), QStringLiteral("E_YeniSifre1"));
+        typeText(QApplication::focusWidget(), QStringLiteral("Klavye Şifresi 5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focused(), QStringLiteral("E_YeniSifre2"));
+        typeText(QApplication::focusWidget(), QStringLiteral("Klavye Şifresi 5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(m->ui.messages().isEmpty(), qPrintable(m->ui.lastMessage().text));
+        QCOMPARE(dialog->resetFor(), Email);
+        QCOMPARE(m->ui.lastNotice().title, QStringLiteral("Şifre Sıfırlama"));
+        QCOMPARE(gateway.requests().size(), 2);
+    }
 };
 
 QTEST_MAIN(TestPasswordReset)
