@@ -154,6 +154,32 @@ inline void becomeUser(Database &database, const DbSettings &operatorSettings, i
     admin.close();
 }
 
+// The opening every write benchmark shares: the program's connection, its rounds
+// (PELKORAN_BENCH_ROUNDS, at least one), the building it works on and, with
+// PELKORAN_BENCH_AS_USER=1, that building's identity in place of the operator. `asOperator`
+// runs before the switch, on the operator's connection (the building's settings for the run).
+// Handle copies taken from `database` follow the switch.
+struct WriteRun {
+    WriteRun(const char *program, int defaultRounds,
+             const std::function<void(const QSqlDatabase &, const Building &)> &asOperator = {})
+        : config(open(database, program)), rounds(std::max(1, envNumber(program, "PELKORAN_BENCH_ROUNDS", defaultRounds)))
+    {
+        try {
+            building = writeBuilding(database.handle(), program);
+            if (asOperator)
+                asOperator(database.handle(), building);
+            becomeUser(database, config.db, building.apartId, program);
+        } catch (const DbError &e) {
+            die(program, e.text());
+        }
+    }
+
+    Database database{QStringLiteral("bench")};
+    const AppConfig config;
+    const int rounds;
+    Building building;
+};
+
 // The last movement id the building has given out.
 inline int movementCounter(const QSqlDatabase &db, int apartId)
 {

@@ -133,19 +133,17 @@ using bench::timed;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    Database database(QStringLiteral("bench"));
-    const AppConfig config = bench::open(database, kProgram);
-    const QSqlDatabase db = database.handle();
+    const bench::WriteRun run(kProgram, 9);
+    const AppConfig &config = run.config;
+    const QSqlDatabase db = run.database.handle();
     const int flatCount = envNumber("PELKORAN_BENCH_FLATS", 1000);
-    const int rounds = std::max(1, envNumber("PELKORAN_BENCH_ROUNDS", 9));
+    const int rounds = run.rounds;
     const int perRowRounds = envNumber("PELKORAN_BENCH_PER_ROW_ROUNDS", 2);
     const int rowsPerInsert = envNumber("PELKORAN_BENCH_ROWS_PER_INSERT", ChargeStore::kRowsPerInsert);
 
     try {
-        const bench::Building building = bench::writeBuilding(db, kProgram);
-        const int apartId = building.apartId;
-        const int userId = building.userId;
-        bench::becomeUser(database, config.db, apartId, kProgram);
+        const int apartId = run.building.apartId;
+        const int userId = run.building.userId;
         ChargeStore::emptyBasket(db, apartId);
         QList<ChargeStore::Flat> flats;
         const double listMs = timed([&] { flats = ChargeStore::flatsOutsideBasket(db, apartId); });

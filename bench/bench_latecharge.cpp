@@ -110,19 +110,20 @@ using bench::timed;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    Database database(QStringLiteral("bench"));
-    const AppConfig config = bench::open(database, kProgram);
-    const int rounds = std::max(1, bench::envNumber(kProgram, "PELKORAN_BENCH_ROUNDS", 7));
+    Row before;
+    bench::WriteRun run(kProgram, 7, [&](const QSqlDatabase &operatorDb, const bench::Building &b) {
+        before = rowOf(operatorDb, b.apartId);
+        SqlQuery(operatorDb, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_FAIZ = 1, T_FAIZORAN = 5 WHERE T_ID = :APARTID"))
+            .bind(kApart, b.apartId)
+            .exec();
+    });
+    const AppConfig &config = run.config;
+    const int rounds = run.rounds;
+    const bench::Building &building = run.building;
 
     try {
-        const bench::Building building = bench::writeBuilding(database.handle(), kProgram);
         const int apartId = building.apartId;
-        const Row before = rowOf(database.handle(), apartId);
-        SqlQuery(database.handle(), QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_FAIZ = 1, T_FAIZORAN = 5 WHERE T_ID = :APARTID"))
-            .bind(kApart, apartId)
-            .exec();
-        bench::becomeUser(database, config.db, apartId, kProgram);
-        const QSqlDatabase db = database.handle();
+        const QSqlDatabase db = run.database.handle();
         const QDate asOf = QDate::currentDate();
 
         std::vector<double> compute, read, posting, bare;
@@ -183,7 +184,7 @@ int main(int argc, char **argv)
         std::printf("posting / bare  = %.2f   (hedef: <= 1,5)\n", p / b);
         SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_HAREKETID > :SON"))
             .bind(kApart, apartId).bind(QStringLiteral("SON"), before.movement).exec();
-        database.close();
+        run.database.close();
         Database admin(QStringLiteral("bench-restore"));
         if (!admin.open(config.db))
             fail(admin.lastError());

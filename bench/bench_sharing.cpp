@@ -46,15 +46,12 @@ void undo(const QSqlDatabase &db, int apartId, int movements)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    Database database(QStringLiteral("bench"));
-    const AppConfig config = bench::open(database, kProgram);
-    const QSqlDatabase db = database.handle();
-    const int rounds = std::max(1, bench::envNumber(kProgram, "PELKORAN_BENCH_ROUNDS", 9));
+    const bench::WriteRun run(kProgram, 9);
+    const QSqlDatabase db = run.database.handle();
+    const int rounds = run.rounds;
     try {
-        const bench::Building building = bench::writeBuilding(db, kProgram);
-        const int apartId = building.apartId;
-        const int userId = building.userId;
-        bench::becomeUser(database, config.db, apartId, kProgram);
+        const int apartId = run.building.apartId;
+        const int userId = run.building.userId;
         const Money amount = Money::fromKurus(4567890); // 45.678,90
         const QDate today = QDate::currentDate();
 

@@ -50,14 +50,13 @@ using bench::timed;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    Database database(QStringLiteral("bench"));
-    const AppConfig config = bench::open(database, kProgram);
-    const int rounds = std::max(1, bench::envNumber(kProgram, "PELKORAN_BENCH_ROUNDS", 7));
+    const bench::WriteRun run(kProgram, 7);
+    const AppConfig &config = run.config;
+    const int rounds = run.rounds;
+    const bench::Building &building = run.building;
     const int lineCount = bench::envNumber(kProgram, "PELKORAN_BENCH_LINES", 5000);
     try {
-        const bench::Building building = bench::writeBuilding(database.handle(), kProgram);
-        bench::becomeUser(database, config.db, building.apartId, kProgram);
-        const QSqlDatabase db = database.handle();
+        const QSqlDatabase db = run.database.handle();
         QList<IncomeStore::Account> accounts = IncomeStore::accounts(db, building.apartId, true, QString());
         if (accounts.isEmpty())
             bench::die(kProgram, QStringLiteral("Binada hesap yok."));

@@ -4,6 +4,7 @@
 #include "ui/Ui.h"
 #include "ui/conventions/AmountText.h"
 #include "ui/conventions/GridColumns.h"
+#include "ui/conventions/KeyConventions.h"
 #include "ui/conventions/RowTableModel.h"
 #include "db/Database.h"
 #include "ledger/BankImportStore.h"
@@ -233,8 +234,22 @@ TFrmBankaEkstre::TFrmBankaEkstre(AppContext &ctx, QWidget *parent) : WorkingScre
     bottom->addWidget(BtnAktar);
     layout->addLayout(bottom);
 
-    for (QPushButton *b : {BtnDosyaSec, BtnEslestir, BtnAktar})
+    // Enter walks the screen as Tab does, the column choices as they are read (row by row),
+    // and presses a button that has the focus.
+    for (QPushButton *b : {BtnDosyaSec, BtnEslestir, BtnAktar}) {
         b->setAutoDefault(false);
+        enterPresses(b);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{ComboBanka, ComboTarih, ComboAciklama, ComboReferans, ComboTutar,
+                                                       ComboAlacak, ComboBorc, GridGelen, ComboHesap, GridGiden,
+                                                       ComboGiderKalemi})
+        enterMovesNext(w);
+    setTabOrder(ComboTarih, ComboAciklama);
+    setTabOrder(ComboAciklama, ComboReferans);
+    setTabOrder(ComboReferans, ComboTutar);
+    setTabOrder(ComboTutar, ComboAlacak);
+    setTabOrder(ComboAlacak, ComboBorc);
+    setTabOrder(ComboBorc, BtnEslestir);
 
     connect(BtnDosyaSec, &QPushButton::clicked, this, &TFrmBankaEkstre::BtnDosyaSecClick);
     connect(BtnEslestir, &QPushButton::clicked, this, &TFrmBankaEkstre::BtnEslestirClick);
@@ -305,9 +320,13 @@ void TFrmBankaEkstre::openFile(const QString &path)
         fillColumnChoices();
         const auto saved = BankImportStore::mapping(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID,
                                                     ComboBanka->currentText().trimmed());
+        // A bank whose columns were mapped before goes straight on to matching; a new one's
+        // guessed columns are to be checked first.
         if (saved) {
             showColumns(*saved);
+            BtnEslestir->setFocus();
         } else {
+            ComboTarih->setFocus();
             // A first file of this bank: the first row that reads like a header is guessed.
             for (const QStringList &row : std::as_const(m_rows)) {
                 const StatementRules::Columns guess = StatementRules::guessColumns(row);
@@ -437,8 +456,15 @@ void TFrmBankaEkstre::BtnEslestirClick()
             ComboHesap->addItem(accountText(m_accounts[i]), i);
         TabEkstre->setTabText(0, QStringLiteral("Gelen Ödemeler (%1)").arg(m_credits.size()));
         TabEkstre->setTabText(1, QStringLiteral("Giden (Gider) (%1)").arg(m_debits.size()));
-        if (!in.isEmpty())
+        if (!in.isEmpty()) {
             GridGelen->setCurrentIndex(GridGelen->model()->index(0, 0));
+            TabEkstre->setCurrentIndex(0);
+            GridGelen->setFocus();
+        } else if (!out.isEmpty()) {
+            GridGiden->setCurrentIndex(GridGiden->model()->index(0, 0));
+            TabEkstre->setCurrentIndex(1);
+            GridGiden->setFocus();
+        }
         showSummary();
     });
 }

@@ -5,6 +5,7 @@
 #include "ui/conventions/AmountText.h"
 #include "ui/conventions/DateField.h"
 #include "ui/conventions/GridColumns.h"
+#include "ui/conventions/KeyConventions.h"
 #include "ui/conventions/RowTableModel.h"
 #include "db/Database.h"
 #include "ledger/LateChargeRules.h"
@@ -161,8 +162,13 @@ TFrmGecikmeTazminati::TFrmGecikmeTazminati(AppContext &ctx, QWidget *parent) : W
     note->setWordWrap(true);
     layout->addWidget(note);
 
-    for (QPushButton *b : {BtnHesapla, BtnTazminatIsle})
+    // Enter walks the date, the computing, the accounts (Space leaves one out) and the posting.
+    for (QPushButton *b : {BtnHesapla, BtnTazminatIsle}) {
         b->setAutoDefault(false);
+        enterPresses(b);
+    }
+    enterMovesNext(DateHesap);
+    enterMovesNext(GridGecikme);
     showTotal();
 
     connect(BtnHesapla, &QPushButton::clicked, this, &TFrmGecikmeTazminati::BtnHesaplaClick);
@@ -207,9 +213,14 @@ void TFrmGecikmeTazminati::BtnHesaplaClick()
         m_preview = LateChargeStore::compute(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, DateHesap->date());
         m_model->setAccounts(m_preview.accounts);
         showTotal();
-        if (m_model->rowCount() == 0)
+        if (m_model->rowCount() == 0) {
             m_ctx.ui.message(QStringLiteral("Gecikme Tazminatı"),
                              QStringLiteral(" Bu tarih için işlenecek gecikme tazminatı yok."));
+            return;
+        }
+        // On the first account's box, so that Space leaves it out and Enter goes on to the posting.
+        GridGecikme->setCurrentIndex(GridGecikme->model()->index(0, Dahil));
+        GridGecikme->setFocus();
     });
 }
 

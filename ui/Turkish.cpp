@@ -2,9 +2,33 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+namespace {
+
+// Qt's texts that Debian's Turkish translation file lacks: the kinds of entry in a file
+// dialog's list ("Folder" stood in English beside every folder).
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        static const QHash<QByteArray, QString> texts = {
+            {"Folder", QStringLiteral("Klasör")},     {"File Folder", QStringLiteral("Dosya Klasörü")},
+            {"Drive", QStringLiteral("Sürücü")},      {"Shortcut", QStringLiteral("Kısayol")},
+            {"Alias", QStringLiteral("Takma Ad")},    {"Unknown", QStringLiteral("Bilinmeyen")},
+        };
+        return texts.value(QByteArray(sourceText));
+    }
+};
+
+} // namespace
 
 bool Turkish::loadQtTranslations(QCoreApplication &app)
 {
@@ -14,7 +38,8 @@ bool Turkish::loadQtTranslations(QCoreApplication &app)
         delete translator;
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
+    return QCoreApplication::installTranslator(translator)
+        && QCoreApplication::installTranslator(new MissingQtTexts(&app));
 }
 
 void Turkish::useTurkishLocale() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }

@@ -56,9 +56,12 @@ TFrmSifreSifirla::TFrmSifreSifirla(AppContext &ctx, const QString &email, std::f
     BtnSifreyiDegistir->setObjectName(QStringLiteral("BtnSifreyiDegistir"));
     auto *close = new QPushButton(QStringLiteral("Kapat"), this);
     close->setObjectName(QStringLiteral("BtnKapat"));
-    close->setAutoDefault(false);
-    BtnKodGonder->setAutoDefault(false);
-    BtnSifreyiDegistir->setAutoDefault(false);
+    // Enter in a field is the field's (it asks for the code, moves on, or resets at the end);
+    // no button is the dialog's default, and a button with the focus takes Enter itself.
+    for (QPushButton *b : {BtnKodGonder, BtnSifreyiDegistir, close}) {
+        b->setAutoDefault(false);
+        enterPresses(b);
+    }
 
     auto *form = new QFormLayout;
     auto *mailRow = new QHBoxLayout;

@@ -164,10 +164,9 @@ void neighbour(Fixture &f)
 
 } // namespace
 
-class TestDashboard : public QObject {
+class TestDashboard : public SignInTestCase {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> t;
     int users = 0;
 
     // A building with its manager; returns the building, sets *user.
@@ -202,13 +201,6 @@ class TestDashboard : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        t = std::make_unique<TestDatabase>();
-        MainWindowHarness::publishThisVersion(*t);
-    }
-    void cleanupTestCase() { t.reset(); }
-
     void stripFigures()
     {
         Fixture f(t->handle());

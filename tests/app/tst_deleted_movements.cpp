@@ -47,19 +47,10 @@ struct Harness : MainWindowHarness {
 
 } // namespace
 
-class TestDeletedMovements : public QObject {
+class TestDeletedMovements : public SignInTestCase {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> t;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        t = std::make_unique<TestDatabase>();
-        MainWindowHarness::publishThisVersion(*t);
-    }
-    void cleanupTestCase() { t.reset(); }
-
     // The manager's own deletions name the manager (whatever user id the client claims), the
     // computer and the reason; an operator's deletion on the server names no user; the
     // neighbour's deletions and those outside the range stay out; the latest comes first.

@@ -226,10 +226,9 @@ int memberRows(const QSqlDatabase &db, int b, int movement)
 
 } // namespace
 
-class TestHistory : public QObject {
+class TestHistory : public SignInTestCase {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> t;
     int users = 0;
 
     Scene prepare(void (*build)(Fixture &, int, Scene &))
@@ -278,12 +277,6 @@ private Q_SLOTS:
         QCOMPARE(shown, expected);
     }
 
-    void initTestCase()
-    {
-        t = std::make_unique<TestDatabase>();
-        MainWindowHarness::publishThisVersion(*t);
-    }
-    void cleanupTestCase() { t.reset(); }
 
     void range_data()
     {

@@ -3,6 +3,7 @@
 // wrong code, the sixth try and the checks, and an unknown address answered alike.
 #include "app/FrmAnaform.h"
 #include "app/reset/FrmSifreSifirla.h"
+#include "app/signup/SignUpStore.h"
 #include "db/SignInRoutines.h"
 #include "db/SqlQuery.h"
 #include "support/Fixture.h"
@@ -12,6 +13,7 @@
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,6 +193,110 @@ private Q_SLOTS:
         cleanup();
         m = std::make_unique<MainWindowHarness>(*t);
         QVERIFY(!m->signIn(Email, QStringLiteral("Saldırgan 123")));
+    }
+
+    // Refused before the code is compared, so no try is spent: a used or expired code, one
+    // asked for another address, a sign-up code offered for a reset, and a reset code
+    // offered at sign-up (moved to a free address, so only its kind stands in the way).
+    void refusedBeforeTheCode_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("atSignUp");
+        QTest::newRow("used") << "UPDATE A_KAYIT_KODU SET T_KULLANILDI = 1 WHERE T_SIRA = :S" << Email << false;
+        QTest::newRow("expired") << "UPDATE A_KAYIT_KODU SET T_SON = NOW() - INTERVAL 1 SECOND WHERE T_SIRA = :S" << Email
+                                 << false;
+        QTest::newRow("another address") << "" << "baska@ornek.com" << false;
+        QTest::newRow("a sign-up code") << "UPDATE A_KAYIT_KODU SET T_TUR = 0 WHERE T_SIRA = :S" << Email << false;
+        QTest::newRow("a reset code at sign-up")
+            << "UPDATE A_KAYIT_KODU SET T_MAIL = 'yeni@ornek.com' WHERE T_SIRA = :S" << "yeni@ornek.com" << true;
+    }
+    void refusedBeforeTheCode()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, email);
+        QFETCH(bool, atSignUp);
+        Database door(QStringLiteral("refused_door"));
+        QVERIFY2(door.open(t->settings()), qPrintable(door.lastError()));
+        const auto code = SignInRoutines::requestResetCode(door.handle(), Email, QStringLiteral("pc"), QStringLiteral("ip"));
+        const QString right = codeSent();
+        QCOMPARE(right.size(), 4);
+        if (!change.isEmpty())
+            SqlQuery(t->adminHandle(), change).bind(QStringLiteral("S"), code.row).exec();
+        const QString secretSql = QStringLiteral("SELECT K.T_DOGRULAMA FROM A_KIMLIK K JOIN A_KULLANICILAR U ON U.T_USERID = K.T_USERID"
+                                                 " WHERE U.T_KULLANICIKODU = :M");
+        const QString secret = sqlScalar(t->handle(), secretSql, QStringLiteral("M"), Email).toString();
+        QVERIFY(!secret.isEmpty());
+
+        const PasswordKey::Cost cost{1, 8192};
+        const QString salt = PasswordKey::newSalt();
+        const QString key = PasswordKey::derive(QStringLiteral("Başka Şifre 44"), salt, cost);
+        if (atSignUp) {
+            SignUpStore::NewAccount a;
+            a.codeRow = code.row;
+            a.code = right;
+            a.buildingName = QStringLiteral("Yeni Site");
+            a.email = email;
+            a.cost = cost;
+            a.passwordKey = key;
+            QCOMPARE(SignUpStore::registerAccount(door.handle(), a).outcome,
+                     SignUpStore::Registered::Outcome::CodeExpired);
+            QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT COUNT(*) FROM A_KULLANICILAR WHERE T_KULLANICIKODU = :M"),
+                               QStringLiteral("M"), email)
+                         .toInt(),
+                     0);
+        } else {
+            QCOMPARE(SignInRoutines::resetPassword(door.handle(), code.row, email, right, salt, cost, key),
+                     SignInRoutines::ResetOutcome::CodeExpired);
+        }
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT T_DENEME FROM A_KAYIT_KODU WHERE T_SIRA = :S"),
+                           QStringLiteral("S"), code.row)
+                     .toInt(),
+                 0);
+        QCOMPARE(sqlScalar(t->handle(), secretSql, QStringLiteral("M"), Email).toString(), secret);
+    }
+
+    // The keyboard alone: Tab follows the eye and a button with the focus takes Enter; Enter
+    // in the address asks for one code, then moves through the code and the new password and
+    // resets at the end.
+    void keyboardWalk()
+    {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+        QCOMPARE(focused(), QStringLiteral("E_SifirlaMail"));
+        typeText(QApplication::focusWidget(), Email);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focused(), QStringLiteral("BtnKodGonder"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        codeSent();
+        QCOMPARE(gateway.requests().size(), 1);
+        QCOMPARE(focused(), QStringLiteral("E_SifirlaKod"));
+        QStringList tabbed;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tabbed << focused();
+        }
+        QCOMPARE(tabbed, (QStringList{QStringLiteral("E_YeniSifre1"), QStringLiteral("E_YeniSifre2"),
+                                      QStringLiteral("BtnSifreyiDegistir"), QStringLiteral("BtnKapat"),
+                                      QStringLiteral("E_SifirlaMail")}));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const QString code = codeSent();
+        QCOMPARE(gateway.requests().size(), 2);
+        QCOMPARE(focused(), QStringLiteral("E_SifirlaKod"));
+        QTest::keyClicks(QApplication::focusWidget(), code);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focused(), QStringLiteral("E_YeniSifre1"));
+        typeText(QApplication::focusWidget(), QStringLiteral("Klavye Şifresi 5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focused(), QStringLiteral("E_YeniSifre2"));
+        typeText(QApplication::focusWidget(), QStringLiteral("Klavye Şifresi 5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(m->ui.messages().isEmpty(), qPrintable(m->ui.lastMessage().text));
+        QCOMPARE(dialog->resetFor(), Email);
+        QCOMPARE(m->ui.lastNotice().title, QStringLiteral("Şifre Sıfırlama"));
+        QCOMPARE(gateway.requests().size(), 2);
     }
 };
 

@@ -379,6 +379,7 @@ private Q_SLOTS:
         QTest::newRow("make an identity") << "CALL pk_kimlik_hazirla(@UA@, @l, @p)" << false;
         QTest::newRow("stop a user") << "CALL pk_kullanici_aktif(@UA@, 0)" << false;
         QTest::newRow("move a user") << "CALL pk_kullanici_tasi(@UA@, @B@)" << false;
+        QTest::newRow("check a code") << "CALL pk_kod_dogrula(1, 0, 'z@y.z', '1234', @d, @t)" << false;
     }
 
     void signInAccountReadsOnlyTheVersion()

@@ -9,8 +9,10 @@
 #include "ledger/FrmBankaEkstre.h"
 #include "ledger/StatementFile.h"
 #include "support/ScreenHarness.h"
+#include "support/Typing.h"
 #include "support/Widgets.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -185,6 +187,52 @@ private Q_SLOTS:
                                           " WHERE T_APARTID = :APARTID"), kApart, b.id).toString(),
                  QStringLiteral("1|1|1250.00|2026-12-05|ELEKTRİK FATURASI ÖDEMESİ"));
         QCOMPARE(count(h, QStringLiteral("SELECT COUNT(*) FROM A_EKSTRE_SATIR WHERE T_APARTID = :APARTID"), b.id), 6);
+    }
+
+    // The keyboard alone: the bank typed, Enter on to the file; then through the column
+    // choices as they are read, row by row, to matching, the first payment's account and the
+    // posting. A bank mapped before goes straight on to matching.
+    void keyboardWalk()
+    {
+        ScreenHarness h(*t);
+        const Building b = makeBuilding(h);
+        Screen s(h);
+        QVERIFY(QTest::qWaitForWindowActive(&s.frm));
+        const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+        QCOMPARE(focused(), QStringLiteral("ComboBanka"));
+        typeText(QApplication::focusWidget(), QStringLiteral("Örnek Bank A"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focused(), QStringLiteral("BtnDosyaSec"));
+        QCOMPARE(child<QComboBox>(&s.frm, "ComboBanka")->currentText(), QStringLiteral("Örnek Bank A"));
+        s.frm.openFile(fixture("banka_a.csv")); // as the file dialog's choice
+
+        QCOMPARE(focused(), QStringLiteral("ComboTarih"));
+        QStringList walked;
+        while (walked.size() < 6) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            walked << focused();
+        }
+        QCOMPARE(walked, (QStringList{QStringLiteral("ComboAciklama"), QStringLiteral("ComboReferans"),
+                                      QStringLiteral("ComboTutar"), QStringLiteral("ComboAlacak"),
+                                      QStringLiteral("ComboBorc"), QStringLiteral("BtnEslestir")}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+        QCOMPARE(s.in->model()->rowCount(), 5);
+        QCOMPARE(QApplication::focusWidget(), s.in);
+        QCOMPARE(s.in->currentIndex().row(), 0);
+        QTest::keyClick(s.in, Qt::Key_Return);
+        QCOMPARE(focused(), QStringLiteral("ComboHesap"));
+        QCOMPARE(child<QComboBox>(&s.frm, "ComboHesap")->currentText(), QStringLiteral("A / 1 - Ayşe Kılıç"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focused(), QStringLiteral("BtnAktar"));
+        h.ui.answerYes();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(h.ui.questions().size(), 1);
+        QCOMPARE(h.ui.lastNotice().title, QStringLiteral("Ekstre Aktarıldı"));
+        QCOMPARE(count(h, QStringLiteral("SELECT COUNT(*) FROM A_EKSTRE_SATIR WHERE T_APARTID = :APARTID"), b.id), 4);
+
+        s.frm.openFile(fixture("banka_a_sonraki.csv"));
+        QCOMPARE(focused(), QStringLiteral("BtnEslestir"));
     }
 
     // Bank B: Windows-1254, debit and credit columns, a reference; two identical lines are

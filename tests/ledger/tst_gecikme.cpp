@@ -9,6 +9,7 @@
 #include "support/ScreenHarness.h"
 #include "support/Widgets.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -223,6 +224,51 @@ private Q_SLOTS:
         QCOMPARE(s.grid->model()->rowCount(), 0);
         QCOMPARE(h.ui.lastMessage().text, QStringLiteral(" Bu tarih için işlenecek gecikme tazminatı yok."));
         QCOMPARE(LateChargeStore::compute(h.ctx.db.handle(), b.id, QDate(2026, 2, 10)).accounts.size(), 0);
+    }
+
+    // The keyboard alone: Tab follows the eye; Enter goes from the typed day to computing, to
+    // the first account's box (Space leaves it out) and on to the posting.
+    void keyboardWalk()
+    {
+        ScreenHarness h(*t);
+        const Building b = makeBuilding(h, 1, 5);
+        Screen s(h);
+        QVERIFY(QTest::qWaitForWindowActive(&s.frm));
+        auto *date = child<QDateEdit>(&s.frm, "DateHesap");
+        QCOMPARE(QApplication::focusWidget(), date);
+        const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+        // Tab steps through the date's day, month and year first, as a date field does.
+        QStringList tabbed;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tabbed << focused();
+        }
+        QCOMPARE(tabbed, (QStringList{QStringLiteral("DateHesap"), QStringLiteral("DateHesap"), QStringLiteral("BtnHesapla"),
+                                      QStringLiteral("GridGecikme"), QStringLiteral("BtnTazminatIsle"),
+                                      QStringLiteral("DateHesap")}));
+
+        QTest::keyClicks(date, QStringLiteral("10022026"));
+        QCOMPARE(date->date(), QDate(2026, 2, 10));
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(focused(), QStringLiteral("BtnHesapla"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(s.grid->model()->rowCount(), 2);
+        QCOMPARE(QApplication::focusWidget(), s.grid);
+        QCOMPARE(s.grid->currentIndex(), s.grid->model()->index(0, 0));
+        QTest::keyClick(s.grid, Qt::Key_Space);
+        QCOMPARE(s.total(), QStringLiteral("Toplam Tazminat: 30,00 ₺ (1 hesap)"));
+        QTest::keyClick(s.grid, Qt::Key_Return);
+        QCOMPARE(focused(), QStringLiteral("BtnTazminatIsle"));
+        h.ui.answerYes();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(h.ui.questions().size(), 1);
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+        QCOMPARE(h.ui.lastNotice().title, QStringLiteral("Gecikme Tazminatı İşlendi"));
+        QCOMPARE(h.f.value(QStringLiteral("SELECT GROUP_CONCAT(T_TUTAR) FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID"
+                                          " AND T_TARIH = '2026-02-10'"),
+                           kApart, b.id)
+                     .toString(),
+                 QStringLiteral("30.00"));
     }
 
     void answeringNoWritesNothing()

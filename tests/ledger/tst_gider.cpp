@@ -92,19 +92,10 @@ QString label(const char *kind, const QString &installation, const char *amount,
 
 } // namespace
 
-class TestGider : public QObject {
+class TestGider : public SignInTestCase {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> t;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        t = std::make_unique<TestDatabase>();
-        MainWindowHarness::publishThisVersion(*t);
-    }
-    void cleanupTestCase() { t.reset(); }
-
     // One list: the active expense items and the unpaid invoices of this building, sorted
     // as Turkish is read; passive items, paid invoices, income items and other buildings'
     // rows stay out.

@@ -78,19 +78,10 @@ struct Screen {
 
 } // namespace
 
-class TestProfil : public QObject {
+class TestProfil : public SignInTestCase {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> t;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        t = std::make_unique<TestDatabase>();
-        MainWindowHarness::publishThisVersion(*t);
-    }
-    void cleanupTestCase() { t.reset(); }
-
     void opensFromThePictureInNormalStateWithoutTheDigest()
     {
         const Manager m = manager(*t, QStringLiteral("acilis"));

@@ -52,19 +52,10 @@ bool signInClosingHelp(MainWindowHarness &h, const QString &email, bool tick)
 
 } // namespace
 
-class TestYardim : public QObject {
+class TestYardim : public SignInTestCase {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> t;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        t = std::make_unique<TestDatabase>();
-        MainWindowHarness::publishThisVersion(*t);
-    }
-    void cleanupTestCase() { t.reset(); }
-
     void closingUntickedChangesNothing()
     {
         const int b = Fixture(t->handle()).building();

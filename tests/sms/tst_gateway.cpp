@@ -6,21 +6,10 @@
 
 #include <QtTest>
 
-class TestGateway : public QObject {
+class TestGateway : public GatewayTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QString error;
-        QVERIFY2(gateway.start(&error), qPrintable(error));
-    }
-    void init()
-    {
-        gateway.clearRequests();
-        gateway.resetReplies();
-    }
-
     void formEncoding_data()
     {
         QTest::addColumn<QString>("text");
@@ -134,9 +123,6 @@ private Q_SLOTS:
         QCOMPARE(r.size(), 3);
         QCOMPARE(r[2].element(QStringLiteral("mesaj")), QStringLiteral("m3"));
     }
-
-private:
-    SmsGatewayStandIn gateway;
 };
 
 QTEST_GUILESS_MAIN(TestGateway)

@@ -110,26 +110,17 @@ QString memo(Page &p, const char *name)
 
 } // namespace
 
-class TestSmsPage : public QObject {
+class TestSmsPage : public GatewayTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QString error;
-        QVERIFY2(gateway.start(&error), qPrintable(error));
-    }
     void init()
     {
-        gateway.clearRequests();
-        gateway.resetReplies();
+        GatewayTestCase::init();
         h = std::make_unique<ScreenHarness>(t);
         building = std::make_unique<Building>(*h);
         sender = std::make_unique<OutboxSender>(t, gateway, QStringLiteral("test"), 1);
-        SqlQuery(t.adminHandle(), QStringLiteral("DELETE FROM SMS_ENGEL")).exec();
-        // Each test starts with an empty outbox, log and quota.
-        for (const char *table : {"SMS_GIDEN", "SMS_KAMPANYA", "SMS_LOG", "A_SMS_KOTA"})
-            SqlQuery(t.adminHandle(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))).exec();
+        emptyOutbox(t);
     }
     void cleanup()
     {
@@ -590,7 +581,6 @@ private:
     }
 
     TestDatabase t{QStringLiteral("smspage")};
-    SmsGatewayStandIn gateway;
     std::unique_ptr<OutboxSender> sender;
     std::unique_ptr<ScreenHarness> h;
     std::unique_ptr<Building> building;

@@ -36,25 +36,16 @@ struct Stopped : std::runtime_error {
 
 } // namespace
 
-class TestSmsSender : public QObject {
+class TestSmsSender : public GatewayTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QString error;
-        QVERIFY2(gateway.start(&error), qPrintable(error));
-    }
     void init()
     {
-        gateway.clearRequests();
-        gateway.resetReplies();
+        GatewayTestCase::init();
         h = std::make_unique<ScreenHarness>(t);
         apart = h->signIn(h->f.building());
-        SqlQuery(t.adminHandle(), QStringLiteral("DELETE FROM SMS_ENGEL")).exec();
-        // Each test starts with an empty outbox, log and quota.
-        for (const char *table : {"SMS_GIDEN", "SMS_KAMPANYA", "SMS_LOG", "A_SMS_KOTA"})
-            SqlQuery(t.adminHandle(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))).exec();
+        emptyOutbox(t);
         SqlQuery(t.adminHandle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = '1000' WHERE T_AD = 'SMS_GUNLUK_KOTA'"))
             .exec();
     }
@@ -364,7 +355,6 @@ private:
     }
 
     TestDatabase t{QStringLiteral("smssender")};
-    SmsGatewayStandIn gateway;
     std::unique_ptr<ScreenHarness> h;
     int apart = 0;
 };

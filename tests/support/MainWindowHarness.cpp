@@ -36,6 +36,14 @@ void MainWindowHarness::publishThisVersion(TestDatabase &t)
         .exec();
 }
 
+void SignInTestCase::initTestCase()
+{
+    t = std::make_unique<TestDatabase>();
+    MainWindowHarness::publishThisVersion(*t);
+}
+
+void SignInTestCase::cleanupTestCase() { t.reset(); }
+
 std::unique_ptr<TFrmAnaform> MainWindowHarness::start()
 {
     auto w = std::make_unique<TFrmAnaform>(ctx);

@@ -5,14 +5,15 @@
 #include "ui/Session.h"
 #include "db/Database.h"
 #include "support/RecordingUi.h"
+#include "support/TestDatabase.h"
 #include "support/Widgets.h"
 
+#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
 class QLineEdit;
-class TestDatabase;
 
 // The main window as the program starts it, with a connection of its own (opened by the
 // sign-in), its own program and lock folders and recorded messages. The machine hooks
@@ -54,4 +55,17 @@ struct MainWindowHarness {
     // works in a screen replaces ctx.showModal.
     QStringList shown;
     std::unique_ptr<TFrmAnaform> window;
+};
+
+// The base of a test program that signs in as the program does: one database for the whole
+// program, with this client's version published so that no sign-in stops at an update.
+class SignInTestCase : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<TestDatabase> t;
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
 };

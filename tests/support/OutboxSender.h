@@ -19,6 +19,13 @@ inline void relaxCodeLimits(TestDatabase &t)
         .exec();
 }
 
+// Each test of the outbox starts with no refused numbers and an empty outbox, log and quota.
+inline void emptyOutbox(TestDatabase &t)
+{
+    for (const char *table : {"SMS_ENGEL", "SMS_GIDEN", "SMS_KAMPANYA", "SMS_LOG", "A_SMS_KOTA"})
+        SqlQuery(t.adminHandle(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))).exec();
+}
+
 class OutboxSender {
 public:
     OutboxSender(const TestDatabase &t, const SmsGatewayStandIn &gateway, const QString &name = QStringLiteral("test"),

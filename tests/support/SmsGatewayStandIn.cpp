@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QtTest>
 
 QString SmsGatewayStandIn::Request::element(const QString &name) const
 {
@@ -144,4 +145,16 @@ QString SmsGatewayStandIn::lastSignUpCode() const
     static const QRegularExpression code(QStringLiteral(": (\\d{4})\r"));
     const auto m = code.match(all.last().element(QStringLiteral("mesaj")));
     return m.hasMatch() ? m.captured(1) : QString();
+}
+
+void GatewayTestCase::initTestCase()
+{
+    QString error;
+    QVERIFY2(gateway.start(&error), qPrintable(error));
+}
+
+void GatewayTestCase::init()
+{
+    gateway.clearRequests();
+    gateway.resetReplies();
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -64,4 +65,18 @@ private:
     QString m_reply = QStringLiteral("1 OK");
     int m_status = 200;
     QHash<QString, QString> m_byPhone;
+};
+
+// The base of a test program that talks to the stand-in: started once for the program; each
+// test begins with no requests recorded and "1 OK" for every number (a test program's own
+// init() calls GatewayTestCase::init() first).
+class GatewayTestCase : public QObject {
+    Q_OBJECT
+
+protected:
+    SmsGatewayStandIn gateway;
+
+protected Q_SLOTS:
+    void initTestCase();
+    void init();
 };

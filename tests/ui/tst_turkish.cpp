@@ -32,6 +32,10 @@ private Q_SLOTS:
         QTest::newRow("cancel") << "QPlatformTheme" << "Cancel" << "İptal";
         QTest::newRow("print") << "QPrintDialog" << "Print" << "Yazdır";
         QTest::newRow("colour picker") << "QColorDialog" << "Select Color" << "Renk Seç";
+        // Missing from the Turkish file under Qt 6's context; the program brings them.
+        QTest::newRow("a folder in the file list") << "QAbstractFileIconProvider" << "Folder" << "Klasör";
+        QTest::newRow("a link in the file list") << "QAbstractFileIconProvider" << "Shortcut" << "Kısayol";
+        QTest::newRow("a drive in the file list") << "QAbstractFileIconProvider" << "Drive" << "Sürücü";
     }
     void qtTexts()
     {

@@ -1,5 +1,6 @@
 #include "ui/conventions/KeyConventions.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +17,21 @@ public:
     {
         if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
             focusNextControl(static_cast<QWidget *>(watched));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class EnterPressesFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
+            auto *button = static_cast<QAbstractButton *>(watched);
+            if (button->isEnabled() && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+                button->click();
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -76,6 +92,11 @@ bool focusNextControl(QWidget *from)
 void enterMovesNext(QWidget *field)
 {
     field->installEventFilter(new EnterMovesNextFilter(field));
+}
+
+void enterPresses(QAbstractButton *button)
+{
+    button->installEventFilter(new EnterPressesFilter(button));
 }
 
 void pickOnlyCombo(QComboBox *combo, bool letEnterThrough)

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -10,6 +11,10 @@ bool focusNextControl(QWidget *from);
 
 // Fields of a data-entry sequence: Enter is swallowed and the focus goes to the next control.
 void enterMovesNext(QWidget *field);
+
+// Buttons that Enter presses while they have the focus, as Space does, without making them a
+// dialog's implicit default button (which Enter in any field of the dialog would press).
+void enterPresses(QAbstractButton *button);
 
 // Combo boxes that may only be chosen from: every typed character is swallowed, so typing
 // neither searches the list nor edits the text. Arrow keys, F4 and the mouse still choose.
