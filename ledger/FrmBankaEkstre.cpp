@@ -285,6 +285,16 @@ void TFrmBankaEkstre::showEvent(QShowEvent *event)
     });
 }
 
+// The tabs count their lines once a statement is matched; a newly read file has none yet.
+void TFrmBankaEkstre::titleTabs(bool matched)
+{
+    const auto title = [matched](const QString &name, qsizetype lines) {
+        return matched ? QStringLiteral("%1 (%2)").arg(name).arg(lines) : name;
+    };
+    TabEkstre->setTabText(0, title(QStringLiteral("Gelen Ödemeler"), m_credits.size()));
+    TabEkstre->setTabText(1, title(QStringLiteral("Giden (Gider)"), m_debits.size()));
+}
+
 void TFrmBankaEkstre::reloadBanks()
 {
     const QSignalBlocker quiet(ComboBanka);
@@ -317,6 +327,7 @@ void TFrmBankaEkstre::openFile(const QString &path)
         m_debits.clear();
         m_creditModel->clear();
         m_debitModel->clear();
+        titleTabs(false);
         fillColumnChoices();
         const auto saved = BankImportStore::mapping(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID,
                                                     ComboBanka->currentText().trimmed());
@@ -454,8 +465,7 @@ void TFrmBankaEkstre::BtnEslestirClick()
         ComboHesap->addItem(kNoAccount, -1);
         for (int i = 0; i < m_accounts.size(); ++i)
             ComboHesap->addItem(accountText(m_accounts[i]), i);
-        TabEkstre->setTabText(0, QStringLiteral("Gelen Ödemeler (%1)").arg(m_credits.size()));
-        TabEkstre->setTabText(1, QStringLiteral("Giden (Gider) (%1)").arg(m_debits.size()));
+        titleTabs(true);
         if (!in.isEmpty()) {
             GridGelen->setCurrentIndex(GridGelen->model()->index(0, 0));
             TabEkstre->setCurrentIndex(0);

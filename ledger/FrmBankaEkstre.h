@@ -57,6 +57,7 @@ private:
     void onCreditRowChanged();
     void onAccountChosen(int comboIndex);
     void showSummary();
+    void titleTabs(bool matched);
     void reloadBanks();
 
     AppContext &m_ctx;

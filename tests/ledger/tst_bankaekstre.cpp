@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -146,6 +147,9 @@ private Q_SLOTS:
         QCOMPARE(s.in->model()->index(3, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QCOMPARE(s.cell(s.in, 4, 4), QStringLiteral("A / 3 - Zeynep Şahin"));
         QCOMPARE(s.cell(s.out, 0, 3), QStringLiteral("1.250,00"));
+        auto *tabs = child<QTabWidget>(&s.frm, "TabEkstre");
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Gelen Ödemeler (5)"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Giden (Gider) (1)"));
         // The mapping is kept for the building.
         QCOMPARE(h.f.value(QStringLiteral("SELECT CONCAT_WS('|', T_SUTUN_TARIH, T_SUTUN_ACIKLAMA, T_SUTUN_TUTAR) FROM A_BANKA_ESLEME"
                                           " WHERE T_APARTID = :APARTID AND T_BANKA = 'Örnek Bank A'"), kApart, b.id).toString(),
@@ -173,6 +177,11 @@ private Q_SLOTS:
         s.read(QStringLiteral("Örnek Bank A"), "banka_a.csv");
         QCOMPARE(s.in->model()->rowCount(), 1);
         QVERIFY(s.summary().contains(QStringLiteral("4 satır atlandı")));
+        // A file just read counts no lines until it is matched.
+        s.frm.openFile(fixture("banka_a_sonraki.csv"));
+        QCOMPARE(s.in->model()->rowCount(), 0);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Gelen Ödemeler"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Giden (Gider)"));
         // The next week's export overlaps by two lines; the kept mapping finds its longer header.
         s.read(QStringLiteral("Örnek Bank A"), "banka_a_sonraki.csv");
         QCOMPARE(s.in->model()->rowCount(), 1);
