@@ -73,6 +73,7 @@ constexpr int kColumns = 16384;
 // Rows are kept padded to their last cell: a few years' lines of a bank are some ten thousand
 // rows of a dozen cells, while a hostile sheet of far cells would fill the memory.
 constexpr qsizetype kMaxCells = 2'000'000;
+constexpr qint64 kMaxTextBytes = qint64(16) * 1024 * 1024;
 
 // The column of a cell reference ("C12" is 2); -1, so the cell is left out, past XFD.
 int columnOf(QStringView ref)
@@ -200,6 +201,21 @@ StatementFile::Read StatementFile::read(const QString &path)
         r.error = QStringLiteral("Dosya açılamadı: %1").arg(f.errorString());
         return r;
     }
-    r.rows = StatementRules::parseCsv(StatementRules::decodeText(f.readAll()));
+    // A statement is a few thousand lines. A far larger file, or one whose separators alone
+    // would make millions of cells, is refused before it is split.
+    const QString tooLarge = QStringLiteral("Dosya açılamadı: bir banka ekstresi için fazla büyük.");
+    if (f.size() > kMaxTextBytes) {
+        r.error = tooLarge;
+        return r;
+    }
+    const QByteArray bytes = f.readAll();
+    qsizetype cells = 0;
+    for (const char c : bytes)
+        cells += c == ';' || c == ',' || c == '\t' || c == '\n';
+    if (cells > kMaxCells) {
+        r.error = tooLarge;
+        return r;
+    }
+    r.rows = StatementRules::parseCsv(StatementRules::decodeText(bytes));
     return r;
 }

@@ -1,6 +1,7 @@
 // A bank statement's .xlsx read into rows, and every file that is not one it can read refused
 // with its Turkish message instead of a crash: no zip, no sheet, damaged entries, a sheet that
-// unpacks past the size limit, broken XML, and cells placed to fill the memory.
+// unpacks past the size limit, broken XML, and cells placed to fill the memory. A text
+// statement is refused in the same way when it is far larger than any bank's.
 #include "ledger/StatementFile.h"
 #include "ui/conventions/ZipReader.h"
 #include "support/ZipMaker.h"
@@ -84,6 +85,32 @@ private Q_SLOTS:
         else
             QCOMPARE(read.error, error);
         QCOMPARE(read.rows, rows);
+    }
+
+    void text_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("rows");
+        const QString tooLarge = QStringLiteral("Dosya açılamadı: bir banka ekstresi için fazla büyük.");
+        const QByteArray line = "01.12.2026;EFT AYŞE KILIÇ ARALIK AİDAT;500,00\n";
+        QTest::newRow("a statement") << "Tarih;Açıklama;Tutar\n" + line.repeated(3) << QString() << 4;
+        QTest::newRow("a year of a large building's lines") << line.repeated(60'000) << QString() << 60'000;
+        QTest::newRow("past the size limit") << QByteArray(16 * 1024 * 1024 + 1, 'a') << tooLarge << 0;
+        QTest::newRow("separators to fill the memory") << QByteArray(2'000'001, ';') << tooLarge << 0;
+    }
+    void text()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, error);
+        QFETCH(int, rows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Ekstre Aralık.csv"));
+        writeFileBytes(path, file);
+
+        const StatementFile::Read read = StatementFile::read(path);
+        QCOMPARE(read.error, error);
+        QCOMPARE(read.rows.size(), rows);
     }
 };
 
