@@ -18,22 +18,18 @@ QString normalise(const QString &name)
 [[noreturn]] void fail(const QSqlQuery &q, const QString &connection)
 {
     const QSqlError err = q.lastError();
-    const int code = err.nativeErrorCode().toInt();
-    QString text = err.text().trimmed();
-    if (Database::isConnectionLost(code))
-        text = Database::connectionLostText(code);
-    else if (text.isEmpty())
-        text = QStringLiteral("Sorgu çalıştırılamadı.");
-    Database::noteFailure(connection, code);
-    throw DbError(text, code);
+    SqlQuery::raise(err.nativeErrorCode().toInt(), err.text(), connection);
 }
 
 } // namespace
 
-QStringList SqlQuery::placeholders(const QString &sql)
+namespace {
+
+// Calls `found(start, end, name)` for every placeholder of `sql` in order, skipping quoted
+// strings, quoted identifiers and comments; `end` is one past the name.
+template <typename Found>
+void scanPlaceholders(const QString &sql, Found found)
 {
-    QStringList names;
-    QSet<QString> seen;
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = sql.at(i);
@@ -65,15 +61,60 @@ QStringList SqlQuery::placeholders(const QString &sql)
             qsizetype j = i + 1;
             while (j < n && isNameChar(sql.at(j)))
                 ++j;
-            const QString name = sql.mid(i + 1, j - i - 1);
-            if (!seen.contains(name)) {
-                seen.insert(name);
-                names.append(name);
-            }
+            found(i, j, sql.mid(i + 1, j - i - 1));
             i = j - 1;
         }
     }
+}
+
+} // namespace
+
+QStringList SqlQuery::placeholders(const QString &sql)
+{
+    QStringList names;
+    QSet<QString> seen;
+    scanPlaceholders(sql, [&](qsizetype, qsizetype, const QString &name) {
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names.append(name);
+        }
+    });
     return names;
+}
+
+void SqlQuery::requireAllBound() const
+{
+    for (const QString &name : std::as_const(m_names)) {
+        if (!m_boundAt.contains(name))
+            throw DbError(QStringLiteral("Sorgu parametresine değer verilmedi: %1").arg(name));
+    }
+}
+
+QString SqlQuery::positional(QVariantList *values) const
+{
+    requireAllBound();
+    QString sql;
+    sql.reserve(m_sql.size());
+    qsizetype from = 0;
+    scanPlaceholders(m_sql, [&](qsizetype start, qsizetype end, const QString &name) {
+        sql += QStringView(m_sql).mid(from, start - from);
+        sql += QLatin1Char('?');
+        values->append(m_values.at(m_boundAt.value(name)));
+        from = end;
+    });
+    sql += QStringView(m_sql).mid(from);
+    return sql;
+}
+
+void SqlQuery::raise(int code, const QString &serverText, const QString &connection)
+{
+    QString text = serverText.trimmed();
+    if (Database::isConnectionLost(code))
+        text = Database::connectionLostText(code);
+    else if (text.isEmpty())
+        text = QStringLiteral("Sorgu çalıştırılamadı.");
+    Database::noteFailure(connection, code);
+    throw DbError(text, code);
 }
 
 SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql)
@@ -85,8 +126,6 @@ SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql)
     m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     // Results are read once, front to back; nothing is kept for scrolling back.
     m_query.setForwardOnly(true);
-    if (!m_query.prepare(sql))
-        fail(m_query, m_connection);
 }
 
 SqlQuery &SqlQuery::bind(const QString &rawName, const QVariant &value)
@@ -94,7 +133,6 @@ SqlQuery &SqlQuery::bind(const QString &rawName, const QVariant &value)
     const QString name = normalise(rawName);
     if (!m_nameSet.contains(name))
         throw DbError(QStringLiteral("Sorguda olmayan parametre bağlanmak istendi: %1").arg(name));
-    m_query.bindValue(QLatin1Char(':') + name, value);
     const auto at = m_boundAt.constFind(name);
     if (at == m_boundAt.cend()) {
         m_boundAt.insert(name, m_bound.size());
@@ -113,18 +151,14 @@ SqlQuery &SqlQuery::bind(const QString &name, Money value)
 
 SqlQuery &SqlQuery::exec()
 {
-    for (const QString &name : std::as_const(m_names)) {
-        if (!m_boundAt.contains(name))
-            throw DbError(QStringLiteral("Sorgu parametresine değer verilmedi: %1").arg(name));
-    }
-    if (m_executed) {
-        if (!m_query.prepare(m_sql))
-            fail(m_query, m_connection);
-        for (qsizetype i = 0; i < m_bound.size(); ++i)
-            m_query.bindValue(QLatin1Char(':') + m_bound.at(i), m_values.at(i));
-    }
+    requireAllBound();
+    // Prepared at each run, not when made: the server can fail to re-run a prepared statement
+    // over merged views, and a statement read by RowStream never goes through the driver.
+    if (!m_query.prepare(m_sql))
+        fail(m_query, m_connection);
+    for (qsizetype i = 0; i < m_bound.size(); ++i)
+        m_query.bindValue(QLatin1Char(':') + m_bound.at(i), m_values.at(i));
     StatementFault::beforeStatement(m_sql);
-    m_executed = true;
     m_columns.clear();
     if (!m_query.exec())
         fail(m_query, m_connection);

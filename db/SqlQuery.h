@@ -27,7 +27,7 @@ public:
     SqlQuery &bind(const QString &name, Money value);
     SqlQuery &bind(const QString &name, const char *) = delete; // say QStringLiteral
 
-    // Runs the statement; throws DbError on failure. Running it again prepares it afresh:
+    // Prepares and runs the statement; throws DbError on failure. Each run prepares afresh:
     // the server can fail to re-run a prepared statement over merged views.
     SqlQuery &exec();
 
@@ -53,7 +53,16 @@ public:
     // quoted strings, quoted identifiers and comments.
     static QStringList placeholders(const QString &sql);
 
+    // Throws the DbError of a server refusal numbered `code` on `connection`, a lost
+    // connection said as such.
+    [[noreturn]] static void raise(int code, const QString &serverText, const QString &connection);
+
 private:
+    friend class RowStream;
+    void requireAllBound() const;
+    // The statement with a "?" for each placeholder, and the values in that order.
+    QString positional(QVariantList *values) const;
+
     QSqlQuery m_query;
     QString m_connection;
     QString m_sql;
@@ -63,7 +72,6 @@ private:
     // Lookups by name: a multi-row insert binds thousands of names.
     QSet<QString> m_nameSet;
     QHash<QString, qsizetype> m_boundAt; // name -> position in m_bound
-    bool m_executed = false;
     // Column positions of the current result, looked up once per execution.
     mutable QHash<QString, int> m_columns;
 };

@@ -1,5 +1,6 @@
 #include "app/history/HistoryStore.h"
 
+#include "db/RowStream.h"
 #include "db/SqlQuery.h"
 
 #include <QHash>
@@ -53,14 +54,17 @@ Names namesOf(const QSqlDatabase &db, int apartId)
         " WHERE T_APARTID = :APARTID AND T_TUR = 2"
         " UNION ALL SELECT 1, T_SIRA, T_M_ADI_SOYADI, 0 FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID"
         " UNION ALL SELECT 2, T_SIRA, T_ADISOYADI, T_MULKIYET_SAHIBI_OTURUYOR FROM A_UYE WHERE T_APARTID = :APARTID"));
-    q.bind(QStringLiteral("APARTID"), apartId).exec();
+    q.bind(QStringLiteral("APARTID"), apartId);
     // By position: a large building has thousands of units and residents.
-    while (q.next()) {
-        const int key = q.value(1).toInt();
-        switch (q.value(0).toInt()) {
-        case Category: n.categories.insert(key, q.value(2).toString()); break;
-        case Owner: n.owners.insert(key, q.value(2).toString()); break;
-        case Resident: n.residents.insert(key, {q.value(2).toString(), q.value(3).toInt() == 1}); break;
+    RowStream rows(q);
+    n.owners.reserve(rows.size());
+    n.residents.reserve(rows.size());
+    while (rows.next()) {
+        const int key = int(rows.integer(1));
+        switch (rows.integer(0)) {
+        case Category: n.categories.insert(key, rows.text(2)); break;
+        case Owner: n.owners.insert(key, rows.text(2)); break;
+        case Resident: n.residents.insert(key, {rows.text(2), rows.integer(3) == 1}); break;
         }
     }
     return n;
@@ -109,35 +113,37 @@ QList<HistoryStore::Movement> readBuilding(SqlQuery &q)
     return out;
 }
 
-// Appends to `out`. By position, and each holder's name made once: a half year of a large
-// building is tens of thousands of rows over a few thousand accounts.
-void readMembers(SqlQuery &q, const Names &names, bool groupLabels, QList<HistoryStore::Movement> &out)
+// Appends to `out`. Straight from the client library's buffers, and each holder's name made
+// once: a half year of a large building is tens of thousands of rows over a few thousand
+// accounts.
+void readMembers(const SqlQuery &statement, const Names &names, bool groupLabels, QList<HistoryStore::Movement> &out)
 {
+    RowStream q(statement);
     const int id = q.column(QStringLiteral("T_HAREKETID")), kinds = q.column(QStringLiteral("TURLER")),
               account = q.column(QStringLiteral("HESAP")), kurus = q.column(QStringLiteral("KURUS")),
               description = q.column(QStringLiteral("T_ACIKLAMA")), date = q.column(QStringLiteral("T_TARIH")),
               group = q.column(QStringLiteral("GRUP"));
     QHash<qint64, QString> holders;
-    out.reserve(out.size() + q.raw().size());
+    out.reserve(out.size() + q.size());
     while (q.next()) {
         HistoryStore::Movement &m = out.emplace_back();
-        m.movementId = q.value(id).toInt();
+        m.movementId = int(q.integer(id));
         m.member = true;
-        const qint64 k = q.value(kinds).toLongLong();
+        const qint64 k = q.integer(kinds);
         m.kind = int(k & 1);
         m.direction = m.kind == 1 ? 0 : 3;
         m.itemId = int(k >> 1 & 7);
         // Only a debt of detail 1 is named after its category.
         m.itemName = detailName(m.itemId, m.itemId == 1 ? int(k >> 4) : 0, names, groupLabels);
-        const qint64 holder = q.value(account).toLongLong();
+        const qint64 holder = q.integer(account);
         auto found = holders.constFind(holder);
         if (found == holders.constEnd())
             found = holders.insert(holder, holderName(int(holder & 0xffffffff), int(holder >> 32), names, groupLabels));
         m.name = *found;
-        m.amount = Money::fromKurus(q.value(kurus).toLongLong());
-        m.description = q.value(description).toString();
-        m.date = q.value(date).toDate();
-        m.group = q.value(group).toInt();
+        m.amount = Money::fromKurus(q.integer(kurus));
+        m.description = q.text(description);
+        m.date = q.date(date);
+        m.group = int(q.integer(group));
     }
 }
 
@@ -207,7 +213,6 @@ QList<HistoryStore::Movement> HistoryStore::movements(const QSqlDatabase &db, in
     const Names names = namesOf(db, apartId);
     SqlQuery members(db, QString::fromUtf8(kMemberPart));
     bindRange(members, apartId, from, to);
-    members.exec();
     QList<Movement> theirs;
     readMembers(members, names, false, theirs);
     return newestFirst(std::move(own), std::move(theirs));
@@ -220,7 +225,7 @@ QList<HistoryStore::Movement> HistoryStore::postingGroup(const QSqlDatabase &db,
     SqlQuery q(db, QString::fromUtf8(kMemberPart)
                        + QStringLiteral(" AND H.T_TUR = :TUR AND H.T_TUR_DETAY = :DETAY AND H.T_TUR_DETAY_SIRA = :GRUP"));
     bindRange(q, apartId, from, to);
-    q.bind(QStringLiteral("TUR"), kind).bind(QStringLiteral("DETAY"), detail).bind(QStringLiteral("GRUP"), group).exec();
+    q.bind(QStringLiteral("TUR"), kind).bind(QStringLiteral("DETAY"), detail).bind(QStringLiteral("GRUP"), group);
     QList<Movement> rows;
     readMembers(q, names, true, rows);
     return newestFirst(std::move(rows));

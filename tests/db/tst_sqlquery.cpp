@@ -1,4 +1,5 @@
 // The query helper: values always travel as bound parameters, exactly as typed.
+#include "db/RowStream.h"
 #include "db/SqlQuery.h"
 #include "support/Fixture.h"
 #include "support/TestDatabase.h"
@@ -143,6 +144,82 @@ private Q_SLOTS:
         q.bind(QStringLiteral("APARTID"), other).exec();
         QVERIFY(q.next());
         QCOMPARE(q.text(QStringLiteral("T_PELKORAN_ADI")), QStringLiteral("İkinci Site"));
+    }
+
+    // A long list's rows read from the client library's buffers: each kind of value as bound
+    // and as the server gives it back.
+    void streamReadsWhatTheQueryReads_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("integer") << QStringLiteral("SELECT :V + 0") << QVariant(42) << QStringLiteral("42");
+        QTest::newRow("negative beyond 32 bits") << QStringLiteral("SELECT CAST(:V AS SIGNED)") << QVariant(qint64(-9'000'000'000))
+                                                 << QStringLiteral("-9000000000");
+        QTest::newRow("null") << QStringLiteral("SELECT CAST(:V AS SIGNED)") << QVariant(QMetaType(QMetaType::Int)) << QString();
+        QTest::newRow("Turkish text") << QStringLiteral("SELECT CONCAT(:V, '')") << QVariant(QStringLiteral("Not: :APARTID İiIı 🏠"))
+                                      << QStringLiteral("Not: :APARTID İiIı 🏠");
+        QTest::newRow("text past the first buffer") << QStringLiteral("SELECT REPEAT(:V, 700)") << QVariant(QStringLiteral("ğş"))
+                                                    << QStringLiteral("ğş").repeated(700);
+        QTest::newRow("date") << QStringLiteral("SELECT CAST(:V AS DATE)") << QVariant(QDate(2028, 2, 29))
+                              << QStringLiteral("2028-02-29");
+        QTest::newRow("decimal as exact text") << QStringLiteral("SELECT CAST(:V AS DECIMAL(14,2))")
+                                               << QVariant(QStringLiteral("1234567.05")) << QStringLiteral("1234567.05");
+    }
+    void streamReadsWhatTheQueryReads()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        SqlQuery q(t->handle(), sql + QStringLiteral(" AS X"));
+        q.bind(QStringLiteral("V"), value);
+        RowStream rows(q);
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(rows.next());
+        QCOMPARE(rows.isNull(0), expected.isNull());
+        QCOMPARE(rows.text(0), expected);
+        if (value.typeId() == QMetaType::QDate)
+            QCOMPARE(rows.date(0), value.toDate());
+        QVERIFY(!rows.next());
+    }
+
+    // A long text grows its buffer for its row, and shorter texts after it read whole.
+    void streamTextsOfEveryLength()
+    {
+        SqlQuery q(t->handle(), QStringLiteral(
+            "SELECT 1 AS N, REPEAT('ş', 10) AS T UNION ALL SELECT 2, REPEAT('ş', 300) UNION ALL"
+            " SELECT 3, NULL UNION ALL SELECT 4, REPEAT('ş', 5000) UNION ALL SELECT 5, 'kısa' ORDER BY 1"));
+        RowStream rows(q);
+        QList<qsizetype> lengths;
+        while (rows.next())
+            lengths << (rows.isNull(rows.column(QStringLiteral("T"))) ? -1 : rows.text(1).size());
+        QCOMPARE(lengths, (QList<qsizetype>{10, 300, -1, 5000, 4}));
+    }
+
+    // A name used more than once, a quoted look-alike, and the refusals SqlQuery gives.
+    void streamParametersAndRefusals()
+    {
+        SqlQuery q(t->handle(), QStringLiteral("SELECT :A + :A AS X, ':A' AS Y, :B AS Z"));
+        q.bind(QStringLiteral("A"), 2).bind(QStringLiteral("B"), QStringLiteral("b"));
+        RowStream rows(q);
+        QVERIFY(rows.next());
+        QCOMPARE(rows.integer(rows.column(QStringLiteral("X"))), 4);
+        QCOMPARE(rows.text(rows.column(QStringLiteral("Y"))), QStringLiteral(":A"));
+        QCOMPARE(rows.text(rows.column(QStringLiteral("Z"))), QStringLiteral("b"));
+        QVERIFY_THROWS_EXCEPTION(DbError, rows.column(QStringLiteral("W")));
+
+        SqlQuery unbound(t->handle(), QStringLiteral("SELECT :A AS X"));
+        QVERIFY_THROWS_EXCEPTION(DbError, RowStream{unbound});
+        try {
+            RowStream bad(SqlQuery(t->handle(), QStringLiteral("SELECT T_YOK_BOYLE_KOLON FROM A_UYE")));
+            QFAIL("expected an error");
+        } catch (const DbError &e) {
+            QCOMPARE(e.nativeCode(), 1054);
+        }
+        StatementFault::arm(1);
+        QVERIFY_THROWS_EXCEPTION(DbError, RowStream{SqlQuery(t->handle(), QStringLiteral("SELECT 1"))});
+        StatementFault::disarm();
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT 1 + 1")).toInt(), 2);
     }
 
     void closedConnectionIsReportedNotCrashed()
