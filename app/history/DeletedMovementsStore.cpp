@@ -1,5 +1,6 @@
 #include "app/history/DeletedMovementsStore.h"
 
+#include "app/history/HistoryStore.h"
 #include "db/SqlQuery.h"
 
 namespace {
@@ -42,13 +43,6 @@ QString whoText(const QString &name, const QString &email, int userId)
     return QStringLiteral("Kullanıcı %1").arg(userId);
 }
 
-QString kindText(bool member, int kind)
-{
-    if (member)
-        return kind == 0 ? QStringLiteral("Borç Girme") : QStringLiteral("Ödeme");
-    return kind == 0 ? QStringLiteral("Gelir") : QStringLiteral("Gider");
-}
-
 } // namespace
 
 QList<DeletedMovementsStore::Deletion> DeletedMovementsStore::deletions(const QSqlDatabase &db, int apartId,
@@ -68,7 +62,7 @@ QList<DeletedMovementsStore::Deletion> DeletedMovementsStore::deletions(const QS
         d.reason = q.value(5).toString();
         d.movementId = q.value(6).toInt();
         d.source = q.value(7).toString();
-        d.kindText = kindText(d.source == QStringLiteral("Üye"), q.value(8).toInt());
+        d.kindText = HistoryStore::kindText(d.source == QStringLiteral("Üye"), q.value(8).toInt());
         d.itemName = q.value(9).toString();
         d.name = q.value(10).toString();
         d.amount = Money::fromKurus(q.value(11).toLongLong());

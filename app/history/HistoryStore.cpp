@@ -193,11 +193,16 @@ QString HistoryStore::Movement::source() const
     return member ? QStringLiteral("Üye") : QStringLiteral("Pelkoran");
 }
 
-QString HistoryStore::Movement::kindText() const
+QString HistoryStore::kindText(bool member, int kind)
 {
     if (member)
         return kind == 0 ? QStringLiteral("Borç Girme") : QStringLiteral("Ödeme");
     return kind == 0 ? QStringLiteral("Gelir") : QStringLiteral("Gider");
+}
+
+QString HistoryStore::Movement::kindText() const
+{
+    return HistoryStore::kindText(member, kind);
 }
 
 // The two halves run apart and are merged here: a server-side UNION with ORDER BY copies

@@ -30,6 +30,9 @@ struct Movement {
     QString kindText() const;
 };
 
+// TUR as the lists show it: a member's debt or payment, the building's income or expense.
+QString kindText(bool member, int kind);
+
 // Newest first; both dates inclusive.
 QList<Movement> movements(const QSqlDatabase &db, int apartId, const QDate &from, const QDate &to);
 
