@@ -172,9 +172,11 @@ void run(Database &database, Building &b, int rounds)
     };
     const int id = b.id;
     const int userId = session.girisBilgileri.USERID;
+    // The store keeps its names between rounds as the screen does.
+    HistoryStore::NameCache names;
     b.lists = {
         {"hareket sorgulama, 180 gün", [&] { bench::historyFetchFloor(db, id, from, to); },
-         [&] { HistoryStore::movements(db, id, from, to); }, [&] { history.BtnSonHareketlerClick(); }, shown(&tab),
+         [&] { HistoryStore::movements(db, id, from, to, &names); }, [&] { history.BtnSonHareketlerClick(); }, shown(&tab),
          childOf(&tab, "GridSonHareketler")},
         {"ödemeler: hesap listesi", [&] { fetchAll(db, kAccountsFloor, id); }, [&] { IncomeStore::accounts(db, id, false, QString()); },
          [&] { payments.BtnUyeListeClick(); }, shown(&payments), childOf(&payments, "DBGridTumUye")},
@@ -242,7 +244,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Database database(QStringLiteral("bench"));
-    bench::open(database, kProgram);
+    const AppConfig config = bench::open(database, kProgram);
     const int rounds = std::max(1, bench::envNumber(kProgram, "PELKORAN_BENCH_ROUNDS", 10));
 
     std::vector<Building> buildings;
@@ -261,8 +263,11 @@ int main(int argc, char **argv)
         buildings.push_back({"büyük", big, {}});
         if (ordinary != 0)
             buildings.push_back({"sıradan", ordinary, {}});
-        for (Building &b : buildings)
+        for (Building &b : buildings) {
+            // With PELKORAN_BENCH_AS_USER=1, as the building's own identity through its views.
+            bench::becomeUser(database, config.db, b.id, kProgram);
             run(database, b, rounds);
+        }
     } catch (const DbError &e) {
         bench::die(kProgram, e.text());
     }

@@ -181,7 +181,7 @@ void History::query(bool keepPlace)
         return;
     }
     m_model->setRows(HistoryStore::movements(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, DateBas->date(),
-                                             DateBit->date()));
+                                             DateBit->date(), &m_names));
     if (m_model->rowCount() == 0) {
         m_empty->setText(DateBas->text() + QStringLiteral(" / ") + DateBit->text()
                          + QStringLiteral(" Tarihler arasında bir sonuç bulunamadı."));
@@ -238,7 +238,7 @@ void History::requestDeletion()
         bool wholeGroup = false;
         if (group > 0) {
             const auto rows = HistoryStore::postingGroup(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, kind,
-                                                         itemId, group, DateBas->date(), DateBit->date());
+                                                         itemId, group, DateBas->date(), DateBit->date(), &m_names);
             const QString text = QStringLiteral("İşlem Tarihi : ") + cell(TARIH) + kLineBreak + QStringLiteral("İşlem Türü   : ")
                                  + cell(T_KODADI) + kLineBreak + QStringLiteral("İşlem Tutar  : ") + amount + kLineBreak
                                  + QStringLiteral("Açıklaması   : ") + cell(T_ACIKLAMA) + kLineBreak + kLineBreak

@@ -57,6 +57,7 @@ private:
     QTableView *GridSonHareketler = nullptr;
     using MovementModel = RowTableModel<HistoryStore::Movement>;
     MovementModel *m_model = nullptr;
+    HistoryStore::NameCache m_names; // kept between queries while the building's names stand
     RowColourDelegate *m_colours = nullptr;
     EmptyResultCover *m_empty = nullptr;
     QMenu *P_Har_Sil = nullptr;

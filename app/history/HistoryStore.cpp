@@ -37,11 +37,17 @@ const char *const kMemberPart =
     " CAST(H.T_TUTAR * 100 AS SIGNED) AS KURUS, H.T_ACIKLAMA, H.T_TARIH, NVL(H.T_TUR_DETAY_SIRA, 0) AS GRUP"
     " FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID AND H.T_TARIH BETWEEN :BAS AND :BIT";
 
-struct Names {
-    QHash<int, QString> categories;        // debt category code -> name
-    QHash<int, QString> owners;            // unit -> owner's name
+} // namespace
+
+struct HistoryStore::NameLists {
+    QHash<int, QString> categories;             // debt category code -> name
+    QHash<int, QString> owners;                 // unit -> owner's name
     QHash<int, QPair<QString, bool>> residents; // resident -> name, owner lives there
 };
+
+namespace {
+
+using Names = HistoryStore::NameLists;
 
 // The three lists in one statement: each statement through the building's views has a
 // fixed cost.
@@ -68,6 +74,21 @@ Names namesOf(const QSqlDatabase &db, int apartId)
         }
     }
     return n;
+}
+
+// The version is read first: a change committed between the two reads leaves a newer
+// version behind it, so the next query reads the names again.
+std::shared_ptr<const Names> namesFor(const QSqlDatabase &db, int apartId, HistoryStore::NameCache *cache)
+{
+    if (!cache)
+        return std::make_shared<const Names>(namesOf(db, apartId));
+    const qint64 version = sqlScalar(db, QStringLiteral("SELECT NVL(MAX(T_AD_SURUM), 0) FROM A_PELKORAN_OZET"
+                                                        " WHERE T_APARTID = :APARTID"),
+                                     QStringLiteral("APARTID"), apartId)
+                               .toLongLong();
+    if (!cache->lists || cache->apartId != apartId || cache->version != version)
+        *cache = {apartId, version, std::make_shared<const Names>(namesOf(db, apartId))};
+    return cache->lists;
 }
 
 // The group list names details and owner-occupiers its own way.
@@ -208,30 +229,31 @@ QString HistoryStore::Movement::kindText() const
 // The two halves run apart and are merged here: a server-side UNION with ORDER BY copies
 // every row, long texts included, into a temporary table first.
 QList<HistoryStore::Movement> HistoryStore::movements(const QSqlDatabase &db, int apartId, const QDate &from,
-                                                      const QDate &to)
+                                                      const QDate &to, NameCache *nameCache)
 {
     SqlQuery building(db, QString::fromUtf8(kBuildingPart));
     bindRange(building, apartId, from, to);
     building.exec();
     QList<Movement> own = readBuilding(building);
 
-    const Names names = namesOf(db, apartId);
+    const auto names = namesFor(db, apartId, nameCache);
     SqlQuery members(db, QString::fromUtf8(kMemberPart));
     bindRange(members, apartId, from, to);
     QList<Movement> theirs;
-    readMembers(members, names, false, theirs);
+    readMembers(members, *names, false, theirs);
     return newestFirst(std::move(own), std::move(theirs));
 }
 
 QList<HistoryStore::Movement> HistoryStore::postingGroup(const QSqlDatabase &db, int apartId, int kind, int detail,
-                                                         int group, const QDate &from, const QDate &to)
+                                                         int group, const QDate &from, const QDate &to,
+                                                         NameCache *nameCache)
 {
-    const Names names = namesOf(db, apartId);
+    const auto names = namesFor(db, apartId, nameCache);
     SqlQuery q(db, QString::fromUtf8(kMemberPart)
                        + QStringLiteral(" AND H.T_TUR = :TUR AND H.T_TUR_DETAY = :DETAY AND H.T_TUR_DETAY_SIRA = :GRUP"));
     bindRange(q, apartId, from, to);
     q.bind(QStringLiteral("TUR"), kind).bind(QStringLiteral("DETAY"), detail).bind(QStringLiteral("GRUP"), group);
     QList<Movement> rows;
-    readMembers(q, names, true, rows);
+    readMembers(q, *names, true, rows);
     return newestFirst(std::move(rows));
 }

@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
 // The building's money movements of a date range: its own income and expenses and the
 // members' debts and payments, in one list.
 namespace HistoryStore {
@@ -30,14 +32,29 @@ struct Movement {
     QString kindText() const;
 };
 
+// The building's category, owner and resident names the history puts beside its rows.
+struct NameLists;
+
+// The names last read for a building, with the version the server keeps of them: every
+// change to the building's residents, units and codes moves it in the same transaction. A
+// screen that keeps one reads the names again only when the version has moved; for a large
+// building they are thousands of rows.
+struct NameCache {
+    int apartId = 0;
+    qint64 version = -1;
+    std::shared_ptr<const NameLists> lists;
+};
+
 // TUR as the lists show it: a member's debt or payment, the building's income or expense.
 QString kindText(bool member, int kind);
 
-// Newest first; both dates inclusive.
-QList<Movement> movements(const QSqlDatabase &db, int apartId, const QDate &from, const QDate &to);
+// Newest first; both dates inclusive. With a cache, the names come from it while their
+// version stands.
+QList<Movement> movements(const QSqlDatabase &db, int apartId, const QDate &from, const QDate &to,
+                          NameCache *names = nullptr);
 
 // The rows of one multi-member posting inside the range: same kind, detail and group.
 QList<Movement> postingGroup(const QSqlDatabase &db, int apartId, int kind, int detail, int group, const QDate &from,
-                             const QDate &to);
+                             const QDate &to, NameCache *names = nullptr);
 
 } // namespace HistoryStore

@@ -415,6 +415,72 @@ private Q_SLOTS:
         QVERIFY(h.ui.messages().isEmpty());
     }
 
+    // The names beside the rows follow every change to them, though the screen keeps them
+    // between queries: each change to the building's residents, units or codes moves the
+    // version the server keeps of them, and nothing else does.
+    void namesFollowTheirChanges_data()
+    {
+        QTest::addColumn<QString>("change"); // on this building (:B) after the first query
+        QTest::addColumn<QString>("movement");
+        QTest::addColumn<QString>("shown"); // the row's İşlem Adı or Adı Soyadı afterwards
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("resident renamed")
+            << "UPDATE A_UYE SET T_ADISOYADI = 'Çağrı Demir' WHERE T_APARTID = :B AND T_ADISOYADI = 'Çağrı Öztürk'"
+            << "kiraciOdeme" << "Kiraci - Çağrı Demir" << true;
+        QTest::newRow("owner comes to live there")
+            << "UPDATE A_UYE SET T_MULKIYET_SAHIBI_OTURUYOR = 1 WHERE T_APARTID = :B AND T_ADISOYADI = 'Çağrı Öztürk'"
+            << "kiraciOdeme" << "Mülkiyet Sahibi - Çağrı Öztürk" << true;
+        QTest::newRow("unit's owner renamed")
+            << "UPDATE A_TANIM_DAIRE SET T_M_ADI_SOYADI = 'Mehmet Yeni' WHERE T_APARTID = :B AND T_M_ADI_SOYADI = 'Mehmet Ev Sahibi'"
+            << "devir" << "Mülkiyet Saihibi - Mehmet Yeni" << true;
+        QTest::newRow("category renamed")
+            << "UPDATE A_GENELKOD SET T_KODADI = 'Çatı Onarımı' WHERE T_APARTID = :B AND T_TUR = 2 AND T_KOD = 3"
+            << "sahipBorc" << "Çatı Onarımı" << true;
+        QTest::newRow("resident removed")
+            << "DELETE FROM A_UYE WHERE T_APARTID = :B AND T_ADISOYADI = 'Çağrı Öztürk'" << "kiraciOdeme" << "Kiraci - " << true;
+        QTest::newRow("new resident") << QString() << "yeni" << "Kiraci - İlkay Şen" << true;
+        QTest::newRow("a phone") << "UPDATE A_UYE SET T_TEL = '(555)123-45-67' WHERE T_APARTID = :B AND T_ADISOYADI = 'Çağrı Öztürk'"
+                                 << "kiraciOdeme" << "Kiraci - Çağrı Öztürk" << false;
+        QTest::newRow("the neighbour's resident")
+            << "UPDATE A_UYE SET T_ADISOYADI = 'Komşu Başka' WHERE T_APARTID <> :B AND T_ADISOYADI = 'Komşu Çağrı Öztürk'"
+            << "kiraciOdeme" << "Kiraci - Çağrı Öztürk" << false;
+    }
+    void namesFollowTheirChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, movement);
+        QFETCH(QString, shown);
+        QFETCH(bool, moves);
+        Scene s = prepareLedger();
+        Harness h(*t);
+        QVERIFY2(h.signIn(s.email), qPrintable(h.ui.lastMessage().text));
+        h.query(QDate(2026, 3, 1), QDate(2026, 3, 31));
+        const QStringList before = gridRows(h.grid());
+        const auto version = [&] {
+            return sqlScalar(t->handle(), QStringLiteral("SELECT NVL(MAX(T_AD_SURUM), 0) FROM A_PELKORAN_OZET WHERE T_APARTID = :B"),
+                             QStringLiteral("B"), s.building)
+                .toLongLong();
+        };
+        const qint64 was = version();
+        Fixture f(t->handle());
+        if (change.isEmpty()) {
+            const int flat = f.flat(s.building, f.block(s.building, QStringLiteral("B")), QStringLiteral("1"));
+            const int resident = f.resident(s.building, flat, QStringLiteral("İlkay Şen"));
+            s.id[QStringLiteral("yeni")] = f.debt(s.building, flat, resident, Money::fromLira(5), QDate(2026, 3, 31));
+        } else {
+            SqlQuery(f.handle(), change).bind(QStringLiteral("B"), s.building).exec();
+        }
+        QCOMPARE(version() != was, moves);
+        h.query();
+        const QStringList rows = gridRows(h.grid());
+        const int row = h.rowOf(s.id.value(movement));
+        QVERIFY(row >= 0);
+        QVERIFY2(rows.at(row).split(QLatin1Char('|')).contains(shown), qPrintable(rows.at(row)));
+        if (!moves)
+            QCOMPARE(rows, before);
+        QVERIFY(h.ui.messages().isEmpty());
+    }
+
     void rowColoursFollowDirection()
     {
         const Scene s = prepareLedger();
