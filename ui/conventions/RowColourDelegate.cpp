@@ -1,9 +1,8 @@
 #include "ui/conventions/RowColourDelegate.h"
 
+#include "ui/conventions/CellStyle.h"
 #include "ui/conventions/ColourText.h"
 
-#include <QApplication>
-#include <QPainter>
 #include <QStyle>
 
 RowColourDelegate::RowColourDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
@@ -72,16 +71,11 @@ bool RowColourDelegate::lookOf(const QModelIndex &index, Look *look) const
 
 void RowColourDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    Look look;
-    if (!lookOf(index, &look)) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    opt.backgroundBrush = look.fill;
-    opt.palette.setColor(QPalette::Text, look.text);
-    const QWidget *widget = option.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (Look look; lookOf(index, &look)) {
+        opt.backgroundBrush = look.fill;
+        opt.palette.setColor(QPalette::Text, look.text);
+    }
+    cellStyle(option.widget)->drawControl(QStyle::CE_ItemViewItem, &opt, painter, option.widget);
 }

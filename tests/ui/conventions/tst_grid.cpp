@@ -1,4 +1,5 @@
 // Grid conventions: colour texts, row colours, the empty-result label, column setup.
+#include "ui/conventions/CellStyle.h"
 #include "ui/conventions/ColourText.h"
 #include "ui/conventions/EmptyResultCover.h"
 #include "ui/conventions/GridColumns.h"
@@ -7,7 +8,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -363,6 +366,85 @@ private Q_SLOTS:
         source.setData(source.index(0, 2), QStringLiteral("5.00"));
         QCOMPARE(applyColumns(&view, &source, columns), proxy);
         QCOMPARE(proxy->index(0, 2).data().toString(), QStringLiteral("5,00"));
+    }
+
+    // A cell drawn with the grids' cell style is the style's own drawing, pixel for pixel, at
+    // the sizes grids give their cells: text-only cells of every alignment, long, Turkish,
+    // selected, focused or filled, and cells with a check box or an icon.
+    void cellStyleDrawsAsTheStyle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<int>("extra"); // 1: a check box, 2: an icon
+        const int enabled = QStyle::State_Enabled | QStyle::State_Active;
+        const int left = Qt::AlignLeft | Qt::AlignVCenter;
+        QTest::newRow("left") << QStringLiteral("Kiraci - Ayşe") << left << enabled << QColor() << 0;
+        QTest::newRow("right amount") << QStringLiteral("1.234,50") << int(Qt::AlignRight | Qt::AlignVCenter) << enabled << QColor() << 0;
+        QTest::newRow("centred date") << QStringLiteral("05.03.2026") << int(Qt::AlignCenter) << enabled << QColor() << 0;
+        QTest::newRow("centred, selected") << QStringLiteral("31.12.2026") << int(Qt::AlignHCenter | Qt::AlignVCenter)
+                                           << int(enabled | QStyle::State_Selected) << QColor() << 0;
+        QTest::newRow("Turkish capitals") << QStringLiteral("İŞLEM ĞÜÇÖ ıi") << left << enabled << QColor() << 0;
+        QTest::newRow("longer than the cell")
+            << QStringLiteral("Mülkiyet Saihibi - Çağrı Öztürk, Blok A Daire 12, Şubat ve Mart aidatları") << left << enabled << QColor() << 0;
+        QTest::newRow("empty") << QString() << left << enabled << QColor() << 0;
+        QTest::newRow("selected") << QStringLiteral("Ödeme") << left << int(enabled | QStyle::State_Selected) << QColor() << 0;
+        QTest::newRow("selected, window inactive") << QStringLiteral("Ödeme") << left
+                                                   << int(QStyle::State_Enabled | QStyle::State_Selected) << QColor() << 0;
+        QTest::newRow("focused") << QStringLiteral("Borç Girme") << left << int(enabled | QStyle::State_HasFocus) << QColor() << 0;
+        QTest::newRow("filled row") << QStringLiteral("Gelir") << left << enabled << QColor(0xc0, 0xdc, 0xc0) << 0;
+        QTest::newRow("disabled") << QStringLiteral("Gider") << left << int(QStyle::State_None) << QColor() << 0;
+        QTest::newRow("check box") << QStringLiteral("Seçili") << left << enabled << QColor() << 1;
+        QTest::newRow("icon") << QStringLiteral("Simge") << left << enabled << QColor() << 2;
+    }
+    void cellStyleDrawsAsTheStyle()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(int, state);
+        QFETCH(QColor, fill);
+        QFETCH(int, extra);
+        QTableView view;
+        QStyleOptionViewItem opt;
+        opt.initFrom(view.viewport());
+        opt.widget = &view;
+        opt.state = QStyle::State(state);
+        opt.features = QStyleOptionViewItem::HasDisplay;
+        opt.text = text;
+        opt.displayAlignment = Qt::Alignment(alignment);
+        opt.textElideMode = Qt::ElideRight;
+        if (fill.isValid())
+            opt.backgroundBrush = fill;
+        if (extra == 1) {
+            opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+            opt.checkState = Qt::Checked;
+        } else if (extra == 2) {
+            QPixmap icon(16, 16);
+            icon.fill(Qt::red);
+            opt.features |= QStyleOptionViewItem::HasDecoration;
+            opt.icon = QIcon(icon);
+            opt.decorationSize = QSize(16, 16);
+        }
+        const auto drawn = [&](const QStyle *style) {
+            QImage image(opt.rect.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, &painter, &view);
+            return image;
+        };
+        const QStyle *cells = cellStyle(&view);
+        QVERIFY(cells != view.style());
+        for (const int height : {18, 21, 24, 27, 30}) {
+            for (const int width : {40, 101, 140}) {
+                opt.rect = QRect(0, 0, width, height);
+                QVERIFY2(drawn(cells) == drawn(view.style()), qPrintable(QStringLiteral("%1 x %2").arg(width).arg(height)));
+            }
+        }
+
+        // A style sheet draws its own way, and keeps doing so.
+        view.setStyleSheet(QStringLiteral("QTableView { color: navy; }"));
+        QCOMPARE(cellStyle(&view), view.style());
     }
 };
 
