@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QThreadPool>
 
 #include <functional>
 #include <utility>
@@ -10,7 +9,7 @@
 // A read-only table over a store's plain rows. A cell's value is made only when a view asks
 // for it, i.e. when the cell is painted, so a list of tens of thousands of rows costs its
 // rows and nothing per cell; new rows replace the old ones in one reset, and the old ones are
-// freed while the grid paints (rows must be plain values: no widget, pixmap or object). Put it behind applyColumns for titles, widths, alignment and display
+// freed as one list. Put it behind applyColumns for titles, widths, alignment and display
 // formats, and let an EmptyResultCover follow it. Rows keep the order they are given in.
 template <typename Row>
 class RowTableModel : public QAbstractTableModel {
@@ -29,10 +28,6 @@ public:
         beginResetModel();
         m_rows.swap(rows);
         endResetModel();
-        // Freeing tens of thousands of rows and their texts takes milliseconds the user would
-        // wait for before the new rows are painted; it runs beside the paint instead.
-        if (rows.size() >= kFreedAside)
-            QThreadPool::globalInstance()->start([old = std::move(rows)]() mutable { QList<Row>().swap(old); });
     }
     void clear() { setRows({}); }
 
@@ -61,7 +56,6 @@ public:
     }
 
 private:
-    static constexpr qsizetype kFreedAside = 1000;
     int m_columnCount;
     Cell m_cell;
     QList<Row> m_rows;

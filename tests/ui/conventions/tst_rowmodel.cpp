@@ -8,12 +8,8 @@
 
 #include <QLabel>
 #include <QTableView>
-#include <QThread>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -158,50 +154,6 @@ private Q_SLOTS:
         model.clear();
         QVERIFY(cover.isShowingEmpty());
         QCOMPARE(model.rows().size(), 0);
-    }
-
-    // The rows a new set replaces are all freed, a large list's away from the thread that
-    // paints, a small list's at once.
-    void replacedRowsFreed_data()
-    {
-        QTest::addColumn<int>("count");
-        QTest::addColumn<bool>("aside");
-        QTest::newRow("a few") << 3 << false;
-        QTest::newRow("a large list") << 20000 << true;
-    }
-    void replacedRowsFreed()
-    {
-        QFETCH(int, count);
-        QFETCH(bool, aside);
-        struct Tracked {
-            std::shared_ptr<int> alive;
-            QString text;
-            ~Tracked()
-            {
-                if (alive)
-                    *freedOn() = QThread::currentThread();
-            }
-            static QThread **freedOn()
-            {
-                static QThread *thread = nullptr;
-                return &thread;
-            }
-        };
-        RowTableModel<Tracked> model(1, [](const Tracked &t, int) { return t.text; });
-        auto alive = std::make_shared<int>(0);
-        QList<Tracked> rows;
-        for (int i = 0; i < count; ++i)
-            rows.append({alive, QStringLiteral("satır %1").arg(i)});
-        model.setRows(std::move(rows));
-        QCOMPARE(alive.use_count(), count + 1);
-        *Tracked::freedOn() = nullptr;
-        model.setRows({{nullptr, QStringLiteral("yeni")}});
-        QCOMPARE(model.rowCount(), 1);
-        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("yeni"));
-        QThreadPool::globalInstance()->waitForDone();
-        QCOMPARE(alive.use_count(), 1L);
-        QVERIFY(*Tracked::freedOn());
-        QCOMPARE(*Tracked::freedOn() != QThread::currentThread(), aside);
     }
 };
 
