@@ -4,6 +4,7 @@
 
 #include <mysql.h>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -31,6 +32,10 @@ bool isTime(enum_field_types t)
 // A text column's first buffer; a longer value is fetched again into a buffer of its size.
 constexpr unsigned long kTextBuffer = 256;
 
+// The distinct texts repeatedText remembers per column: compared byte for byte, a few are
+// cheaper than any lookup.
+constexpr std::size_t kRecentTexts = 8;
+
 } // namespace
 
 struct RowStream::Column {
@@ -41,6 +46,12 @@ struct RowStream::Column {
     unsigned long length = 0;
     my_bool null = 0;
     my_bool error = 0;
+    struct Recent {
+        QByteArray bytes;
+        QString text;
+    };
+    std::array<Recent, kRecentTexts> recent; // repeatedText's, replaced in turn
+    std::size_t nextRecent = 0;
 };
 
 // The client library's statement and the parameters' buffers, which must outlive execution.
@@ -273,6 +284,23 @@ QString RowStream::text(int column) const
     case Column::Kind::Time: return date(column).toString(Qt::ISODate);
     }
     return QString();
+}
+
+QString RowStream::repeatedText(int column)
+{
+    Column &c = m_columns.at(std::size_t(column));
+    if (c.null || c.kind != Column::Kind::Text)
+        return text(column);
+    const qsizetype length = qsizetype(c.length);
+    for (const Column::Recent &r : c.recent) {
+        if (!r.text.isNull() && r.bytes.size() == length && std::memcmp(r.bytes.constData(), c.text.constData(), c.length) == 0)
+            return r.text;
+    }
+    Column::Recent &r = c.recent[c.nextRecent];
+    c.nextRecent = (c.nextRecent + 1) % kRecentTexts;
+    r.bytes = QByteArray(c.text.constData(), length);
+    r.text = text(column);
+    return r.text;
 }
 
 QDate RowStream::date(int column) const

@@ -31,6 +31,11 @@ public:
     bool isNull(int column) const;
     qint64 integer(int column) const;
     QString text(int column) const;
+    // As text(), but a text equal to one of the column's last few distinct texts comes as that
+    // same shared string: a long list's descriptions repeat row after row (a posting's rows, the
+    // same payment note), and a shared one costs neither its allocation and decoding nor, later,
+    // its freeing.
+    QString repeatedText(int column);
     QDate date(int column) const;
 
 private:

@@ -134,9 +134,9 @@ QList<HistoryStore::Movement> readBuilding(SqlQuery &q)
     return out;
 }
 
-// Appends to `out`. Straight from the client library's buffers, and each holder's name made
-// once: a half year of a large building is tens of thousands of rows over a few thousand
-// accounts.
+// Appends to `out`. Straight from the client library's buffers, each holder's name made once
+// and a description shared with the rows before it: a half year of a large building is tens
+// of thousands of rows over a few thousand accounts and a handful of postings.
 void readMembers(const SqlQuery &statement, const Names &names, bool groupLabels, QList<HistoryStore::Movement> &out)
 {
     RowStream q(statement);
@@ -162,7 +162,7 @@ void readMembers(const SqlQuery &statement, const Names &names, bool groupLabels
             found = holders.insert(holder, holderName(int(holder & 0xffffffff), int(holder >> 32), names, groupLabels));
         m.name = *found;
         m.amount = Money::fromKurus(q.integer(kurus));
-        m.description = q.text(description);
+        m.description = q.repeatedText(description);
         m.date = q.date(date);
         m.group = int(q.integer(group));
     }

@@ -196,6 +196,37 @@ private Q_SLOTS:
         QCOMPARE(lengths, (QList<qsizetype>{10, 300, -1, 5000, 4}));
     }
 
+    // Repeated texts read as the plain ones do, NULL and empty included; a text equal to a
+    // recent one shares its string, a long one past the first buffer too, and texts differing
+    // only in case or read after many others do not.
+    void streamRepeatedTexts()
+    {
+        QString sql = QStringLiteral(
+            "SELECT 1 AS N, 'Aidat ödemesi' AS T UNION ALL SELECT 2, REPEAT('ğ', 400) UNION ALL SELECT 3, NULL"
+            " UNION ALL SELECT 4, 'Aidat ödemesi' UNION ALL SELECT 5, '' UNION ALL SELECT 6, REPEAT('ğ', 400)"
+            " UNION ALL SELECT 7, 'Aidat Ödemesi' UNION ALL SELECT 8, '' UNION ALL SELECT 9, NULL");
+        for (int i = 1; i <= 12; ++i)
+            sql += QStringLiteral(" UNION ALL SELECT %1, 'not %1'").arg(10 + i);
+        SqlQuery q(t->handle(), sql + QStringLiteral(" UNION ALL SELECT 30, 'Aidat ödemesi' ORDER BY 1"));
+        RowStream rows(q);
+        QStringList read;
+        while (rows.next()) {
+            read << rows.repeatedText(1);
+            QCOMPARE(read.last(), rows.text(1));
+            QCOMPARE(read.last().isNull(), rows.isNull(1));
+        }
+        QCOMPARE(read.size(), 22);
+        QCOMPARE(read.mid(0, 9), (QStringList{QStringLiteral("Aidat ödemesi"), QStringLiteral("ğ").repeated(400), QString(),
+                                             QStringLiteral("Aidat ödemesi"), QString(), QStringLiteral("ğ").repeated(400),
+                                             QStringLiteral("Aidat Ödemesi"), QString(), QString()}));
+        QVERIFY(read[2].isNull() && read[8].isNull());
+        QCOMPARE(read[0].constData(), read[3].constData());
+        QCOMPARE(read[1].constData(), read[5].constData());
+        QVERIFY(read[6].constData() != read[0].constData());
+        QCOMPARE(read.last(), QStringLiteral("Aidat ödemesi"));
+        QVERIFY(read.last().constData() != read[0].constData());
+    }
+
     // A name used more than once, a quoted look-alike, and the refusals SqlQuery gives.
     void streamParametersAndRefusals()
     {
