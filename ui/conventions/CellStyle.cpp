@@ -51,3 +51,10 @@ QStyle *cellStyle(const QWidget *widget)
     }
     return cells;
 }
+
+void TextCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    cellStyle(option.widget)->drawControl(QStyle::CE_ItemViewItem, &opt, painter, option.widget);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStyledItemDelegate>
+
 class QStyle;
 class QWidget;
 
@@ -10,3 +12,10 @@ class QWidget;
 // style's own drawing, pixel for pixel. Widgets with a style sheet or a style of their own keep
 // it.
 QStyle *cellStyle(const QWidget *widget);
+
+// A read-only list's cells, drawn with cellStyle.
+class TextCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};

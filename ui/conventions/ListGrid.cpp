@@ -1,5 +1,6 @@
 #include "ui/conventions/ListGrid.h"
 
+#include "ui/conventions/CellStyle.h"
 #include "ui/conventions/SheetExport.h"
 
 #include <QHeaderView>
@@ -17,6 +18,7 @@ QTableView *listGrid(QWidget *parent, const char *name)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid->setItemDelegate(new TextCellDelegate(grid));
     return grid;
 }
 
