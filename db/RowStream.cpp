@@ -293,7 +293,8 @@ QString RowStream::repeatedText(int column)
         return text(column);
     const qsizetype length = qsizetype(c.length);
     for (const Column::Recent &r : c.recent) {
-        if (!r.text.isNull() && r.bytes.size() == length && std::memcmp(r.bytes.constData(), c.text.constData(), c.length) == 0)
+        if (!r.text.isNull() && r.bytes.size() == length
+            && std::memcmp(r.bytes.constData(), c.text.constData(), c.length) == 0)
             return r.text;
     }
     Column::Recent &r = c.recent[c.nextRecent];

@@ -431,7 +431,8 @@ private Q_SLOTS:
             << "UPDATE A_UYE SET T_MULKIYET_SAHIBI_OTURUYOR = 1 WHERE T_APARTID = :B AND T_ADISOYADI = 'Çağrı Öztürk'"
             << "kiraciOdeme" << "Mülkiyet Sahibi - Çağrı Öztürk" << true;
         QTest::newRow("unit's owner renamed")
-            << "UPDATE A_TANIM_DAIRE SET T_M_ADI_SOYADI = 'Mehmet Yeni' WHERE T_APARTID = :B AND T_M_ADI_SOYADI = 'Mehmet Ev Sahibi'"
+            << "UPDATE A_TANIM_DAIRE SET T_M_ADI_SOYADI = 'Mehmet Yeni'"
+               " WHERE T_APARTID = :B AND T_M_ADI_SOYADI = 'Mehmet Ev Sahibi'"
             << "devir" << "Mülkiyet Saihibi - Mehmet Yeni" << true;
         QTest::newRow("category renamed")
             << "UPDATE A_GENELKOD SET T_KODADI = 'Çatı Onarımı' WHERE T_APARTID = :B AND T_TUR = 2 AND T_KOD = 3"
@@ -439,8 +440,9 @@ private Q_SLOTS:
         QTest::newRow("resident removed")
             << "DELETE FROM A_UYE WHERE T_APARTID = :B AND T_ADISOYADI = 'Çağrı Öztürk'" << "kiraciOdeme" << "Kiraci - " << true;
         QTest::newRow("new resident") << QString() << "yeni" << "Kiraci - İlkay Şen" << true;
-        QTest::newRow("a phone") << "UPDATE A_UYE SET T_TEL = '(555)123-45-67' WHERE T_APARTID = :B AND T_ADISOYADI = 'Çağrı Öztürk'"
-                                 << "kiraciOdeme" << "Kiraci - Çağrı Öztürk" << false;
+        QTest::newRow("a phone")
+            << "UPDATE A_UYE SET T_TEL = '(555)123-45-67' WHERE T_APARTID = :B AND T_ADISOYADI = 'Çağrı Öztürk'"
+            << "kiraciOdeme" << "Kiraci - Çağrı Öztürk" << false;
         QTest::newRow("the neighbour's resident")
             << "UPDATE A_UYE SET T_ADISOYADI = 'Komşu Başka' WHERE T_APARTID <> :B AND T_ADISOYADI = 'Komşu Çağrı Öztürk'"
             << "kiraciOdeme" << "Kiraci - Çağrı Öztürk" << false;
@@ -457,7 +459,8 @@ private Q_SLOTS:
         h.query(QDate(2026, 3, 1), QDate(2026, 3, 31));
         const QStringList before = gridRows(h.grid());
         const auto version = [&] {
-            return sqlScalar(t->handle(), QStringLiteral("SELECT NVL(MAX(T_AD_SURUM), 0) FROM A_PELKORAN_OZET WHERE T_APARTID = :B"),
+            return sqlScalar(t->handle(),
+                             QStringLiteral("SELECT NVL(MAX(T_AD_SURUM), 0) FROM A_PELKORAN_OZET WHERE T_APARTID = :B"),
                              QStringLiteral("B"), s.building)
                 .toLongLong();
         };

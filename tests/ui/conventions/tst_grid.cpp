@@ -381,13 +381,15 @@ private Q_SLOTS:
         const int enabled = QStyle::State_Enabled | QStyle::State_Active;
         const int left = Qt::AlignLeft | Qt::AlignVCenter;
         QTest::newRow("left") << QStringLiteral("Kiraci - Ayşe") << left << enabled << QColor() << 0;
-        QTest::newRow("right amount") << QStringLiteral("1.234,50") << int(Qt::AlignRight | Qt::AlignVCenter) << enabled << QColor() << 0;
+        QTest::newRow("right amount") << QStringLiteral("1.234,50") << int(Qt::AlignRight | Qt::AlignVCenter) << enabled
+                                      << QColor() << 0;
         QTest::newRow("centred date") << QStringLiteral("05.03.2026") << int(Qt::AlignCenter) << enabled << QColor() << 0;
         QTest::newRow("centred, selected") << QStringLiteral("31.12.2026") << int(Qt::AlignHCenter | Qt::AlignVCenter)
                                            << int(enabled | QStyle::State_Selected) << QColor() << 0;
         QTest::newRow("Turkish capitals") << QStringLiteral("İŞLEM ĞÜÇÖ ıi") << left << enabled << QColor() << 0;
         QTest::newRow("longer than the cell")
-            << QStringLiteral("Mülkiyet Saihibi - Çağrı Öztürk, Blok A Daire 12, Şubat ve Mart aidatları") << left << enabled << QColor() << 0;
+            << QStringLiteral("Mülkiyet Saihibi - Çağrı Öztürk, Blok A Daire 12, Şubat ve Mart aidatları") << left << enabled
+            << QColor() << 0;
         QTest::newRow("empty") << QString() << left << enabled << QColor() << 0;
         QTest::newRow("selected") << QStringLiteral("Ödeme") << left << int(enabled | QStyle::State_Selected) << QColor() << 0;
         QTest::newRow("selected, window inactive") << QStringLiteral("Ödeme") << left
