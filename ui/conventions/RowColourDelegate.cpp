@@ -1,11 +1,8 @@
 #include "ui/conventions/RowColourDelegate.h"
 
-#include "ui/conventions/CellStyle.h"
 #include "ui/conventions/ColourText.h"
 
-#include <QStyle>
-
-RowColourDelegate::RowColourDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+RowColourDelegate::RowColourDelegate(QObject *parent) : TextCellDelegate(parent) {}
 
 void RowColourDelegate::setFlowOfRow(std::function<Flow(const QModelIndex &)> flowOf)
 {
@@ -69,13 +66,11 @@ bool RowColourDelegate::lookOf(const QModelIndex &index, Look *look) const
     return false;
 }
 
-void RowColourDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void RowColourDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
+    TextCellDelegate::initStyleOption(option, index);
     if (Look look; lookOf(index, &look)) {
-        opt.backgroundBrush = look.fill;
-        opt.palette.setColor(QPalette::Text, look.text);
+        option->backgroundBrush = look.fill;
+        option->palette.setColor(QPalette::Text, look.text);
     }
-    cellStyle(option.widget)->drawControl(QStyle::CE_ItemViewItem, &opt, painter, option.widget);
 }

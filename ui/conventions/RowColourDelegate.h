@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/conventions/CellStyle.h"
+
 #include <QColor>
-#include <QStyledItemDelegate>
 #include <functional>
 
 // Paints whole grid rows in the colours a screen's rows call for; the cell's content is then
@@ -13,7 +14,7 @@
 // - any other per-row fill a screen needs (an invalid colour means no fill).
 // Rows no rule claims keep the normal look; selected cells keep the selection colours.
 // The functions get the index being painted, in the view's model.
-class RowColourDelegate : public QStyledItemDelegate {
+class RowColourDelegate : public TextCellDelegate {
     Q_OBJECT
 public:
     enum class Flow { Neither, In, Out };
@@ -30,7 +31,9 @@ public:
     void setPassiveRow(std::function<bool(const QModelIndex &)> isPassive);
     void setRowFill(std::function<QColor(const QModelIndex &)> fillOf);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+protected:
+    // The row's look goes into the cell's option; the cell is then drawn as any list's.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     struct Look {
