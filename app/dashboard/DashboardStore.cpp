@@ -11,7 +11,7 @@ QString DashboardStore::figuresStatement()
     // totals for what members owe (the positive balances, UYE_BORCODEME's KALAN > 0) and
     // what they paid (A_GENEL_GELIRGIDER's U_GELIR). Every account with totals is one the
     // balances view lists: units with movements cannot be deleted, and residents are never
-    // deleted or moved to another unit. The triggers of 0040 keep the two rows.
+    // deleted or moved to another unit. The server's triggers keep the two rows.
     return QStringLiteral(
         "SELECT T.T_PELKORAN_ADI,"
         " NVL(O.T_DAIRE, 0) AS DAIRE, NVL(O.T_ISYERI, 0) AS ISYERI, NVL(O.T_EVSAHIBI, 0) AS EVSAHIBI,"

@@ -6,7 +6,9 @@
 #include "support/Fixture.h"
 #include "support/TestDatabase.h"
 
+#include <QDirIterator>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -43,18 +45,31 @@ QString structure(TestDatabase &t)
         "SELECT CONCAT_WS('|', CONSTRAINT_NAME, TABLE_NAME, CHECK_CLAUSE) FROM information_schema.CHECK_CONSTRAINTS"
         " WHERE CONSTRAINT_SCHEMA = :SCHEMA ORDER BY TABLE_NAME, CONSTRAINT_NAME"), s);
     parts << column(db, QStringLiteral(
-        "SELECT CONCAT_WS('|', TABLE_NAME, REPLACE(VIEW_DEFINITION, CONCAT('`', :SCHEMA, '`.'), ''))"
+        "SELECT CONCAT_WS('|', TABLE_NAME, REPLACE(VIEW_DEFINITION, CONCAT('`', :SCHEMA, '`.'), ''),"
+        " CHECK_OPTION, SECURITY_TYPE, ALGORITHM)"
         " FROM information_schema.VIEWS WHERE TABLE_SCHEMA = :SCHEMA ORDER BY TABLE_NAME"), s);
+    parts << column(db, QStringLiteral(
+        "SELECT CONCAT_WS('|', ROUTINE_TYPE, ROUTINE_NAME, NVL(DTD_IDENTIFIER, '-'), SECURITY_TYPE, SQL_DATA_ACCESS,"
+        " ROUTINE_DEFINITION) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = :SCHEMA ORDER BY ROUTINE_NAME"), s);
+    parts << column(db, QStringLiteral(
+        "SELECT CONCAT_WS('|', SPECIFIC_NAME, ORDINAL_POSITION, NVL(PARAMETER_MODE, '-'), NVL(PARAMETER_NAME, '-'),"
+        " DTD_IDENTIFIER) FROM information_schema.PARAMETERS WHERE SPECIFIC_SCHEMA = :SCHEMA"
+        " ORDER BY SPECIFIC_NAME, ORDINAL_POSITION"), s);
+    parts << column(db, QStringLiteral(
+        "SELECT CONCAT_WS('|', EVENT_OBJECT_TABLE, TRIGGER_NAME, ACTION_TIMING, EVENT_MANIPULATION, ACTION_ORDER,"
+        " ACTION_STATEMENT) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = :SCHEMA"
+        " ORDER BY EVENT_OBJECT_TABLE, TRIGGER_NAME"), s);
     return parts.join(QLatin1Char('\n'));
 }
 
-// The contents of every table but the version log and the server's settings (whose secret
+// The contents of every table but the version logs and the server's settings (whose secret
 // each database makes for itself), as checksums.
 QString contents(TestDatabase &t)
 {
     const QStringList tables = column(t.handle(), QStringLiteral(
         "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = :SCHEMA"
-        " AND TABLE_TYPE = 'BASE TABLE' AND TABLE_NAME NOT IN ('A_SEMA_VERSIYON', 'A_SUNUCU_AYAR') ORDER BY TABLE_NAME"), t.name());
+        " AND TABLE_TYPE = 'BASE TABLE' AND TABLE_NAME NOT IN ('A_SEMA_VERSIYON', 'A_SEMA_NESNE', 'A_SUNUCU_AYAR')"
+        " ORDER BY TABLE_NAME"), t.name());
     QStringList sums;
     for (const QString &table : tables) {
         QSqlQuery q(t.handle());
@@ -70,6 +85,35 @@ int exec(QSqlDatabase db, const QString &sql)
 {
     SqlQuery(db, sql).exec();
     return 0;
+}
+
+// A copy of the shipped schema and routines that a case may change.
+QString copyOfTheSchema(const QTemporaryDir &dir)
+{
+    for (const QString &folder : {QStringLiteral("schema"), QStringLiteral("routines")}) {
+        const QString from = QStringLiteral(PELKORAN_SOURCE_DIR "/db/") + folder;
+        QDirIterator it(from, {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString to = dir.filePath(folder + QLatin1Char('/') + QDir(from).relativeFilePath(file));
+            QDir().mkpath(QFileInfo(to).path());
+            if (!QFile::copy(file, to))
+                return {};
+        }
+    }
+    return dir.filePath(QStringLiteral("schema"));
+}
+
+bool rewrite(const QString &path, const QString &from, const QString &to)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QString::fromUtf8(f.readAll());
+    f.close();
+    if (!text.contains(from) || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(QString(text).replace(from, to).toUtf8()) > 0;
 }
 
 } // namespace
@@ -94,7 +138,7 @@ private Q_SLOTS:
             QStringLiteral("A_KILIT"), QStringLiteral("A_KIMLIK"),
             QStringLiteral("A_KULLANICILAR"), QStringLiteral("A_KULLANICI_GIRIS"), QStringLiteral("A_M2"),
             QStringLiteral("A_OPTIONS"), QStringLiteral("A_PELKORAN_AYLIK"), QStringLiteral("A_PELKORAN_OZET"),
-            QStringLiteral("A_PELKORAN_TANIM"), QStringLiteral("A_SEMA_VERSIYON"), QStringLiteral("A_SMS_KOTA"),
+            QStringLiteral("A_PELKORAN_TANIM"), QStringLiteral("A_SEMA_NESNE"), QStringLiteral("A_SEMA_VERSIYON"), QStringLiteral("A_SMS_KOTA"),
             QStringLiteral("A_SUNUCU_AYAR"), QStringLiteral("A_TANIM_BLOK"), QStringLiteral("A_TANIM_DAIRE"), QStringLiteral("A_TESISAT"),
             QStringLiteral("A_TESISAT_LOG"), QStringLiteral("A_TESISAT_SONENDEKS_UYE"), QStringLiteral("A_UYE"), QStringLiteral("A_UYE_BAKIYE"),
             QStringLiteral("A_UYE_HAREKET"), QStringLiteral("A_UYE_HAREKET_LOG"), QStringLiteral("A_UYE_HAREKET_TEMP"),
@@ -145,6 +189,64 @@ private Q_SLOTS:
         QCOMPARE(t->applySchema({}, &output), 0);
         QVERIFY2(!output.contains(QStringLiteral("uygulandı")), qPrintable(output));
         QCOMPARE(structure(*t) + contents(*t), before);
+    }
+
+    // An applied numbered file that was edited afterwards stops the run before anything is
+    // applied, a changed routine file among them included; once the numbered file is as it
+    // was, the changed routine and a new one are applied, and nothing else.
+    void changedFilesAreFoundByTheirChecksums()
+    {
+        TestDatabase db(QStringLiteral("sums"));
+        QTemporaryDir dir;
+        const QString schema = copyOfTheSchema(dir);
+        QVERIFY(!schema.isEmpty());
+        const QString ledger = schema + QStringLiteral("/0002_ledger.sql");
+        const QString view = dir.filePath(QStringLiteral("routines/views/TUM_UYELER.sql"));
+        QVERIFY(rewrite(ledger, QStringLiteral("CREATE TABLE"), QStringLiteral("-- edited\nCREATE TABLE")));
+        QVERIFY(rewrite(view, QStringLiteral("'Kiracı'"), QStringLiteral("'Kiracı (K)'")));
+        QFile added(dir.filePath(QStringLiteral("routines/functions/pk_deneme.sql")));
+        QVERIFY(added.open(QIODevice::WriteOnly));
+        added.write("CREATE OR REPLACE FUNCTION pk_deneme() RETURNS INT DETERMINISTIC RETURN 7;\n");
+        added.close();
+        const QMap<QString, QString> env{{QStringLiteral("PELKORAN_SCHEMA_DIR"), schema}};
+        const auto kiraci = [&] {
+            return sqlScalar(db.adminHandle(), QStringLiteral(
+                "SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA = :SCHEMA"
+                " AND VIEW_DEFINITION LIKE '%Kiracı (K)%'"), QStringLiteral("SCHEMA"), db.name()).toInt();
+        };
+
+        QString output;
+        QCOMPARE(db.runScript(QStringLiteral("db-apply"), {QStringLiteral("--force")}, env, &output), 4);
+        QVERIFY2(output.contains(QStringLiteral("0002_ledger.sql")), qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("uygulandı")), qPrintable(output));
+        QCOMPARE(kiraci(), 0);
+
+        QVERIFY(rewrite(ledger, QStringLiteral("-- edited\n"), QString()));
+        QCOMPARE(db.runScript(QStringLiteral("db-apply"), {QStringLiteral("--force")}, env, &output), 0);
+        QStringList applied = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        applied.sort();
+        QCOMPARE(applied, (QStringList{QStringLiteral("uygulandı: functions/pk_deneme.sql"),
+                                       QStringLiteral("uygulandı: views/TUM_UYELER.sql")}));
+        QCOMPARE(kiraci(), 1);
+        QCOMPARE(sqlScalar(db.adminHandle(), QStringLiteral("SELECT pk_deneme()")).toInt(), 7);
+    }
+
+    // A database whose versions were recorded before checksums were kept and whose routines
+    // came from the numbered files: its checksums are taken from today's files, every
+    // routine is applied once, and it ends as a fresh one.
+    void databaseFromBeforeChecksumsIsTakenOver()
+    {
+        TestDatabase old(QStringLiteral("unsummed"));
+        exec(old.adminHandle(), QStringLiteral("ALTER TABLE A_SEMA_VERSIYON DROP COLUMN T_OZET"));
+        exec(old.adminHandle(), QStringLiteral("DROP TABLE A_SEMA_NESNE"));
+        QString output;
+        QCOMPARE(old.applySchema({}, &output), 0);
+        QVERIFY2(output.contains(QStringLiteral("uygulandı: procedures/pk_giris.sql")), qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("_structure.sql")), qPrintable(output));
+        QCOMPARE(sqlScalar(old.adminHandle(), QStringLiteral("SELECT COUNT(*) FROM A_SEMA_VERSIYON WHERE T_OZET IS NULL")).toInt(), 0);
+        QCOMPARE(structure(old), structure(*t));
+        QCOMPARE(old.applySchema({}, &output), 0);
+        QVERIFY2(!output.contains(QStringLiteral("uygulandı")), qPrintable(output));
     }
 
     void olderDatabaseIsBroughtUpToDate()

@@ -1,0 +1,80 @@
+-- Gives a user's identity the current grant list on its building's views, once per
+-- list version and building; one sign-in at a time in the whole cluster (pk_hazirlik).
+DELIMITER //
+CREATE OR REPLACE PROCEDURE pk_kimlik_yetki(IN p_user INT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_ana VARCHAR(64) DEFAULT DATABASE();
+  DECLARE v_apart INT;
+  DECLARE v_login VARCHAR(128) DEFAULT CONCAT(DATABASE(), '_u', p_user);
+  DECLARE v_host VARCHAR(255) DEFAULT pk_ayar('KIMLIK_HOST');
+  DECLARE v_hesap VARCHAR(300);
+  DECLARE v_sema VARCHAR(64);
+  DECLARE v_surum VARCHAR(64) DEFAULT pk_ayar('YETKI_SURUM');
+  DECLARE v_kayitli INT DEFAULT 0;
+  DECLARE v_db VARCHAR(64);
+  DECLARE v_nesne VARCHAR(64);
+  DECLARE v_yetki VARCHAR(500);
+  DECLARE v_bitti INT DEFAULT 0;
+  DECLARE c CURSOR FOR SELECT T_NESNE, T_YETKI FROM A_BINA_YETKI ORDER BY T_NESNE;
+  -- Rights on objects outside the building's schema (an earlier building's views).
+  DECLARE d CURSOR FOR
+    SELECT Db, Table_name FROM mysql.tables_priv WHERE User = v_login AND Host = v_host AND Db <> v_sema
+    UNION
+    SELECT Db, Table_name FROM mysql.columns_priv WHERE User = v_login AND Host = v_host AND Db <> v_sema;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_bitti = 1;
+
+  SELECT T_APART_ID INTO v_apart FROM A_KULLANICILAR WHERE T_USERID = p_user;
+  SET v_sema = CONCAT(v_ana, '_b', v_apart);
+  SET v_hesap = CONCAT(QUOTE(v_login), '@', QUOTE(v_host));
+
+  IF NOT pk_kimlik_guncel(p_user, v_apart, v_surum) THEN
+    CALL pk_hazirlik(1);
+    BEGIN
+      DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN CALL pk_hazirlik(0); RESIGNAL; END;
+      -- Another sign-in may have done it while this one waited.
+      IF NOT pk_kimlik_guncel(p_user, v_apart, v_surum) THEN
+        IF NOT EXISTS (SELECT 1 FROM mysql.global_priv WHERE User = v_login AND Host = v_host) THEN
+          SET @pk_sql = CONCAT('CREATE USER IF NOT EXISTS ', v_hesap, ' ACCOUNT LOCK');
+          PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
+        END IF;
+        SET v_kayitli = EXISTS (SELECT 1 FROM A_KIMLIK WHERE T_USERID = p_user AND T_YETKI_SURUM IS NOT NULL);
+        IF v_kayitli
+           OR (SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA = v_sema)
+              < (SELECT COUNT(*) FROM A_BINA_YETKI) THEN
+          CALL pk_bina_hazirla(v_apart);
+        END IF;
+        IF v_kayitli
+           OR EXISTS (SELECT 1 FROM mysql.db WHERE User = v_login AND Host = v_host)
+           OR EXISTS (SELECT 1 FROM mysql.procs_priv WHERE User = v_login AND Host = v_host) THEN
+          -- Rights of an older list, or given by hand: start from nothing.
+          SET @pk_sql = CONCAT('REVOKE ALL PRIVILEGES, GRANT OPTION FROM ', v_hesap);
+          PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
+        ELSE
+          OPEN d;
+          baskalari: LOOP
+            FETCH d INTO v_db, v_nesne;
+            IF v_bitti THEN LEAVE baskalari; END IF;
+            SET @pk_sql = CONCAT('REVOKE ALL PRIVILEGES ON `', REPLACE(v_db, '`', '``'), '`.`',
+                                 REPLACE(v_nesne, '`', '``'), '` FROM ', v_hesap);
+            PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
+          END LOOP;
+          CLOSE d;
+          SET v_bitti = 0;
+        END IF;
+        OPEN c;
+        nesneler: LOOP
+          FETCH c INTO v_nesne, v_yetki;
+          IF v_bitti THEN LEAVE nesneler; END IF;
+          -- A table-level grant takes the schema's name as it is (no wildcards there).
+          SET @pk_sql = CONCAT('GRANT ', v_yetki, ' ON `', v_sema, '`.`', v_nesne, '` TO ', v_hesap);
+          PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
+        END LOOP;
+        CLOSE c;
+        UPDATE A_KIMLIK SET T_YETKI_SURUM = v_surum, T_YETKI_APART = v_apart WHERE T_USERID = p_user;
+      END IF;
+    END;
+    CALL pk_hazirlik(0);
+  END IF;
+END//
+DELIMITER ;
