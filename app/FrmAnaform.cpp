@@ -537,7 +537,8 @@ void TFrmAnaform::FormClose()
     m_dashboard->saveNoteIfUnsaved();
     if (m_ctx.db.isOpen())
         runHandler(m_ctx.ui, [&] {
-            SessionStore::writeSignOut(m_ctx.db.handle(), s.kisiselAyar.T_GIRIS_SIRA, s.girisBilgileri.USERID);
+            SessionStore::writeSignOut(m_ctx.config.db, s.kisiselAyar.T_GIRIS_SIRA, s.girisBilgileri.USERID,
+                                       m_ctx.identity.settings.password);
         });
 }
 

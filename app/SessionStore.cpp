@@ -1,11 +1,13 @@
 #include "app/SessionStore.h"
 
-#include "db/SqlQuery.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/SignInRoutines.h"
 
-void SessionStore::writeSignOut(const QSqlDatabase &db, int loginRowId, int userId)
+void SessionStore::writeSignOut(const DbSettings &door, int loginRowId, int userId, const QString &identityPassword)
 {
-    SqlQuery(db, QStringLiteral("UPDATE A_KULLANICI_GIRIS SET T_CIKIS = NOW() WHERE T_SIRA = :SIRA AND T_USERID = :USERID"))
-        .bind(QStringLiteral("SIRA"), loginRowId)
-        .bind(QStringLiteral("USERID"), userId)
-        .exec();
+    Database db(QStringLiteral("cikis"));
+    if (!db.open(door))
+        throw DbError(db.lastError());
+    SignInRoutines::signOut(db.handle(), userId, loginRowId, identityPassword);
 }

@@ -33,8 +33,7 @@ SignIn::Result SignIn::run(Database &door, const DbSettings &doorSettings, Datab
         return r;
     }
     const SignInRoutines::ServerSignIn s =
-        SignInRoutines::signIn(door.handle(), email, key, salt.legacy ? SignInRoutines::passwordDigest(password) : QString(),
-                            machineName, machineIp, version, true);
+        SignInRoutines::signIn(door.handle(), email, key, machineName, machineIp, version);
     r.status = s.status;
     r.blockedUntil = s.blockedUntil;
     if (s.status != SignInRoutines::ServerSignIn::Status::SignedIn)
@@ -67,7 +66,7 @@ bool SignIn::reopen(Database &building, const DbSettings &doorSettings, Building
         return false;
     }
     const SignInRoutines::ServerSignIn s =
-        SignInRoutines::signIn(door.handle(), identity.email, identity.key, QString(), QString(), QString(), QString(), false);
+        SignInRoutines::signIn(door.handle(), identity.email, identity.key, QString(), QString(), QString());
     door.close();
     if (s.status != SignInRoutines::ServerSignIn::Status::SignedIn) {
         if (error)

@@ -2,37 +2,32 @@
 
 #include "db/RoutineCall.h"
 
-#include <QCryptographicHash>
 #include <QLocale>
 
 SignInRoutines::KeySalt SignInRoutines::keySalt(const QSqlDatabase &door, const QString &email)
 {
     const QVariantMap a = callRoutine(door, QStringLiteral("pk_giris_tuz"), {{QStringLiteral("MAIL"), email}},
-                                      {QStringLiteral("TUZ"), QStringLiteral("OPS"), QStringLiteral("MEM"),
-                                       QStringLiteral("ESKI")});
+                                      {QStringLiteral("TUZ"), QStringLiteral("OPS"), QStringLiteral("MEM")});
     KeySalt k;
     if (!a.isEmpty()) {
         k.salt = a.value(QStringLiteral("TUZ")).toString();
         k.cost.ops = a.value(QStringLiteral("OPS")).toInt();
         k.cost.memory = a.value(QStringLiteral("MEM")).toInt();
-        k.legacy = a.value(QStringLiteral("ESKI")).toInt() != 0;
     }
     return k;
 }
 
 SignInRoutines::ServerSignIn SignInRoutines::signIn(const QSqlDatabase &door, const QString &email, const QString &key,
-                                              const QString &legacyDigest, const QString &machineName,
-                                              const QString &machineIp, const QString &version, bool writeLoginRow)
+                                                    const QString &machineName, const QString &machineIp,
+                                                    const QString &version)
 {
     const QVariantMap a = callRoutine(
         door, QStringLiteral("pk_giris"),
         {{QStringLiteral("MAIL"), email},
          {QStringLiteral("ANAHTAR"), key},
-         {QStringLiteral("MD5"), legacyDigest.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(legacyDigest)},
          {QStringLiteral("MAKINEADI"), machineName},
          {QStringLiteral("MAKINEIP"), machineIp},
-         {QStringLiteral("VERSIYON"), version},
-         {QStringLiteral("KAYIT"), writeLoginRow ? 1 : 0}},
+         {QStringLiteral("VERSIYON"), version}},
         {QStringLiteral("DURUM"), QStringLiteral("KILIT:DATETIME"), QStringLiteral("KIMLIK"), QStringLiteral("PAROLA"),
          QStringLiteral("SEMA"), QStringLiteral("USER"), QStringLiteral("APART"), QStringLiteral("SIRA")});
     ServerSignIn r;
@@ -113,9 +108,13 @@ SignInRoutines::ResetOutcome SignInRoutines::resetPassword(const QSqlDatabase &d
     }
 }
 
-QString SignInRoutines::passwordDigest(const QString &password)
+void SignInRoutines::signOut(const QSqlDatabase &door, int userId, int loginRow, const QString &identityPassword)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+    callRoutine(door, QStringLiteral("pk_cikis"),
+                {{QStringLiteral("USER"), userId},
+                 {QStringLiteral("SIRA"), loginRow},
+                 {QStringLiteral("PAROLA"), identityPassword}},
+                {});
 }
 
 QString SignInRoutines::blockedText(const QDateTime &until)

@@ -11,12 +11,11 @@
 // set of a CALL it prepared.
 namespace SignInRoutines {
 
-// The salt and cost the key of this address is derived under. `legacy`: the user still has
-// the old digest, which the sign-in then sends once for the server to check and replace.
+// The salt and cost the key of this address is derived under; the server answers alike for
+// every address.
 struct KeySalt {
     QString salt;
     PasswordKey::Cost cost;
-    bool legacy = false;
 };
 KeySalt keySalt(const QSqlDatabase &door, const QString &email);
 
@@ -31,10 +30,14 @@ struct ServerSignIn {
     int apartId = 0;
     int loginRow = 0;        // the login log row the server wrote (when asked to)
 };
-// The server's sign-in. legacyDigest only for a `legacy` user, else empty. writeLoginRow
-// false for a reconnection of a sign-in already logged.
-ServerSignIn signIn(const QSqlDatabase &door, const QString &email, const QString &key, const QString &legacyDigest,
-                    const QString &machineName, const QString &machineIp, const QString &version, bool writeLoginRow);
+// The server's sign-in; every one, a reconnection's too, leaves its login row. Must not run
+// inside a transaction of the door's connection: the server refuses it.
+ServerSignIn signIn(const QSqlDatabase &door, const QString &email, const QString &key, const QString &machineName,
+                    const QString &machineIp, const QString &version);
+
+// The sign-out: the login row's time and the identity locked until the next sign-in, proved
+// by this sign-in's password for the identity.
+void signOut(const QSqlDatabase &door, int userId, int loginRow, const QString &identityPassword);
 
 // A new password, checked against the current one's key. Wrong or Blocked as signIn.
 ServerSignIn::Status changePassword(const QSqlDatabase &door, const QString &email, const QString &currentKey,
@@ -56,10 +59,6 @@ enum class ResetOutcome { Done, WrongCode, CodeExpired };
 // most five wrong tries per code.
 ResetOutcome resetPassword(const QSqlDatabase &door, qint64 codeRow, const QString &email, const QString &code,
                            const QString &newSalt, const PasswordKey::Cost &newCost, const QString &newKey);
-
-// MD5 of the UTF-8 bytes as 32 lower-case hexadecimal digits: the old digest, only ever
-// sent for its one-time upgrade.
-QString passwordDigest(const QString &password);
 
 // The message for a sign-in or password change refused as Blocked.
 QString blockedText(const QDateTime &until);

@@ -188,3 +188,11 @@ void StatementFault::refuse(const QString &sql)
 {
     throw DbError(QStringLiteral("Sunucu deyimi reddetti (deneme): %1").arg(sql.left(60)), NativeCode);
 }
+
+int SqlQuery::insertedId() const
+{
+    const QVariant id = m_query.lastInsertId();
+    if (!id.isValid() || id.toLongLong() <= 0)
+        throw DbError(QStringLiteral("Sunucu yeni kaydın numarasını vermedi."));
+    return id.toInt();
+}

@@ -45,6 +45,8 @@ public:
     QVariant value(int position) const { return m_query.value(position); }
 
     int rowsAffected() const { return m_query.numRowsAffected(); }
+    // The id the table's own counter gave the row this INSERT wrote; throws when it gave none.
+    int insertedId() const;
     QSqlQuery &raw() { return m_query; }
     const QString &sql() const { return m_sql; }
     const QStringList &parameterNames() const { return m_names; }

@@ -17,6 +17,7 @@
 GRANT SELECT (T_ID, T_VERSIYON, T_VERSIYON_BOYUT, T_VERSIYON_NOT, T_GUNCELLEYICI_SHA256, T_UYGULAMA_SHA256, T_AKTIF) ON `@DB@`.`A_OPTIONS` TO @ACCOUNT@;
 GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_giris_tuz` TO @ACCOUNT@;
 GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_giris` TO @ACCOUNT@;
+GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_cikis` TO @ACCOUNT@;
 GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_sifre_degistir` TO @ACCOUNT@;
 GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_kayit_mail` TO @ACCOUNT@;
 GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_kayit_kodu` TO @ACCOUNT@;
@@ -47,10 +48,6 @@ BUILDING SELECT ON A_UYE_BAKIYE WHERE T_APARTID = @BINA@;
 BUILDING SELECT ON A_PELKORAN_OZET WHERE T_APARTID = @BINA@;
 BUILDING SELECT ON A_PELKORAN_AYLIK WHERE T_APARTID = @BINA@;
 
--- The invoices' id lock: taking it counts up its one number and moves the invoice id on
--- (a trigger); nothing else of it can change.
-BUILDING SELECT, UPDATE (T_KILIT_SAYAC) ON A_KILIT WHERE T_AD = 'A_FATURA';
-
 -- The server's views.
 BUILDING SELECT ON UYE_BORCODEME WHERE T_APARTID = @BINA@;
 BUILDING SELECT ON A_GENEL_GELIRGIDER WHERE T_ID = @BINA@;
@@ -79,10 +76,10 @@ BUILDING SELECT ON SMS_KOTA WHERE T_APARTID = @BINA@;
 -- makes a building): the settings screen's columns, the help flag, the movement and posting
 -- counters and the lock count. Its users, whose sign-in secrets live elsewhere and whose old
 -- digest is never shown: the manager changes only the personal note. The sign-in log is
--- written by the sign-in; the program writes the sign-out time.
+-- written by the sign-in and the sign-out routines alone, so no building holds a lock on it.
 BUILDING SELECT, UPDATE (T_IL, T_ILCE, T_IBAN_BANKA, T_IBAN_NO, T_YON_DOGALGAZ, T_KAPICI_DOGALGAZ, T_KAPICI_VARMI, T_KAPICI_SAYISI, T_KAPICI_MAAS, T_FAIZ, T_FAIZORAN, T_SONODEME_GUN, T_GELIRRENK, T_GIDERRENK, T_ISKAN_ELEKTRIK, T_ISKAN_SU, T_KARSILAMA, T_HAREKETID, T_AIDAT_HARID, T_KILIT_SAYAC, T_GECIKME_SAYAC) ON A_PELKORAN_TANIM WHERE T_ID = @BINA@;
 BUILDING SELECT, UPDATE (T_NOT) ON A_KULLANICILAR WHERE T_APART_ID = @BINA@ HIDE T_SIFRE;
-BUILDING SELECT, UPDATE (T_CIKIS) ON A_KULLANICI_GIRIS WHERE T_USERID IN (SELECT U.T_USERID FROM @DB@.A_KULLANICILAR U WHERE U.T_APART_ID = @BINA@);
+BUILDING SELECT ON A_KULLANICI_GIRIS WHERE T_USERID IN (SELECT U.T_USERID FROM @DB@.A_KULLANICILAR U WHERE U.T_APART_ID = @BINA@);
 
 -- The building's definitions. Posted rows are made and deleted (with the server's copy),
 -- never changed in place; only what a screen legitimately changes can be:
@@ -95,12 +92,13 @@ BUILDING SELECT, INSERT, UPDATE (T_ADISOYADI, T_TC, T_DOGUMTARIHI, T_ARAC_PLAKA,
 --  installations: switched on and off.
 BUILDING SELECT, INSERT, UPDATE (T_AKTIF), DELETE ON A_TESISAT WHERE T_APARTID = @BINA@;
 
--- The ledger: a movement is posted or deleted, never changed. An invoice is entered, marked
--- paid (and unpaid when its payment is deleted) or deleted; its archived readings are written
--- once and leave with it.
+-- The ledger: a movement is posted or deleted, never changed. An invoice is entered (its id
+-- from the table's own counter, which no building may name or move), marked paid (and
+-- unpaid when its payment is deleted) or deleted; its archived readings are written once and
+-- leave with it.
 BUILDING SELECT, INSERT, DELETE ON A_UYE_HAREKET WHERE T_APARTID = @BINA@;
 BUILDING SELECT, INSERT, DELETE ON A_APART_HAREKET WHERE T_APARTID = @BINA@;
-BUILDING SELECT, INSERT, UPDATE (T_ODENDIMI, T_ODENDIMI_HAREKETID), DELETE ON A_FATURA WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT (T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_NO, T_FATURA_TAR, T_FATURA_STAR, T_FATURA_TUTAR, T_FATURA_ILKENDEKS, T_FATURA_SONENDEKS, T_FATURA_TUKETIM, T_ODENDIMI, T_ODENDIMI_HAREKETID, T_YONETICI, T_KAPICI, T_CREATE_USERID, T_CREATE_TAR), UPDATE (T_ODENDIMI, T_ODENDIMI_HAREKETID), DELETE ON A_FATURA WHERE T_APARTID = @BINA@;
 BUILDING SELECT, INSERT ON A_FATURA_ISKAN WHERE T_APARTID = @BINA@;
 
 -- Bank statements: a bank's column mapping is made and changed; a posted line's fingerprint

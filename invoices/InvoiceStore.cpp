@@ -1,6 +1,5 @@
 #include "invoices/InvoiceStore.h"
 
-#include "db/GlobalIds.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 #include "definitions/InstallationKind.h"
@@ -96,15 +95,14 @@ int InvoiceStore::save(const QSqlDatabase &db, const NewInvoice &invoice,
                        const std::function<void(Transaction &, int invoiceId)> &alsoWrite)
 {
     return Transaction::run(db, [&](Transaction &tx) -> int {
-        const int id = GlobalIds::next(tx, GlobalIds::Table::Invoices);
-        SqlQuery(db, QStringLiteral(
-                         "INSERT INTO A_FATURA (T_ID, T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_NO, T_FATURA_TAR,"
+        // The id is the table's own counter: taken in no building's transaction, never given twice.
+        SqlQuery insert(db, QStringLiteral(
+            "INSERT INTO A_FATURA (T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_NO, T_FATURA_TAR,"
                          " T_FATURA_STAR, T_FATURA_TUTAR, T_FATURA_ILKENDEKS, T_FATURA_SONENDEKS, T_FATURA_TUKETIM, T_ODENDIMI,"
                          " T_YONETICI, T_KAPICI, T_CREATE_USERID)"
-                         " VALUES (:HAREKETID, :APARTID, :TESISATNO, :FTUR, :FNO, :FTAR, :FSKTAR, :FTUTAR, :FILKEND, :FSONEND,"
-                         " :FTUKETIM, :ODENDIMI, :YON, :KAP, :USER)"))
-            .bind(QStringLiteral("HAREKETID"), id)
-            .bind(kApart, invoice.apartId)
+                         " VALUES (:APARTID, :TESISATNO, :FTUR, :FNO, :FTAR, :FSKTAR, :FTUTAR, :FILKEND, :FSONEND,"
+                         " :FTUKETIM, :ODENDIMI, :YON, :KAP, :USER)"));
+        insert.bind(kApart, invoice.apartId)
             .bind(kInstallation, invoice.installation)
             .bind(QStringLiteral("FTUR"), invoice.kind)
             .bind(QStringLiteral("FNO"), invoice.serial)
@@ -119,6 +117,7 @@ int InvoiceStore::save(const QSqlDatabase &db, const NewInvoice &invoice,
             .bind(QStringLiteral("KAP"), invoice.doormanPaysGas ? 1 : 0)
             .bind(QStringLiteral("USER"), invoice.userId)
             .exec();
+        const int id = insert.insertedId();
         if (alsoWrite)
             alsoWrite(tx, id);
         tx.commit();

@@ -1,6 +1,7 @@
 -- A demo building for trying the program: two blocks, twenty units, residents, four months
 -- of dues with payments, building income and expenses, installations and invoices.
--- Expects @demo_email and @demo_password to be set by the caller. Dates follow today's
+-- Expects @demo_email and, for an account that signs in, the password's salt, cost and
+-- derived key (@demo_salt, @demo_ops, @demo_memory, @demo_key) to be set by the caller. Dates follow today's
 -- date, so the demo always looks current. Runs as one transaction.
 
 START TRANSACTION;
@@ -21,8 +22,11 @@ VALUES (@b, 'Demo Çınar Sitesi', 'Caferağa Mah. Moda Cad. No: 12', 34,
 
 INSERT INTO A_KULLANICILAR (T_USERID, T_APART_ID, T_KULLANICIKODU, T_KULLANICIADI, T_MAILADRES,
   T_SIFRE, T_AKTIF, T_TELNO, T_YENIVERSIYON, T_NOT)
-VALUES (@u, @b, @demo_email, 'Demo Yönetici', @demo_email, MD5(@demo_password), 1,
+VALUES (@u, @b, @demo_email, 'Demo Yönetici', @demo_email, NULL, 1,
   '(532)555-12-34', 'Versiyon: Q4T-22.08', 'Asansör bakımını ayın 20''sinde hatırlat.');
+-- A caller that never signs in (the books' and restore drills) sets no key.
+INSERT INTO A_KIMLIK (T_USERID, T_TUZ, T_OPS, T_MEM, T_DOGRULAMA)
+SELECT @u, @demo_salt, @demo_ops, @demo_memory, SHA2(@demo_key, 256) FROM DUAL WHERE @demo_key IS NOT NULL;
 
 -- The building's item codes start as a copy of the template.
 INSERT INTO A_GENELKOD (T_APARTID, T_TUR, T_EKRAN, T_KOD, T_KODADI, T_ACIKLAMA, T_AKTIF, T_CREATEUSER)

@@ -1,5 +1,6 @@
 #include "app/reset/FrmSifreSifirla.h"
 
+#include "app/signup/SignUpCode.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/PasswordKey.h"
@@ -49,7 +50,7 @@ TFrmSifreSifirla::TFrmSifreSifirla(AppContext &ctx, const QString &email, std::f
     LBilgi->setWordWrap(true);
     // Room for the two lines of the notice before it is written.
     LBilgi->setMinimumHeight(LBilgi->fontMetrics().lineSpacing() * 2 + 6);
-    E_SifirlaKod = digitsField(this, "E_SifirlaKod", 4);
+    E_SifirlaKod = digitsField(this, "E_SifirlaKod", SignUpCode::Length);
     E_YeniSifre1 = passwordField(this, "E_YeniSifre1");
     E_YeniSifre2 = passwordField(this, "E_YeniSifre2");
     BtnSifreyiDegistir = new QPushButton(QStringLiteral("Şifreyi Değiştir"), this);
@@ -139,7 +140,7 @@ void TFrmSifreSifirla::BtnSifreyiDegistirClick()
             refuse(kCaption, QStringLiteral("Önce SMS kodu isteyiniz."), E_SifirlaMail);
             return;
         }
-        if (E_SifirlaKod->text().size() != 4) {
+        if (E_SifirlaKod->text().size() != SignUpCode::Length) {
             refuse(QStringLiteral("Eksik Bilgi"), QStringLiteral("Onay Kodunu eksik girdiniz."), E_SifirlaKod);
             return;
         }

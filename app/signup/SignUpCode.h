@@ -2,12 +2,13 @@
 
 #include <QString>
 
-// The one-time sign-up code texted to a new manager (the server draws it, from Lowest to
-// Highest, and writes its message).
+// The one-time code texted for a sign-up or a password reset (the server draws it, from
+// Lowest to Highest, and writes its message).
 namespace SignUpCode {
 
-inline constexpr int Lowest = 1000;
-inline constexpr int Highest = 9998;
+inline constexpr int Length = 6;
+inline constexpr int Lowest = 100000;
+inline constexpr int Highest = 999999;
 // How long a code sent is accepted, in seconds.
 inline constexpr int ValidSeconds = 180;
 

@@ -204,7 +204,7 @@ void SignUpPanel::buildCodeGroup()
     LGeriSayim->setFont(big);
     LGeriSayim->setMinimumWidth(60);
     LGeriSayim->setAlignment(Qt::AlignCenter);
-    E_SmsOnayGir = digitsField(G_SmsOnay, "E_SmsOnayGir", 4);
+    E_SmsOnayGir = digitsField(G_SmsOnay, "E_SmsOnayGir", SignUpCode::Length);
     E_SmsOnayGir->setAlignment(Qt::AlignCenter);
     E_SmsOnayGir->setFixedWidth(90);
     BtnUyeligiTamamla = new QPushButton(QStringLiteral("Onayla"), G_SmsOnay);
@@ -396,7 +396,7 @@ void SignUpPanel::complete()
         return;
     }
     const QString typed = E_SmsOnayGir->text();
-    if (typed.size() != 4) {
+    if (typed.size() != SignUpCode::Length) {
         refuse(kMissing, QStringLiteral("Onay Kodunu eksik girdiniz."), E_SmsOnayGir);
         return;
     }

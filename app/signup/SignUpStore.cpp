@@ -38,38 +38,33 @@ SignUpStore::Code SignUpStore::requestCode(const QSqlDatabase &door, const QStri
 
 SignUpStore::Registered SignUpStore::registerAccount(const QSqlDatabase &door, const NewAccount &a)
 {
-    // The server writes everything with its ids taken under their locks; the commit is ours,
-    // after its answer is read, so an answer lost on the way takes the writing back with it.
-    return Transaction::run(door, [&](Transaction &tx) {
-        const QVariantMap answer = callRoutine(door, QStringLiteral("pk_kayit"),
-                                               {{QStringLiteral("SIRA"), a.codeRow},
-                                                {QStringLiteral("KOD"), a.code},
-                                                {QStringLiteral("APARTADI"), a.buildingName},
-                                                {QStringLiteral("ADRES"), a.address},
-                                                {QStringLiteral("ISINMATURU"), a.heatingType},
-                                                {QStringLiteral("M2"), a.m2},
-                                                {QStringLiteral("DUYURU"), a.announcement},
-                                                {QStringLiteral("ADI"), a.managerName},
-                                                {QStringLiteral("MAIL"), a.email},
-                                                {QStringLiteral("TEL"), a.phone},
-                                                {QStringLiteral("OPS"), a.cost.ops},
-                                                {QStringLiteral("MEM"), a.cost.memory},
-                                                {QStringLiteral("ANAHTAR"), a.passwordKey}},
-                                               {QStringLiteral("DURUM"), QStringLiteral("APART"), QStringLiteral("USER")});
-        Registered r;
-        if (answer.isEmpty())
-            return r;
-        switch (answer.value(QStringLiteral("DURUM")).toInt()) {
-        case 0: r.outcome = Registered::Outcome::Registered; break;
-        case 1: r.outcome = Registered::Outcome::WrongCode; break;
-        case 3: r.outcome = Registered::Outcome::EmailTaken; break;
-        default: r.outcome = Registered::Outcome::CodeExpired; break;
-        }
-        r.apartId = answer.value(QStringLiteral("APART")).toInt();
-        r.userId = answer.value(QStringLiteral("USER")).toInt();
-        // Anything but a sign-up leaves nothing to keep (a wrong code's count the server kept).
-        if (r.outcome == Registered::Outcome::Registered)
-            tx.commit();
+    // The server refuses a caller's transaction: it charges the code's try in a commit of its
+    // own before comparing, and writes the sign-up in one transaction of its own.
+    const QVariantMap answer = callRoutine(door, QStringLiteral("pk_kayit"),
+                                           {{QStringLiteral("SIRA"), a.codeRow},
+                                            {QStringLiteral("KOD"), a.code},
+                                            {QStringLiteral("APARTADI"), a.buildingName},
+                                            {QStringLiteral("ADRES"), a.address},
+                                            {QStringLiteral("ISINMATURU"), a.heatingType},
+                                            {QStringLiteral("M2"), a.m2},
+                                            {QStringLiteral("DUYURU"), a.announcement},
+                                            {QStringLiteral("ADI"), a.managerName},
+                                            {QStringLiteral("MAIL"), a.email},
+                                            {QStringLiteral("TEL"), a.phone},
+                                            {QStringLiteral("OPS"), a.cost.ops},
+                                            {QStringLiteral("MEM"), a.cost.memory},
+                                            {QStringLiteral("ANAHTAR"), a.passwordKey}},
+                                           {QStringLiteral("DURUM"), QStringLiteral("APART"), QStringLiteral("USER")});
+    Registered r;
+    if (answer.isEmpty())
         return r;
-    });
+    switch (answer.value(QStringLiteral("DURUM")).toInt()) {
+    case 0: r.outcome = Registered::Outcome::Registered; break;
+    case 1: r.outcome = Registered::Outcome::WrongCode; break;
+    case 3: r.outcome = Registered::Outcome::EmailTaken; break;
+    default: r.outcome = Registered::Outcome::CodeExpired; break;
+    }
+    r.apartId = answer.value(QStringLiteral("APART")).toInt();
+    r.userId = answer.value(QStringLiteral("USER")).toInt();
+    return r;
 }

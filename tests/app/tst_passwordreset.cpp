@@ -3,6 +3,7 @@
 // wrong code, the sixth try and the checks, and an unknown address answered alike.
 #include "app/FrmAnaform.h"
 #include "app/reset/FrmSifreSifirla.h"
+#include "app/signup/SignUpCode.h"
 #include "app/signup/SignUpStore.h"
 #include "db/SignInRoutines.h"
 #include "db/SqlQuery.h"
@@ -108,12 +109,12 @@ private Q_SLOTS:
     {
         askCode(Email);
         const QString code = codeSent();
-        QCOMPARE(code.size(), 4);
+        QCOMPARE(code.size(), SignUpCode::Length);
         QCOMPARE(gateway.requests().size(), 1);
         QCOMPARE(gateway.requests()[0].element(QStringLiteral("numaralar")), Phone);
         QVERIFY(m->ui.messages().isEmpty());
 
-        const QString wrong = code == QLatin1String("1000") ? QStringLiteral("1001") : QStringLiteral("1000");
+        const QString wrong = code == QLatin1String("100000") ? QStringLiteral("100001") : QStringLiteral("100000");
         answer(wrong, QStringLiteral("Yeni Şifre 22"), QStringLiteral("Yeni Şifre 22"));
         QCOMPARE(m->ui.lastMessage().text, QStringLiteral("Hatalı SMS Kodu Girdiniz."));
         answer(code, QStringLiteral("Yeni Şifre 22"), QStringLiteral("Yeni Şifre 22"));
@@ -143,7 +144,7 @@ private Q_SLOTS:
         askCode(QStringLiteral("kimse@ornek.com"));
         QCOMPARE(get<QLabel>("LBilgi")->text(), known);
         QVERIFY(codeSent().isEmpty());
-        answer(QStringLiteral("1234"), QStringLiteral("Yeni Şifre 33"), QStringLiteral("Yeni Şifre 33"));
+        answer(QStringLiteral("123456"), QStringLiteral("Yeni Şifre 33"), QStringLiteral("Yeni Şifre 33"));
         QCOMPARE(m->ui.lastMessage().text, QStringLiteral("Hatalı SMS Kodu Girdiniz."));
     }
 
@@ -154,8 +155,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("again");
         QTest::addColumn<QString>("text");
         QTest::newRow("short code") << "12" << "Yeni Şifre 1" << "Yeni Şifre 1" << "Onay Kodunu eksik girdiniz.";
-        QTest::newRow("short password") << "1234" << "kisa" << "kisa" << "Şifre en az 8 karakter olmalıdır. ";
-        QTest::newRow("differ") << "1234" << "Yeni Şifre 1" << "Yeni Şifre 2" << "Şifreler Uyuşmuyor. ";
+        QTest::newRow("short password") << "123456" << "kisa" << "kisa" << "Şifre en az 8 karakter olmalıdır. ";
+        QTest::newRow("differ") << "123456" << "Yeni Şifre 1" << "Yeni Şifre 2" << "Şifreler Uyuşmuyor. ";
     }
     void checks()
     {
@@ -179,7 +180,7 @@ private Q_SLOTS:
         const auto code = SignInRoutines::requestResetCode(door.handle(), Email, QStringLiteral("pc"), QStringLiteral("ip"));
         QVERIFY(!code.tooMany);
         const QString right = codeSent();
-        const QString wrong = right == QLatin1String("1000") ? QStringLiteral("1001") : QStringLiteral("1000");
+        const QString wrong = right == QLatin1String("100000") ? QStringLiteral("100001") : QStringLiteral("100000");
         const PasswordKey::Cost cost{1, 8192};
         const QString salt = PasswordKey::newSalt();
         const QString key = PasswordKey::derive(QStringLiteral("Saldırgan 123"), salt, cost);
@@ -220,7 +221,7 @@ private Q_SLOTS:
         QVERIFY2(door.open(t->settings()), qPrintable(door.lastError()));
         const auto code = SignInRoutines::requestResetCode(door.handle(), Email, QStringLiteral("pc"), QStringLiteral("ip"));
         const QString right = codeSent();
-        QCOMPARE(right.size(), 4);
+        QCOMPARE(right.size(), SignUpCode::Length);
         if (!change.isEmpty())
             SqlQuery(t->adminHandle(), change).bind(QStringLiteral("S"), code.row).exec();
         const QString secretSql = QStringLiteral("SELECT K.T_DOGRULAMA FROM A_KIMLIK K JOIN A_KULLANICILAR U ON U.T_USERID = K.T_USERID"

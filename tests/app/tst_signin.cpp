@@ -348,8 +348,8 @@ private Q_SLOTS:
                 const auto salt = SignInRoutines::keySalt(door.handle(), email);
                 const QString key = PasswordKey::derive(QStringLiteral("Gizli Şifre 1"), salt.salt, salt.cost);
                 for (int i = 0; i < perClient; ++i) {
-                    const auto r = SignInRoutines::signIn(door.handle(), email, key, QString(), QStringLiteral("pc%1").arg(n),
-                                                          QStringLiteral("10.0.0.%1").arg(n), appVersionText(), true);
+                    const auto r = SignInRoutines::signIn(door.handle(), email, key, QStringLiteral("pc%1").arg(n),
+                                                          QStringLiteral("10.0.0.%1").arg(n), appVersionText());
                     if (r.status != SignInRoutines::ServerSignIn::Status::SignedIn)
                         ++failures;
                     ids[n].append(r.loginRow);
@@ -367,20 +367,25 @@ private Q_SLOTS:
         all.unite(QSet<int>(ids[1].cbegin(), ids[1].cend()));
         QCOMPARE(all.size(), 2 * perClient);
     }
-    // Wrong passwords in a row block the sign-in for a while, the right one included; the
-    // block ends by itself and a right password then clears the count.
+    // Wrong passwords in a row from one place make it wait, the right one included; the wait
+    // ends by itself and a right password then clears the count.
     void repeatedWrongPasswordsBlockForAWhile()
     {
         Fixture f(t->handle());
-        const int user = f.user(building, QStringLiteral("kilit@ornek.com"), QStringLiteral("Doğru Şifre 1"));
+        f.user(building, QStringLiteral("kilit@ornek.com"), QStringLiteral("Doğru Şifre 1"));
         for (int i = 1; i <= 5; ++i) {
             Harness h(*t);
             QVERIFY(!h.signIn(QStringLiteral("kilit@ornek.com"), QStringLiteral("Yanlış Şifre %1").arg(i)));
-            QCOMPARE(h.ui.lastMessage().caption, i < 5 ? QStringLiteral("Hata: 3") : QStringLiteral("Hata: 5"));
+            QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Hata: 3"));
         }
-        const QDateTime until = sqlScalar(t->handle(), QStringLiteral("SELECT T_KILIT_BITIS FROM A_KIMLIK WHERE T_USERID = :U"),
-                                          QStringLiteral("U"), user).toDateTime();
-        QVERIFY(until > QDateTime::currentDateTime().addSecs(14 * 60));
+        // The address from this place: the key the server counts it under.
+        const QString pair = QStringLiteral("T_ANAHTAR = SHA2(CONCAT('0|', 'kilit@ornek.com', '|', :KAYNAK), 256)");
+        Database door(QStringLiteral("kilit_door"));
+        QVERIFY2(door.open(t->settings()), qPrintable(door.lastError()));
+        const QString source = sqlScalar(door.handle(), QStringLiteral("SELECT SUBSTRING_INDEX(USER(), '@', -1)")).toString();
+        const QDateTime until = sqlScalar(t->handle(), QStringLiteral("SELECT T_BEKLE_BITIS FROM A_GIRIS_DENEME WHERE ") + pair,
+                                          QStringLiteral("KAYNAK"), source).toDateTime();
+        QVERIFY(until > QDateTime::currentDateTime().addSecs(50));
         {
             Harness h(*t);
             QVERIFY(!h.signIn(QStringLiteral("kilit@ornek.com"), QStringLiteral("Doğru Şifre 1")));
@@ -389,43 +394,53 @@ private Q_SLOTS:
             QVERIFY(h.ui.lastMessage().text.contains(until.toString(QStringLiteral("HH:mm"))));
         }
         // The time passes.
-        SqlQuery(t->handle(), QStringLiteral("UPDATE A_KIMLIK SET T_KILIT_BITIS = NOW() - INTERVAL 1 MINUTE WHERE T_USERID = :U"))
-            .bind(QStringLiteral("U"), user)
+        SqlQuery(t->handle(), QStringLiteral("UPDATE A_GIRIS_DENEME SET T_BEKLE_BITIS = NOW() - INTERVAL 1 MINUTE WHERE ") + pair)
+            .bind(QStringLiteral("KAYNAK"), source)
             .exec();
         Harness h(*t);
         QVERIFY2(h.signIn(QStringLiteral("kilit@ornek.com"), QStringLiteral("Doğru Şifre 1")), qPrintable(h.ui.lastMessage().text));
-        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT T_HATA FROM A_KIMLIK WHERE T_USERID = :U"), QStringLiteral("U"), user)
-                     .toInt(),
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT T_HATA FROM A_GIRIS_DENEME WHERE ") + pair,
+                           QStringLiteral("KAYNAK"), source).toInt(),
                  0);
     }
 
-    // A user still on the old unsalted digest signs in with the same password; that first
-    // sign-in checks the digest once, stores the key's digest instead and wipes the old one.
-    void oldDigestIsReplacedAtTheFirstSignIn()
+    // The old unsalted digest was readable by every PC, so it opens nothing: the right
+    // password, or the digest itself sent as a key, is refused like a wrong one and changes
+    // nothing. The texted reset code gives the user a key, and the digest goes.
+    void oldDigestOpensNothingUntilTheReset()
     {
         Fixture f(t->handle());
         const int user = f.legacyUser(building, QStringLiteral("eski@ornek.com"), QStringLiteral("Eski Şifre 1"));
-        const auto digest = [&] {
-            return sqlScalar(t->handle(), QStringLiteral("SELECT T_SIFRE FROM A_KULLANICILAR WHERE T_USERID = :U"),
-                             QStringLiteral("U"), user);
-        };
+        const QString digest = sqlScalar(t->handle(), QStringLiteral("SELECT T_SIFRE FROM A_KULLANICILAR WHERE T_USERID = :U"),
+                                         QStringLiteral("U"), user).toString();
         {
             Harness h(*t);
-            QVERIFY(!h.signIn(QStringLiteral("eski@ornek.com"), QStringLiteral("eski şifre 1")));
+            QVERIFY(!h.signIn(QStringLiteral("eski@ornek.com"), QStringLiteral("Eski Şifre 1")));
             QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Hata: 3"));
-            QCOMPARE(digest().toString(), SignInRoutines::passwordDigest(QStringLiteral("Eski Şifre 1")));
         }
-        for (int round = 0; round < 2; ++round) {
-            Harness h(*t);
-            QVERIFY2(h.signIn(QStringLiteral("eski@ornek.com"), QStringLiteral("Eski Şifre 1")), qPrintable(h.ui.lastMessage().text));
-            QCOMPARE(h.session.girisBilgileri.USERID, user);
-            QVERIFY(digest().isNull());
-            QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT LENGTH(T_DOGRULAMA) FROM A_KIMLIK WHERE T_USERID = :U"),
-                               QStringLiteral("U"), user).toInt(),
-                     64);
-        }
+        Database door(QStringLiteral("legacy_door"));
+        QVERIFY2(door.open(t->settings()), qPrintable(door.lastError()));
+        const QString asKey = QString(digest + digest).left(64);
+        QCOMPARE(SignInRoutines::signIn(door.handle(), QStringLiteral("eski@ornek.com"), asKey, QString(), QString(), QString()).status,
+                 SignInRoutines::ServerSignIn::Status::Wrong);
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT COUNT(*) FROM A_KIMLIK WHERE T_USERID = :U AND T_DOGRULAMA IS NOT NULL"),
+                           QStringLiteral("U"), user).toInt(),
+                 0);
+
+        const SignInRoutines::ResetCode code =
+            SignInRoutines::requestResetCode(door.handle(), QStringLiteral("eski@ornek.com"), QString(), QString());
+        const QString typed = sqlScalar(t->handle(), QStringLiteral(
+            "SELECT REGEXP_SUBSTR(T_MESAJ, '[0-9]{6}') FROM SMS_GIDEN WHERE T_EKRAN = 'SifreSifirla' ORDER BY T_SIRA DESC LIMIT 1")).toString();
+        const auto salt = SignInRoutines::keySalt(door.handle(), QStringLiteral("eski@ornek.com"));
+        const QString newSalt = PasswordKey::newSalt();
+        QCOMPARE(SignInRoutines::resetPassword(door.handle(), code.row, QStringLiteral("eski@ornek.com"), typed, newSalt, salt.cost,
+                                               PasswordKey::derive(QStringLiteral("Yeni Şifre 1"), newSalt, salt.cost)),
+                 SignInRoutines::ResetOutcome::Done);
+        QVERIFY(sqlScalar(t->handle(), QStringLiteral("SELECT T_SIFRE FROM A_KULLANICILAR WHERE T_USERID = :U"),
+                          QStringLiteral("U"), user).isNull());
         Harness h(*t);
-        QVERIFY(!h.signIn(QStringLiteral("eski@ornek.com"), QStringLiteral("eski şifre 1")));
+        QVERIFY2(h.signIn(QStringLiteral("eski@ornek.com"), QStringLiteral("Yeni Şifre 1")), qPrintable(h.ui.lastMessage().text));
+        QCOMPARE(h.session.girisBilgileri.USERID, user);
     }
 
     // An operator who sets a user passive, or moves the user to another building, takes the
@@ -476,7 +491,7 @@ private Q_SLOTS:
     }
 
     // Signing in elsewhere gives the identity a new password: a reconnection of this sign-in
-    // asks the server for another one with the kept key, and writes no login row.
+    // asks the server for another one with the kept key, and leaves a login row of its own.
     void reconnectionAfterASignInElsewhere()
     {
         Database first(QStringLiteral("first_pc")), second(QStringLiteral("second_pc"));
@@ -487,7 +502,8 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(SignIn::reopen(first, t->settings(), identity, &error), qPrintable(error));
         QCOMPARE(sqlScalar(first.handle(), QStringLiteral("SELECT COUNT(*) FROM A_PELKORAN_TANIM")).toInt(), 1);
-        QCOMPARE(loginRows(*t), rows);
+        // The reconnection is a sign-in of its own, and every sign-in leaves its row.
+        QCOMPARE(loginRows(*t), rows + 1);
         // The other PC's connection goes on.
         QCOMPARE(sqlScalar(second.handle(), QStringLiteral("SELECT COUNT(*) FROM A_PELKORAN_TANIM")).toInt(), 1);
     }

@@ -58,7 +58,7 @@ int count(TestDatabase &t, const QString &sql)
 // would, here through the privileged connection: no program account can read it).
 QString codeInOutbox(const QSqlDatabase &admin, const QString &phone)
 {
-    static const QRegularExpression code(QStringLiteral(": (\\d{4})\r"));
+    static const QRegularExpression code(QStringLiteral(": (\\d{6})\r"));
     const QString text = sqlScalar(admin, QStringLiteral("SELECT T_MESAJ FROM SMS_GIDEN WHERE T_TEL = :T ORDER BY T_SIRA DESC LIMIT 1"),
                                    QStringLiteral("T"), phone)
                              .toString();
@@ -93,7 +93,7 @@ class TestSignUp : public QObject {
     // The code the server made, as the last message carried it to the phone.
     QString lastCode() const
     {
-        static const QRegularExpression code(QStringLiteral(": (\\d{4})\r"));
+        static const QRegularExpression code(QStringLiteral(": (\\d{6})\r"));
         const auto m = code.match(sent().isEmpty() ? QString() : sent().last().text);
         return m.hasMatch() ? m.captured(1) : QString();
     }
@@ -517,7 +517,7 @@ private Q_SLOTS:
         panel->LTekrarSmsGonderClick();
         QCOMPARE(sent().size(), 2);
         const QString second = lastCode();
-        QCOMPARE(second.size(), 4);
+        QCOMPARE(second.size(), SignUpCode::Length);
         QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT T_EKRAN FROM SMS_LOG ORDER BY T_SIRA DESC LIMIT 1")).toString(),
                  QStringLiteral("YeniKayıtTekrar"));
         QVERIFY(countdown()->isActive());

@@ -921,7 +921,7 @@ private Q_SLOTS:
         }
         MainWindowHarness &m = *signInWindow;
         // Each row is one attempt: the wrong passwords of the rows before do not block it.
-        SqlQuery(t->handle(), QStringLiteral("UPDATE A_KIMLIK SET T_HATA = 0, T_KILIT_BITIS = NULL")).exec();
+        SqlQuery(t->handle(), QStringLiteral("DELETE FROM A_GIRIS_DENEME")).exec();
         MainWindowHarness::type(m.window.get(), QStringLiteral("giris@ornek.com"), QStringLiteral("gizli"));
         m.ui.clear();
         feed(MainWindowHarness::field(m.window.get(), qPrintable(field)), value);

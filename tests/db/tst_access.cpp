@@ -63,9 +63,10 @@ private Q_SLOTS:
         QTest::newRow("read the members view") << QStringLiteral("SELECT COUNT(*) FROM TUM_UYELER") << true;
         QTest::newRow("read the area view") << QStringLiteral("SELECT COUNT(*) FROM A_M2") << true;
         QTest::newRow("read the meter view") << QStringLiteral("SELECT COUNT(*) FROM A_TESISAT_SONENDEKS_UYE") << true;
-        QTest::newRow("count up an id lock") << QStringLiteral("UPDATE A_KILIT SET T_KILIT_SAYAC = T_KILIT_SAYAC + 1 WHERE T_AD = 'A_FATURA'") << true;
-        QTest::newRow("rename an id lock") << QStringLiteral("UPDATE A_KILIT SET T_AD = 'A_YOK' WHERE T_AD = 'A_FATURA'") << false;
-        QTest::newRow("drop an id lock") << QStringLiteral("DELETE FROM A_KILIT WHERE T_AD = 'A_FATURA'") << false;
+        QTest::newRow("name an invoice's id") << QStringLiteral(
+            "INSERT INTO A_FATURA (T_ID, T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_TAR, T_FATURA_TUTAR)"
+            " VALUES (2147483000, -1, 'x', 1, CURDATE(), 1)") << false;
+        QTest::newRow("stamp a sign-out") << QStringLiteral("UPDATE A_KULLANICI_GIRIS SET T_CIKIS = NOW()") << false;
         QTest::newRow("empty the basket") << QStringLiteral("DELETE FROM A_UYE_HAREKET_TEMP WHERE T_APARTID = -1") << true;
     }
 
@@ -89,9 +90,11 @@ private Q_SLOTS:
         // A new table needs its line in db/grants.sql, or no building can reach it; only the
         // server's own tables of the sign-in (and the quota's count, read through SMS_KOTA) stay
         // out of every building's reach.
-        const QStringList serverOnly = {QStringLiteral("A_BINA_YETKI"), QStringLiteral("A_HAZIRLIK"),
+        const QStringList serverOnly = {QStringLiteral("A_BINA_YETKI"), QStringLiteral("A_GIRIS_BILINEN"),
+                                        QStringLiteral("A_GIRIS_DENEME"), QStringLiteral("A_HAZIRLIK"),
                                         QStringLiteral("A_KAYIT_KODU"), QStringLiteral("A_KIMLIK"),
-                                        QStringLiteral("A_SMS_KOTA"), QStringLiteral("A_SUNUCU_AYAR")};
+                                        QStringLiteral("A_SEMA_NESNE"), QStringLiteral("A_SMS_KOTA"),
+                                        QStringLiteral("A_SUNUCU_AYAR")};
         SqlQuery q(t->adminHandle(), QStringLiteral(
             "SELECT T.TABLE_NAME FROM information_schema.TABLES T WHERE T.TABLE_SCHEMA = :SCHEMA"
             " AND NOT EXISTS (SELECT 1 FROM A_BINA_YETKI Y WHERE Y.T_NESNE = T.TABLE_NAME) ORDER BY T.TABLE_NAME"));

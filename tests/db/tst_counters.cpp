@@ -1,6 +1,5 @@
 // The building's counters and the transaction guard.
 #include "db/Counters.h"
-#include "db/GlobalIds.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 #include "support/Fixture.h"
@@ -113,19 +112,6 @@ private Q_SLOTS:
         Transaction tx(t->handle());
         QVERIFY_THROWS_EXCEPTION(DbError, Counters::takeMovementIds(tx, 987654));
         QVERIFY_THROWS_EXCEPTION(DbError, Counters::takeMovementIds(tx, b, 0));
-    }
-
-    void globalIdsFollowTheHighest()
-    {
-        Transaction tx(t->handle());
-        QCOMPARE(GlobalIds::next(tx, GlobalIds::Table::LoginLog, 0), 0);
-        SqlQuery(t->handle(), QStringLiteral("INSERT INTO A_KULLANICI_GIRIS (T_SIRA, T_USERID) VALUES (41, 1)")).exec();
-        QCOMPARE(GlobalIds::next(tx, GlobalIds::Table::LoginLog, 0), 42);
-        QCOMPARE(GlobalIds::next(tx, GlobalIds::Table::Invoices), 1);
-        tx.commit();
-        Transaction done(t->handle());
-        done.commit();
-        QVERIFY_THROWS_EXCEPTION(DbError, GlobalIds::next(done, GlobalIds::Table::Users));
     }
 
     void twoClientsNeverShareAnId()

@@ -169,7 +169,7 @@ private Q_SLOTS:
             QVERIFY2(own.ran, qPrintable(o.name + QStringLiteral(": ") + own.error));
             QCOMPARE(own.rows, count(baseCount(o, b)));
             if (!o.filter.isEmpty())
-                QVERIFY2(count(baseCount(o, a)) > 0 || o.name == QLatin1String("A_KILIT"), qPrintable(o.name));
+                QVERIFY2(count(baseCount(o, a)) > 0, qPrintable(o.name));
             // The table itself and A's schema are out of reach.
             for (const QString &schema : {t->name(), asA.handle().databaseName()}) {
                 const Outcome direct = run(asB.handle(), QStringLiteral("SELECT 1 FROM `%1`.`%2` LIMIT 1").arg(schema, o.name));
@@ -308,8 +308,12 @@ private Q_SLOTS:
             << "SELECT COUNT(*) FROM A_KULLANICILAR WHERE T_KULLANICIKODU = 'z@y.z'";
         QTest::newRow("make the own schema anew") << "CALL @DB@.pk_bina_hazirla(@A@)" << "";
         QTest::newRow("take A's identity") << "CALL @DB@.pk_kimlik_hazirla(@UA@, @l, @p)" << "";
-        QTest::newRow("turn back the invoice number")
-            << "UPDATE A_KILIT SET T_SON_ID = 0" << "SELECT COUNT(*) FROM A_KILIT WHERE T_SON_ID = 0";
+        QTest::newRow("move every building's invoice counter")
+            << "INSERT INTO A_FATURA (T_ID, T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_TAR, T_FATURA_TUTAR)"
+               " VALUES (2147483000, @B@, 'x', 1, CURDATE(), 1)"
+            << "SELECT COUNT(*) FROM A_FATURA WHERE T_ID = 2147483000";
+        QTest::newRow("hold the sign-in log")
+            << "UPDATE A_KULLANICI_GIRIS SET T_CIKIS = NOW()" << "SELECT COUNT(*) FROM A_KULLANICI_GIRIS WHERE T_CIKIS IS NOT NULL";
         QTest::newRow("a province added") << "INSERT INTO A_IL (T_PLAKA, T_SEHIR) VALUES (99, 'Yok')"
                                           << "SELECT COUNT(*) FROM A_IL WHERE T_PLAKA = 99";
         QTest::newRow("a refused number removed") << "DELETE FROM SMS_ENGEL" << "SELECT COUNT(*) FROM SMS_ENGEL";

@@ -1,7 +1,6 @@
 #include "support/Fixture.h"
 
 #include "db/Counters.h"
-#include "db/GlobalIds.h"
 #include "db/PasswordKey.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
@@ -72,8 +71,8 @@ int Fixture::legacyUser(int apartId, const QString &email, const QString &passwo
 
 int Fixture::userRow(int apartId, const QString &email, const QString &digest, bool active, const QString &name)
 {
-    Transaction tx(m_db);
-    const int id = GlobalIds::next(tx, GlobalIds::Table::Users);
+    // Named ids, as Fixture::building names its, for databases on an older schema too.
+    const int id = sqlScalar(m_db, QStringLiteral("SELECT NVL(MAX(T_USERID), 0) + 1 FROM A_KULLANICILAR")).toInt();
     SqlQuery q(m_db, QStringLiteral(
         "INSERT INTO A_KULLANICILAR (T_USERID, T_APART_ID, T_KULLANICIKODU, T_KULLANICIADI, T_MAILADRES,"
         " T_SIFRE, T_AKTIF, T_TELNO, T_YENIVERSIYON) VALUES (:ID, :APARTID, :KOD, :ADI, :KOD, :SIFRE, :AKTIF,"
@@ -85,7 +84,6 @@ int Fixture::userRow(int apartId, const QString &email, const QString &digest, b
         .bind(QStringLiteral("SIFRE"), digest.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(digest))
         .bind(QStringLiteral("AKTIF"), active ? 1 : 0)
         .exec();
-    tx.commit();
     return id;
 }
 
@@ -268,8 +266,10 @@ void Fixture::smsSent(int apartId, int module, const QString &screen, const QStr
 
 int Fixture::invoice(int apartId, const QString &installation, int kind, Money amount, QDate date, QDate due, bool paid)
 {
-    Transaction tx(m_db);
-    const int id = GlobalIds::next(tx, GlobalIds::Table::Invoices);
+    // Named ids past every invoice ever written, as the table's counter gives them, so that
+    // a database left on an older schema for an upgrade test can be filled too.
+    const int id = sqlScalar(m_db, QStringLiteral(
+        "SELECT GREATEST(NVL((SELECT MAX(T_ID) FROM A_FATURA), 0), NVL((SELECT MAX(T_ID) FROM A_FATURA_LOG), 0)) + 1")).toInt();
     SqlQuery(m_db, QStringLiteral(
         "INSERT INTO A_FATURA (T_ID, T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_NO, T_FATURA_TAR, T_FATURA_STAR,"
         " T_FATURA_TUTAR, T_ODENDIMI, T_ODENDIMI_HAREKETID, T_CREATE_USERID)"
@@ -284,7 +284,6 @@ int Fixture::invoice(int apartId, const QString &installation, int kind, Money a
         .bind(QStringLiteral("TUTAR"), amount)
         .bind(QStringLiteral("ODENDI"), paid ? 1 : 0)
         .exec();
-    tx.commit();
     return id;
 }
 

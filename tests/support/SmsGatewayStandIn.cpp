@@ -142,7 +142,7 @@ QString SmsGatewayStandIn::lastSignUpCode() const
     const QList<Request> all = requests();
     if (all.isEmpty())
         return QString();
-    static const QRegularExpression code(QStringLiteral(": (\\d{4})\r"));
+    static const QRegularExpression code(QStringLiteral(": (\\d{6})\r"));
     const auto m = code.match(all.last().element(QStringLiteral("mesaj")));
     return m.hasMatch() ? m.captured(1) : QString();
 }

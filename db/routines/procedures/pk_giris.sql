@@ -1,13 +1,14 @@
 -- The sign-in. o_durum: 0 signed in (with the identity's login, this sign-in's password for
 -- it, the building's schema, the ids and the login row), 1 wrong address or password,
--- 2 blocked after too many wrong passwords (o_kilit: until when), 3 user set passive.
--- p_md5 is the old digest, sent only by a user still on it: checked once, then the key's
--- digest takes its place and the old digest is wiped. p_kayit 0 writes no login row (a
--- reconnection of the same sign-in).
+-- 2 refused until o_kilit after too many wrong passwords from here, 3 user set passive.
+-- Refused inside the caller's transaction. A key that is no key gets the answer of a wrong
+-- one before anything is read; every other try is charged in its own commit before the key
+-- is compared (pk_giris_ode) and given back when it is right. A user still on the old
+-- digest has no key to match: that digest was readable by every PC and proves nothing, so
+-- such a user sets a new password through the texted reset code.
 DELIMITER //
-CREATE OR REPLACE PROCEDURE pk_giris(IN p_mail VARCHAR(255), IN p_anahtar VARCHAR(64), IN p_md5 VARCHAR(32),
+CREATE OR REPLACE PROCEDURE pk_giris(IN p_mail VARCHAR(255), IN p_anahtar VARCHAR(64),
                                      IN p_pc VARCHAR(100), IN p_ip VARCHAR(50), IN p_versiyon VARCHAR(50),
-                                     IN p_kayit TINYINT,
                                      OUT o_durum INT, OUT o_kilit DATETIME, OUT o_kimlik VARCHAR(128),
                                      OUT o_parola VARCHAR(64), OUT o_sema VARCHAR(64), OUT o_user INT,
                                      OUT o_apart INT, OUT o_sira INT)
@@ -16,48 +17,31 @@ BEGIN
   DECLARE v_user INT;
   DECLARE v_apart INT;
   DECLARE v_aktif INT;
-  DECLARE v_sifre VARCHAR(64);
   DECLARE v_dogru CHAR(64);
-  DECLARE v_kilit DATETIME;
-  DECLARE v_tamam INT DEFAULT 0;
+  DECLARE v_kip VARCHAR(500);
+  DECLARE v_ilk INT;
 
   SET o_durum = 1, o_kilit = NULL, o_kimlik = NULL, o_parola = NULL, o_sema = NULL,
       o_user = NULL, o_apart = NULL, o_sira = NULL;
-  SELECT U.T_USERID, U.T_APART_ID, U.T_AKTIF, U.T_SIFRE, K.T_DOGRULAMA, K.T_KILIT_BITIS
-    INTO v_user, v_apart, v_aktif, v_sifre, v_dogru, v_kilit
-    FROM A_KULLANICILAR U LEFT JOIN A_KIMLIK K ON K.T_USERID = U.T_USERID
-   WHERE U.T_KULLANICIKODU = p_mail
-   LIMIT 1;
-
+  CALL pk_islem_disi();
   giris: BEGIN
-    IF v_user IS NULL THEN
+    IF NVL(p_anahtar, '') NOT REGEXP '^[0-9a-f]{64}$' OR NVL(p_mail, '') = '' THEN
       LEAVE giris;
     END IF;
-    IF v_kilit IS NOT NULL AND v_kilit > NOW() THEN
-      SET o_durum = 2, o_kilit = v_kilit;
+    SELECT U.T_USERID, U.T_APART_ID, U.T_AKTIF, K.T_DOGRULAMA
+      INTO v_user, v_apart, v_aktif, v_dogru
+      FROM A_KULLANICILAR U LEFT JOIN A_KIMLIK K ON K.T_USERID = U.T_USERID
+     WHERE U.T_KULLANICIKODU = p_mail
+     LIMIT 1;
+    CALL pk_giris_ode(p_mail, v_user, o_kilit);
+    IF o_kilit IS NOT NULL THEN
+      SET o_durum = 2;
       LEAVE giris;
     END IF;
-    IF v_dogru IS NOT NULL THEN
-      SET v_tamam = (SHA2(LOWER(NVL(p_anahtar, '')), 256) = v_dogru);
-    ELSEIF NVL(v_sifre, '') <> '' AND LOWER(NVL(p_anahtar, '')) REGEXP '^[0-9a-f]{64}$' THEN
-      SET v_tamam = (LOWER(NVL(p_md5, '')) = LOWER(v_sifre));
-    END IF;
-    IF NOT v_tamam THEN
-      CALL pk_hatali_anahtar(v_user, o_durum, o_kilit);
+    IF v_user IS NULL OR v_dogru IS NULL OR SHA2(LOWER(p_anahtar), 256) <> v_dogru THEN
       LEAVE giris;
     END IF;
-
-    INSERT IGNORE INTO A_KIMLIK (T_USERID) VALUES (v_user);
-    IF v_dogru IS NULL THEN
-      -- The upgrade from the old digest, once.
-      UPDATE A_KIMLIK
-         SET T_TUZ = LEFT(SHA2(CONCAT(pk_ayar('SAHTE_TUZ_SIRRI'), ':', LOWER(p_mail)), 256), 32),
-             T_OPS = pk_ayar('KDF_OPS'), T_MEM = pk_ayar('KDF_MEM'),
-             T_DOGRULAMA = SHA2(LOWER(p_anahtar), 256)
-       WHERE T_USERID = v_user;
-      UPDATE A_KULLANICILAR SET T_SIFRE = NULL WHERE T_USERID = v_user;
-    END IF;
-    UPDATE A_KIMLIK SET T_HATA = 0, T_KILIT_BITIS = NULL WHERE T_USERID = v_user;
+    CALL pk_giris_iade(p_mail, v_user, 1);
 
     IF v_aktif IS NOT NULL AND v_aktif = 0 THEN
       CALL pk_kimlik_durdur(v_user);
@@ -66,20 +50,22 @@ BEGIN
     END IF;
 
     CALL pk_kimlik_hazirla(v_user, o_kimlik, o_parola);
-
-    IF p_kayit THEN
-      -- The login row, its id under the log's lock; a refused row leaves no lock behind.
-      BEGIN
-        DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-        START TRANSACTION;
-        UPDATE A_KILIT SET T_KILIT_SAYAC = T_KILIT_SAYAC + 1 WHERE T_AD = 'A_KULLANICI_GIRIS';
-        SELECT NVL(MAX(T_SIRA) + 1, 0) INTO o_sira FROM A_KULLANICI_GIRIS FOR UPDATE;
-        INSERT INTO A_KULLANICI_GIRIS (T_SIRA, T_USERID, T_MACHINE_NAME, T_MACHINE_IP, T_VERSIYON, T_GIRIS)
-        VALUES (o_sira, v_user, p_pc, p_ip, p_versiyon, NOW());
-        COMMIT;
-      END;
+    -- Every sign-in leaves its row; the id is the table's own counter, taken in no one's
+    -- transaction. The first row of an empty log is row 0, as it has always been.
+    SET v_kip = @@SESSION.sql_mode;
+    SET SESSION sql_mode = CONCAT(v_kip, ',NO_AUTO_VALUE_ON_ZERO');
+    INSERT IGNORE INTO A_KULLANICI_GIRIS (T_SIRA, T_USERID, T_MACHINE_NAME, T_MACHINE_IP, T_VERSIYON, T_GIRIS)
+    SELECT 0, v_user, p_pc, p_ip, p_versiyon, NOW() FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM A_KULLANICI_GIRIS);
+    SET v_ilk = ROW_COUNT();
+    SET SESSION sql_mode = v_kip;
+    IF v_ilk = 1 THEN
+      SET o_sira = 0;
+    ELSE
+      INSERT INTO A_KULLANICI_GIRIS (T_USERID, T_MACHINE_NAME, T_MACHINE_IP, T_VERSIYON, T_GIRIS)
+      VALUES (v_user, p_pc, p_ip, p_versiyon, NOW());
+      SET o_sira = LAST_INSERT_ID();
     END IF;
-
+    COMMIT;
     SET o_durum = 0, o_sema = CONCAT(DATABASE(), '_b', v_apart), o_user = v_user, o_apart = v_apart;
   END giris;
 END//

@@ -1,5 +1,7 @@
 -- The identity of one user for this sign-in: its rights brought up to date, and a new
--- password, returned in p_token, that only this sign-in knows.
+-- password, returned in p_token, that only this sign-in knows. Whatever password the
+-- identity had before, its own choice included, ends here; its digest is kept so that the
+-- sign-out can prove it holds this one.
 DELIMITER //
 CREATE OR REPLACE PROCEDURE pk_kimlik_hazirla(IN p_user INT, OUT p_login VARCHAR(128), OUT p_token VARCHAR(64))
   MODIFIES SQL DATA SQL SECURITY DEFINER
@@ -11,5 +13,6 @@ BEGIN
                        ' IDENTIFIED BY PASSWORD ', QUOTE(PASSWORD(p_token)),
                        IF(pk_ayar('KIMLIK_TLS') = '1', ' REQUIRE SSL', ' REQUIRE NONE'), ' ACCOUNT UNLOCK');
   PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
+  UPDATE A_KIMLIK SET T_PAROLA_OZET = SHA2(p_token, 256) WHERE T_USERID = p_user;
 END//
 DELIMITER ;

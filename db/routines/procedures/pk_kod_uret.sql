@@ -1,16 +1,18 @@
--- A new code row and its message in the outbox; the code leaves the server only in the
--- message, and the log keeps the text with the code masked.
+-- A new code row and its message in the outbox; the code, six digits, leaves the server
+-- only in the message, and the log keeps the text with the code masked. A code that is not
+-- sent (no phone, an unknown address) gets a digest no code matches: the row answers like
+-- any other, but nothing typed can ever use it.
 DELIMITER //
 CREATE OR REPLACE PROCEDURE pk_kod_uret(IN p_tur INT, IN p_mail VARCHAR(255), IN p_tel VARCHAR(20),
                                         IN p_ekran VARCHAR(50), IN p_gonder INT, IN p_pc VARCHAR(255),
                                         IN p_ip VARCHAR(45), OUT o_sira BIGINT, OUT o_tuz CHAR(32))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
-  DECLARE v_kod CHAR(4) DEFAULT CAST(1000 + CONV(HEX(RANDOM_BYTES(4)), 16, 10) MOD 8999 AS CHAR);
+  DECLARE v_kod CHAR(6) DEFAULT CAST(100000 + CONV(HEX(RANDOM_BYTES(4)), 16, 10) MOD 900000 AS CHAR);
   DECLARE v_metin TEXT;
   SET o_tuz = LOWER(HEX(RANDOM_BYTES(16)));
   INSERT INTO A_KAYIT_KODU (T_MAIL, T_TEL, T_KOD_OZET, T_TUZ, T_SON, T_TUR, T_TEL_RAKAM, T_KAYNAK)
-  VALUES (p_mail, p_tel, SHA2(CONCAT(o_tuz, v_kod), 256), o_tuz, NOW() + INTERVAL 180 SECOND, p_tur,
+  VALUES (p_mail, p_tel, IF(p_gonder, SHA2(CONCAT(o_tuz, v_kod), 256), SHA2(RANDOM_BYTES(32), 256)), o_tuz, NOW() + INTERVAL 180 SECOND, p_tur,
           RIGHT(REGEXP_REPLACE(p_tel, '[^0-9]', ''), 10), pk_kaynak());
   SET o_sira = LAST_INSERT_ID();
   IF p_gonder THEN
