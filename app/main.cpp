@@ -1,4 +1,5 @@
 #include "ui/AppContext.h"
+#include "app/ScreenLinks.h"
 #include "app/AppVersion.h"
 #include "app/FrmAnaform.h"
 #include "app/SignInStore.h"
@@ -99,6 +100,7 @@ int main(int argc, char *argv[])
     ctx.packageInstall = isPackageInstall(QCoreApplication::applicationDirPath());
     ctx.programDir = ctx.packageInstall ? userDataDir() : QCoreApplication::applicationDirPath();
     ctx.terminate = [] { QCoreApplication::exit(0); };
+    linkScreens(ctx);
 
     TFrmAnaform window(ctx);
     if (!window.startedOk())

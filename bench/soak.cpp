@@ -25,9 +25,10 @@
 #include "invoices/ShareStore.h"
 #include "ledger/ChargeRules.h"
 #include "ledger/ChargeStore.h"
-#include "ledger/DeletionStore.h"
+#include "common/DeletionStore.h"
 #include "ledger/ExpenseStore.h"
 #include "ledger/IncomeStore.h"
+#include "domain/MovementKind.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -137,10 +138,10 @@ public:
         for (int id : a.ids) {
             Movement m;
             switch (a.op) {
-            case Charge: m = {id, true, 0, 1}; break;
-            case Payment: m = {id, true, 1, 4}; break;
-            case InvoicePayment: m = {id, false, DeletionStore::InvoicePaymentKind, a.invoiceId}; break;
-            default: m = {id, false, a.op == Income ? 0 : 1, a.detail}; break;
+            case Charge: m = {id, true, MemberMovement::Debt, 1}; break;
+            case Payment: m = {id, true, MemberMovement::Payment, 4}; break;
+            case InvoicePayment: m = {id, false, BuildingMovement::InvoicePayment, a.invoiceId}; break;
+            default: m = {id, false, a.op == Income ? BuildingMovement::Income : BuildingMovement::Expense, a.detail}; break;
             }
             m_movementIndex[id] = m_movements.size();
             m_movements.push_back(m);

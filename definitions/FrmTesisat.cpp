@@ -8,9 +8,9 @@
 #include "ui/conventions/ListGrid.h"
 #include "ui/conventions/RowColourDelegate.h"
 #include "db/Database.h"
-#include "definitions/InstallationKind.h"
+#include "domain/InstallationKind.h"
 #include "definitions/InstallationStore.h"
-#include "ledger/FrmSil.h"
+#include "common/FrmSil.h"
 
 #include <QAction>
 #include <QButtonGroup>

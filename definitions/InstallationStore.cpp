@@ -3,7 +3,7 @@
 #include "db/BuildingIds.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
-#include "definitions/InstallationKind.h"
+#include "domain/InstallationKind.h"
 
 namespace {
 

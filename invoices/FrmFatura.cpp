@@ -11,13 +11,12 @@
 #include "ui/conventions/ListGrid.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
-#include "definitions/FrmTesisat.h"
-#include "definitions/InstallationKind.h"
+#include "domain/InstallationKind.h"
 #include "invoices/InvoiceGrid.h"
 #include "invoices/InvoiceRules.h"
 #include "invoices/InvoiceStore.h"
 #include "invoices/InvoiceSharing.h"
-#include "ledger/FrmSil.h"
+#include "common/FrmSil.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -656,7 +655,6 @@ void TFrmFatura::I_YeniTesisatClick()
 
 void TFrmFatura::openInstallations()
 {
-    auto screen = std::make_unique<TFrmTesisat>(m_ctx, this);
-    screen->closed = [this] { loadInstallations(); };
-    m_ctx.showModal(screen.get());
+    if (m_ctx.openInstallations)
+        m_ctx.openInstallations(this, [this] { loadInstallations(); });
 }

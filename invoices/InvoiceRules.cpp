@@ -1,6 +1,6 @@
 #include "invoices/InvoiceRules.h"
 
-#include "definitions/InstallationKind.h"
+#include "domain/InstallationKind.h"
 
 namespace {
 constexpr int HeatCostAllocators = 1;

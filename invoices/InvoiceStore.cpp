@@ -2,7 +2,7 @@
 
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
-#include "definitions/InstallationKind.h"
+#include "domain/InstallationKind.h"
 #include "invoices/InvoiceRules.h"
 
 namespace {

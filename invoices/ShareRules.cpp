@@ -1,6 +1,6 @@
 #include "invoices/ShareRules.h"
 
-#include "definitions/InstallationKind.h"
+#include "domain/InstallationKind.h"
 #include "ui/conventions/AmountText.h"
 
 #include <QLocale>

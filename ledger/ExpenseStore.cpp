@@ -3,7 +3,8 @@
 #include "db/Counters.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
-#include "definitions/ItemKind.h"
+#include "domain/ItemKind.h"
+#include "domain/MovementKind.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ const QString kInvoiceLabel = QStringLiteral(
     " WHEN A.T_FATURA_TUR = 3 THEN 'Telefon' WHEN A.T_FATURA_TUR = 4 THEN 'Doğalgaz' END,"
     " ' - Tes.No:', A.T_TESISATNO, ' - ', FORMAT(A.T_FATURA_TUTAR, 2, 'tr_TR'), ' TL (Id:', A.T_ID, ' )')");
 
-constexpr int ExpenseKind = 1;
-constexpr int InvoicePaymentKind = 2;
 
 } // namespace
 
@@ -115,7 +114,7 @@ ExpenseStore::Result ExpenseStore::record(const QSqlDatabase &db, const Expense 
                                     " VALUES (:HAREKETID, :APARTID, :TUR, :TURDETAY, :TUTAR, :ACIKLAMA, :TARIH, :USER)"))
             .bind(QStringLiteral("HAREKETID"), movementId)
             .bind(kApart, e.apartId)
-            .bind(QStringLiteral("TUR"), invoice ? InvoicePaymentKind : ExpenseKind)
+            .bind(QStringLiteral("TUR"), invoice ? BuildingMovement::InvoicePayment : BuildingMovement::Expense)
             .bind(QStringLiteral("TURDETAY"), invoice ? e.invoiceId : e.categoryCode)
             .bind(QStringLiteral("TUTAR"), e.amount)
             .bind(QStringLiteral("ACIKLAMA"), e.description)

@@ -9,8 +9,8 @@
 #include "ui/conventions/GridColumns.h"
 #include "ui/conventions/KeyConventions.h"
 #include "db/Database.h"
-#include "definitions/FrmGelirGiderTanimlama.h"
-#include "definitions/ItemStore.h"
+#include "common/FrmGelirGiderTanimlama.h"
+#include "common/ItemStore.h"
 #include "ledger/FrmGecikmeTazminati.h"
 
 #include <QComboBox>

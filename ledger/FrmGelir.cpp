@@ -14,7 +14,7 @@
 #include "ui/conventions/RowColourDelegate.h"
 #include "ui/conventions/RowTableModel.h"
 #include "db/Database.h"
-#include "definitions/FrmGelirGiderTanimlama.h"
+#include "common/FrmGelirGiderTanimlama.h"
 #include "ledger/ChargeRules.h"
 
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "ui/conventions/GridColumns.h"
 #include "ui/conventions/KeyConventions.h"
 #include "db/Database.h"
-#include "definitions/FrmGelirGiderTanimlama.h"
+#include "common/FrmGelirGiderTanimlama.h"
 #include "ledger/ExpenseStore.h"
 
 #include <QComboBox>

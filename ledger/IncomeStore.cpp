@@ -5,7 +5,8 @@
 #include "db/LikePattern.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
-#include "definitions/ItemKind.h"
+#include "domain/AccountBalances.h"
+#include "domain/ItemKind.h"
 
 namespace IncomeStore {
 
@@ -47,42 +48,13 @@ QList<Movement> readMovements(SqlQuery &q, bool withMember)
 // the building's index and the residents are read once. The block's name comes by a
 // subquery on the block's key: in the building's schema the tables are views, which take
 // no index hint, and a join read all of the building's blocks per row.
-QString accountBalances()
-{
-    return QStringLiteral(
-               "SELECT D.T_APARTID, D.T_BLOKID, %1 AS T_BLOKADI,"
-               "       D.T_SIRA AS T_DAIREID, D.T_KAPINO, U.T_SIRA AS T_UYEID,"
-               "       U.T_ADISOYADI AS ADISOYADI, U.T_AKTIF AS UYEAKTIF,"
-               "       CAST(NVL(K.T_BORC, 0) AS DECIMAL(14,2)) AS BORC, CAST(NVL(K.T_ODEME, 0) AS DECIMAL(14,2)) AS ODEME,"
-               "       CAST(NVL(K.T_BORC, 0) - NVL(K.T_ODEME, 0) AS DECIMAL(14,2)) AS KALAN,"
-               "       U.T_TEL AS UYE_TEL, D.T_M_TELEFON AS MULK_TEL"
-               "  FROM A_UYE U"
-               "  JOIN A_TANIM_DAIRE D ON D.T_APARTID = U.T_APARTID AND D.T_SIRA = U.T_DAIREID"
-               "  LEFT JOIN A_UYE_BAKIYE K ON K.T_APARTID = D.T_APARTID AND K.T_DAIREID = D.T_SIRA AND K.T_UYEID = U.T_SIRA"
-               " WHERE U.T_APARTID = :APARTID"
-               " UNION ALL"
-               " SELECT D.T_APARTID, D.T_BLOKID, %1, D.T_SIRA, D.T_KAPINO, 0,"
-               "       CONCAT('Ev Sahibinin Borcu - ', NVL(D.T_M_ADI_SOYADI, '')), 1,"
-               "       CAST(NVL(K.T_BORC, 0) AS DECIMAL(14,2)), CAST(NVL(K.T_ODEME, 0) AS DECIMAL(14,2)),"
-               "       CAST(NVL(K.T_BORC, 0) - NVL(K.T_ODEME, 0) AS DECIMAL(14,2)),"
-               "       NULL, D.T_M_TELEFON"
-               "  FROM A_TANIM_DAIRE D"
-               "  LEFT JOIN A_UYE_BAKIYE K ON K.T_APARTID = D.T_APARTID AND K.T_DAIREID = D.T_SIRA AND K.T_UYEID = 0"
-               " WHERE D.T_APARTID = :APARTID"
-               "   AND (K.T_APARTID IS NOT NULL"
-               "        OR (SELECT COUNT(*) FROM A_UYE O WHERE O.T_APARTID = D.T_APARTID AND O.T_DAIREID = D.T_SIRA"
-               "             AND O.T_AKTIF = 1 AND O.T_MULKIYET_SAHIBI_OTURUYOR = 1) = 0)")
-        .arg(QStringLiteral("(SELECT BL.T_BLOKADI FROM A_TANIM_BLOK BL"
-                            " WHERE BL.T_APARTID = D.T_APARTID AND BL.T_BLOKID = D.T_BLOKID)"));
-}
-
 QString accountsStatement(bool allCurrentMembers, bool withSearch)
 {
     QString sql = QStringLiteral(
                       "SELECT B.T_APARTID, B.T_BLOKID, B.T_BLOKADI, B.T_DAIREID, B.T_KAPINO, B.T_UYEID, B.ADISOYADI,"
                       "       B.UYEAKTIF, B.BORC, B.ODEME, B.KALAN"
                       "  FROM (")
-        + accountBalances() + QStringLiteral(") B WHERE B.T_APARTID = :APARTID");
+        + AccountBalances::statement() + QStringLiteral(") B WHERE B.T_APARTID = :APARTID");
     sql += allCurrentMembers ? QStringLiteral(" AND B.UYEAKTIF = 1") : QStringLiteral(" AND B.KALAN > 0");
     sql += QStringLiteral(
         " AND NOT EXISTS (SELECT 1 FROM A_UYE_HAREKET_TEMP T"

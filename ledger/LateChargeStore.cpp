@@ -5,7 +5,7 @@
 #include "db/NaturalOrder.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
-#include "definitions/ItemStore.h"
+#include "common/ItemStore.h"
 #include "ledger/ChargeRules.h"
 #include "ledger/LateChargeRules.h"
 

@@ -6,9 +6,8 @@
 #include "ui/conventions/DateField.h"
 #include "db/Database.h"
 #include "reports/Layouts.h"
-#include "reports/PeriodRules.h"
+#include "domain/PeriodRules.h"
 #include "reports/ReportPreview.h"
-#include "sms/SmsPage.h"
 #include "sms/SmsStore.h"
 
 #include <QCheckBox>
@@ -109,7 +108,7 @@ TFrmRaporlama::TFrmRaporlama(AppContext &ctx, QWidget *parent) : WorkingScreen(p
     PageControl1->addTab(Tab1, QStringLiteral("Raporlama"));
     outer->addWidget(PageControl1, 1);
     buildReportPage(Tab1);
-    setSmsPage(new SmsPage(m_ctx));
+    setSmsPage(m_ctx.newSmsPage ? m_ctx.newSmsPage() : new QWidget);
 
     FormCreate();
 }

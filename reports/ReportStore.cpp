@@ -5,7 +5,7 @@
 #include "db/Database.h"
 #include "db/SqlQuery.h"
 #include "ledger/LateChargeRules.h"
-#include "reports/PeriodRules.h"
+#include "domain/PeriodRules.h"
 
 namespace ReportStore {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
+#include "domain/OutboxState.h"
 
 #include <QMetaType>
 
@@ -30,15 +31,21 @@ SmsSender::SmsSender(const QSqlDatabase &db, const SmsSettings &gateway, Options
 int SmsSender::recover()
 {
     return Transaction::run(m_db, [&](Transaction &tx) {
-        SqlQuery back(m_db, QStringLiteral("UPDATE SMS_GIDEN SET T_DURUM = 0, T_SAHIP = NULL, T_GUNCELTAR = NOW(3) "
-                                           "WHERE T_DURUM = 1 AND T_SAHIP = :ME"));
-        back.bind(QStringLiteral("ME"), m_options.name).exec();
+        SqlQuery back(m_db, QStringLiteral("UPDATE SMS_GIDEN SET T_DURUM = :WAITING, T_SAHIP = NULL, T_GUNCELTAR = NOW(3) "
+                                           "WHERE T_DURUM = :CLAIMED AND T_SAHIP = :ME"));
+        back.bind(QStringLiteral("WAITING"), OutboxState::Waiting)
+            .bind(QStringLiteral("CLAIMED"), OutboxState::Claimed)
+            .bind(QStringLiteral("ME"), m_options.name)
+            .exec();
         SqlQuery unknown(m_db, QStringLiteral(
-            "UPDATE SMS_GIDEN SET T_DURUM = 6, T_GUNCELTAR = NOW(3), "
+            "UPDATE SMS_GIDEN SET T_DURUM = :UNKNOWN, T_GUNCELTAR = NOW(3), "
             "       T_SONUC = 'Sonucu bilinmiyor: gönderici bu mesajı gönderirken durdu; yeniden gönderilmedi.', "
             "       T_MESAJ = NVL(T_LOG_MESAJ, T_MESAJ) "
-            " WHERE T_DURUM = 2 AND T_SAHIP = :ME"));
-        unknown.bind(QStringLiteral("ME"), m_options.name).exec();
+            " WHERE T_DURUM = :POSTING AND T_SAHIP = :ME"));
+        unknown.bind(QStringLiteral("UNKNOWN"), OutboxState::Unknown)
+            .bind(QStringLiteral("POSTING"), OutboxState::Posting)
+            .bind(QStringLiteral("ME"), m_options.name)
+            .exec();
         tx.commit();
         return unknown.rowsAffected();
     });
@@ -49,9 +56,9 @@ QList<qint64> SmsSender::claim()
     // A locking read binds one cluster node only: the claim is the committed update, and a
     // second sender that took the same rows on another node loses at commit and reads again.
     return Transaction::run(m_db, [&](Transaction &tx) {
-        SqlQuery due(m_db, QStringLiteral("SELECT T_SIRA FROM SMS_GIDEN WHERE T_DURUM = 0 AND T_SONRAKI <= NOW(3) "
+        SqlQuery due(m_db, QStringLiteral("SELECT T_SIRA FROM SMS_GIDEN WHERE T_DURUM = :WAITING AND T_SONRAKI <= NOW(3) "
                                           "ORDER BY T_DURUM, T_SONRAKI, T_SIRA LIMIT :N FOR UPDATE SKIP LOCKED"));
-        due.bind(QStringLiteral("N"), m_options.batch).exec();
+        due.bind(QStringLiteral("WAITING"), OutboxState::Waiting).bind(QStringLiteral("N"), m_options.batch).exec();
         QList<qint64> rows;
         while (due.next())
             rows << due.value(0).toLongLong();
@@ -59,10 +66,12 @@ QList<qint64> SmsSender::claim()
             QStringList names;
             for (qsizetype i = 0; i < rows.size(); ++i)
                 names << QStringLiteral(":R%1").arg(i);
-            SqlQuery mark(m_db, QStringLiteral("UPDATE SMS_GIDEN SET T_DURUM = 1, T_SAHIP = :ME, T_GUNCELTAR = NOW(3) "
-                                               "WHERE T_DURUM = 0 AND T_SIRA IN (%1)")
+            SqlQuery mark(m_db, QStringLiteral("UPDATE SMS_GIDEN SET T_DURUM = :CLAIMED, T_SAHIP = :ME, T_GUNCELTAR = NOW(3) "
+                                               "WHERE T_DURUM = :WAITING AND T_SIRA IN (%1)")
                                     .arg(names.join(QLatin1Char(','))));
-            mark.bind(QStringLiteral("ME"), m_options.name);
+            mark.bind(QStringLiteral("CLAIMED"), OutboxState::Claimed)
+                .bind(QStringLiteral("WAITING"), OutboxState::Waiting)
+                .bind(QStringLiteral("ME"), m_options.name);
             for (qsizetype i = 0; i < rows.size(); ++i)
                 mark.bind(names.at(i), rows.at(i));
             mark.exec();
@@ -93,8 +102,11 @@ void SmsSender::handle(qint64 row)
     // Before the POST, committed: the message is "being posted" (or stopped, or left out).
     const std::optional<Message> message = Transaction::run(m_db, [&](Transaction &tx) -> std::optional<Message> {
         SqlQuery q(m_db, QStringLiteral("SELECT T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL, T_DENEME FROM SMS_GIDEN "
-                                        "WHERE T_SIRA = :S AND T_DURUM = 1 AND T_SAHIP = :ME FOR UPDATE"));
-        q.bind(QStringLiteral("S"), row).bind(QStringLiteral("ME"), m_options.name).exec();
+                                        "WHERE T_SIRA = :S AND T_DURUM = :CLAIMED AND T_SAHIP = :ME FOR UPDATE"));
+        q.bind(QStringLiteral("S"), row)
+            .bind(QStringLiteral("CLAIMED"), OutboxState::Claimed)
+            .bind(QStringLiteral("ME"), m_options.name)
+            .exec();
         if (!q.next())
             return std::nullopt;
         Message m;
@@ -129,8 +141,9 @@ void SmsSender::handle(qint64 row)
             finish(OutboxState::OptedOut);
             return std::nullopt;
         }
-        SqlQuery(m_db, QStringLiteral("UPDATE SMS_GIDEN SET T_DURUM = 2, T_DENEME = T_DENEME + 1, T_GUNCELTAR = NOW(3) "
+        SqlQuery(m_db, QStringLiteral("UPDATE SMS_GIDEN SET T_DURUM = :POSTING, T_DENEME = T_DENEME + 1, T_GUNCELTAR = NOW(3) "
                                       "WHERE T_SIRA = :S"))
+            .bind(QStringLiteral("POSTING"), OutboxState::Posting)
             .bind(QStringLiteral("S"), row)
             .exec();
         tx.commit();
@@ -159,11 +172,13 @@ void SmsSender::handle(qint64 row)
         const qint64 pause = qint64(m_options.backoffMs) << qMin(message->tries - 1, 16);
         SqlQuery mark(m_db, QStringLiteral(
             "UPDATE SMS_GIDEN SET T_DURUM = :D, T_SONUC = :SONUC, T_GUNCELTAR = NOW(3), "
-            "       T_SAHIP = IF(:D = 0, NULL, T_SAHIP), "
-            "       T_SONRAKI = IF(:D = 0, NOW(3) + INTERVAL :PAUSE * 1000 MICROSECOND, T_SONRAKI), "
-            "       T_MESAJ = IF(:D = 0, T_MESAJ, NVL(T_LOG_MESAJ, T_MESAJ)) "
-            " WHERE T_SIRA = :S AND T_DURUM = 2"));
+            "       T_SAHIP = IF(:D = :WAITING, NULL, T_SAHIP), "
+            "       T_SONRAKI = IF(:D = :WAITING, NOW(3) + INTERVAL :PAUSE * 1000 MICROSECOND, T_SONRAKI), "
+            "       T_MESAJ = IF(:D = :WAITING, T_MESAJ, NVL(T_LOG_MESAJ, T_MESAJ)) "
+            " WHERE T_SIRA = :S AND T_DURUM = :POSTING"));
         mark.bind(QStringLiteral("D"), state)
+            .bind(QStringLiteral("WAITING"), OutboxState::Waiting)
+            .bind(QStringLiteral("POSTING"), OutboxState::Posting)
             .bind(QStringLiteral("SONUC"), outcome)
             .bind(QStringLiteral("PAUSE"), again ? pause : 0)
             .bind(QStringLiteral("S"), row)

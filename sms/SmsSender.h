@@ -1,23 +1,11 @@
 #pragma once
 
+#include "domain/OutboxState.h"
 #include "sms/GatewayClient.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
-
-// The outbox states (SMS_GIDEN.T_DURUM).
-namespace OutboxState {
-inline constexpr int Waiting = 0;
-inline constexpr int Claimed = 1;
-inline constexpr int Posting = 2;
-inline constexpr int Sent = 3;
-inline constexpr int Refused = 4;
-inline constexpr int Cancelled = 5;
-inline constexpr int Unknown = 6;
-inline constexpr int Failed = 7;
-inline constexpr int OptedOut = 8;
-} // namespace OutboxState
 
 // The heart of the sender service: takes due messages from the outbox and posts them through
 // the gateway, one after the other. Each message is claimed with a committed state change and

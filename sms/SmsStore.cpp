@@ -2,8 +2,8 @@
 
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
-#include "ledger/IncomeStore.h"
-#include "sms/SmsSender.h"
+#include "domain/AccountBalances.h"
+#include "domain/OutboxState.h"
 
 #include <QMetaType>
 
@@ -109,8 +109,9 @@ qint64 SmsStore::unfinishedCampaign(const QSqlDatabase &db, int apartId)
     return sqlScalar(db, QStringLiteral("SELECT MAX(K.T_SIRA) FROM SMS_KAMPANYA K "
                                         " WHERE K.T_ORTAKID = :APARTID AND K.T_IPTAL = 0 "
                                         "   AND EXISTS (SELECT 1 FROM SMS_GIDEN G WHERE G.T_ORTAKID = K.T_ORTAKID "
-                                        "               AND G.T_KAMPANYA = K.T_SIRA AND G.T_DURUM IN (0, 1, 2))"),
-                     QStringLiteral("APARTID"), apartId)
+                                        "               AND G.T_KAMPANYA = K.T_SIRA AND G.T_DURUM IN (:WAITING, :CLAIMED, :POSTING))"),
+                     QStringLiteral("APARTID"), apartId, QStringLiteral("WAITING"), OutboxState::Waiting,
+                     QStringLiteral("CLAIMED"), OutboxState::Claimed, QStringLiteral("POSTING"), OutboxState::Posting)
         .toLongLong();
 }
 
@@ -144,7 +145,7 @@ QList<DebtRecipient> SmsStore::debtRecipients(const QSqlDatabase &db, int apartI
                        "          B.KALAN, B.UYE_TEL, B.MULK_TEL, "
                        "          CASE WHEN B.T_UYEID = 0 THEN B.MULK_TEL ELSE B.UYE_TEL END AS GONDER_TEL, "
                        "          B.T_UYEID AS UYEID "
-                       "     FROM (") + IncomeStore::accountBalances() + QStringLiteral(") B "
+                       "     FROM (") + AccountBalances::statement() + QStringLiteral(") B "
                        "    WHERE B.T_APARTID = :APARTID AND B.KALAN > 0) KURV "
                        " ORDER BY KURV.BLOK, CAST(KURV.KAPI_NO AS UNSIGNED), KURV.KAPI_NO"));
     q.bind(QStringLiteral(":APARTID"), apartId).exec();

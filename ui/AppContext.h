@@ -35,6 +35,11 @@ struct AppContext {
     std::function<void(QDialog *)> showModal;
     // Asks where an .xlsx file goes, starting at `suggested`; empty when cancelled.
     std::function<QString(QWidget *parent, const QString &suggested)> askXlsxPath;
+    // Screens one feature shows for another that may not link it; the shell fills them in
+    // (app/ScreenLinks.h). The installations screen, modal over `parent`, calls `closed` when
+    // it closes; the SMS page is made for the reports screen's second tab.
+    std::function<void(QWidget *parent, std::function<void()> closed)> openInstallations;
+    std::function<QWidget *()> newSmsPage;
 
     AppContext(Database &database, Ui &userInterface, Session &records);
     AppContext(const AppContext &) = delete;

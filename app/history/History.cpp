@@ -11,7 +11,8 @@
 #include "ui/conventions/SheetExport.h"
 #include "app/history/HistoryStore.h"
 #include "db/Database.h"
-#include "ledger/FrmSil.h"
+#include "common/FrmSil.h"
+#include "domain/MovementKind.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -278,7 +279,7 @@ void History::requestDeletion()
                                      QStringLiteral("Tutar"), QStringLiteral("Açıklama")},
                                     values);
         }
-    } else if (source == QLatin1String("Pelkoran") && kind >= 0 && kind <= 2) {
+    } else if (source == QLatin1String("Pelkoran") && kind >= BuildingMovement::Income && kind <= BuildingMovement::InvoicePayment) {
         sil = SIL{};
         sil.HAREKETID = cell(T_HAREKETID).toInt();
         sil.TUR = kind;

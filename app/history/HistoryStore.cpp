@@ -2,6 +2,7 @@
 
 #include "db/RowStream.h"
 #include "db/SqlQuery.h"
+#include "domain/MovementKind.h"
 
 #include <QHash>
 #include <QPair>
@@ -152,7 +153,7 @@ void readMembers(const SqlQuery &statement, const Names &names, bool groupLabels
         m.member = true;
         const qint64 k = q.integer(kinds);
         m.kind = int(k & 1);
-        m.direction = m.kind == 1 ? 0 : 3;
+        m.direction = m.kind == MemberMovement::Payment ? 0 : 3;
         m.itemId = int(k >> 1 & 7);
         // Only a debt of detail 1 is named after its category.
         m.itemName = detailName(m.itemId, m.itemId == 1 ? int(k >> 4) : 0, names, groupLabels);
@@ -217,8 +218,8 @@ QString HistoryStore::Movement::source() const
 QString HistoryStore::kindText(bool member, int kind)
 {
     if (member)
-        return kind == 0 ? QStringLiteral("Borç Girme") : QStringLiteral("Ödeme");
-    return kind == 0 ? QStringLiteral("Gelir") : QStringLiteral("Gider");
+        return kind == MemberMovement::Debt ? QStringLiteral("Borç Girme") : QStringLiteral("Ödeme");
+    return kind == BuildingMovement::Income ? QStringLiteral("Gelir") : QStringLiteral("Gider");
 }
 
 QString HistoryStore::Movement::kindText() const

@@ -2,7 +2,7 @@
 // deleted, with who, when, from which computer and why, for this building only.
 #include "app/FrmAnaform.h"
 #include "db/SqlQuery.h"
-#include "ledger/DeletionStore.h"
+#include "common/DeletionStore.h"
 #include "profile/FrmYardim.h"
 #include "support/Fixture.h"
 #include "support/MainWindowHarness.h"

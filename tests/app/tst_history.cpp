@@ -4,7 +4,7 @@
 #include "app/FrmAnaform.h"
 #include "app/history/HistoryStore.h"
 #include "db/SqlQuery.h"
-#include "ledger/FrmSil.h"
+#include "common/FrmSil.h"
 #include "profile/FrmYardim.h"
 #include "support/Fixture.h"
 #include "support/MainWindowHarness.h"

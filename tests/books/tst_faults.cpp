@@ -9,7 +9,7 @@
 #include "ledger/FrmAidatFatura.h"
 #include "ledger/FrmGelir.h"
 #include "ledger/FrmGider.h"
-#include "ledger/FrmSil.h"
+#include "common/FrmSil.h"
 #include "support/MainWindowHarness.h"
 #include "support/OutboxSender.h"
 #include "support/SmsGatewayStandIn.h"

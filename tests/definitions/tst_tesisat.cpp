@@ -5,7 +5,7 @@
 #include "ui/conventions/ColourText.h"
 #include "db/SqlQuery.h"
 #include "definitions/FrmTesisat.h"
-#include "ledger/FrmSil.h"
+#include "common/FrmSil.h"
 #include "support/Typing.h"
 #include "support/Widgets.h"
 

@@ -4,7 +4,7 @@
 // columns, an .xlsx of numeric cells and the .xls of the second bank's layout.
 
 #include "db/SqlQuery.h"
-#include "definitions/ItemKind.h"
+#include "domain/ItemKind.h"
 #include "ledger/BankImportStore.h"
 #include "ledger/FrmBankaEkstre.h"
 #include "ledger/StatementFile.h"

@@ -6,7 +6,7 @@
 #include "app/AppVersion.h"
 #include "ui/conventions/AmountText.h"
 #include "db/SqlQuery.h"
-#include "definitions/ItemStore.h"
+#include "common/ItemStore.h"
 #include "ledger/FrmGelir.h"
 #include "support/MainWindowHarness.h"
 #include "support/Typing.h"

@@ -5,8 +5,8 @@
 
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
-#include "definitions/FrmGelirGiderTanimlama.h"
-#include "ledger/DeletionStore.h"
+#include "common/FrmGelirGiderTanimlama.h"
+#include "common/DeletionStore.h"
 #include "ledger/ExpenseStore.h"
 #include "ledger/FrmGider.h"
 #include "support/MainWindowHarness.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/Money.h"
-#include "definitions/ItemKind.h"
+#include "domain/ItemKind.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,7 @@
 #include "support/MainWindowHarness.h"
 
 #include "app/AppVersion.h"
+#include "app/ScreenLinks.h"
 #include "db/SqlQuery.h"
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
@@ -26,6 +27,7 @@ MainWindowHarness::MainWindowHarness(TestDatabase &t) : own(nextConnectionName()
     ctx.terminate = [this] { ++terminated; };
     ctx.showModal = [this](QDialog *d) { shown << d->windowTitle(); };
     ctx.config.db = t.settings();
+    linkScreens(ctx);
 }
 
 void MainWindowHarness::publishThisVersion(TestDatabase &t)

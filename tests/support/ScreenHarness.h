@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/AppContext.h"
+#include "app/ScreenLinks.h"
 #include "app/SignInStore.h"
 #include "db/Database.h"
 #include "support/Fixture.h"
@@ -17,6 +18,7 @@ struct ScreenHarness {
     explicit ScreenHarness(TestDatabase &t) : t(t), f(t.handle()), own(nextName()), ctx(own, ui, session)
     {
         ctx.config.db = t.settings();
+        linkScreens(ctx);
     }
 
     int signIn(int buildingId)

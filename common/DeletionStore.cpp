@@ -1,7 +1,8 @@
-#include "ledger/DeletionStore.h"
+#include "common/DeletionStore.h"
 
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
+#include "domain/MovementKind.h"
 
 #include <QList>
 #include <QPair>
@@ -138,7 +139,7 @@ DeletionStore::Result DeletionStore::buildingMovement(const DeletionStamp &stamp
 {
     return deleteChosen(m_db, stamp, {QStringLiteral("A_APART_HAREKET"), kMovementWhere, movement(movementId, kind, detail)},
                         [&](Result &r) {
-                            if (kind != InvoicePaymentKind)
+                            if (kind != BuildingMovement::InvoicePayment)
                                 return;
                             r.invoicesReset = execute(m_db,
                                                       QStringLiteral("UPDATE A_FATURA SET T_ODENDIMI = 0, T_ODENDIMI_HAREKETID = 0"

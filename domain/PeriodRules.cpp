@@ -1,4 +1,5 @@
-#include "reports/PeriodRules.h"
+#include "domain/PeriodRules.h"
+#include "domain/MovementKind.h"
 
 #include <QMap>
 #include <algorithm>
@@ -72,7 +73,7 @@ QList<Total> totals(const QList<Filed> &filed)
     using Key = std::tuple<qint64, int, QString, QString, QString>; // period, type, kind, category, source
     QMap<Key, Total> sums;
     for (const Filed &f : filed) {
-        const bool memberPayment = f.m.apUye == QStringLiteral("Üye") && f.m.tur == 0;
+        const bool memberPayment = f.m.apUye == QStringLiteral("Üye") && f.m.tur == BuildingMovement::Income;
         const QString detail = memberPayment ? QStringLiteral("Üyelerden Gelen Ödemeler") : f.m.kodAdi;
         const qint64 period = f.donemSira.isValid() ? f.donemSira.toJulianDay() : std::numeric_limits<qint64>::min();
         const Key key{period, f.m.tur, f.m.turAdi, detail, f.m.apUye};

@@ -1,4 +1,4 @@
-#include "definitions/FrmGelirGiderTanimlama.h"
+#include "common/FrmGelirGiderTanimlama.h"
 
 #include "ui/Handler.h"
 #include "ui/Ui.h"
@@ -7,7 +7,7 @@
 #include "ui/conventions/RowColourDelegate.h"
 #include "ui/conventions/SheetExport.h"
 #include "db/Database.h"
-#include "definitions/ItemStore.h"
+#include "common/ItemStore.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -54,8 +54,6 @@ public:
     // Only while no invoice refers to it.
     Result installation(const DeletionStamp &stamp, const QString &number);
 
-    static constexpr int InvoicePaymentKind = 2;
-
 private:
     QSqlDatabase m_db;
 };

@@ -4,7 +4,7 @@
 #include "ui/conventions/AmountText.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
-#include "ledger/FrmSil.h"
+#include "common/FrmSil.h"
 #include "support/FailingTrigger.h"
 #include "support/Fixture.h"
 #include "support/RecordingUi.h"

@@ -1,4 +1,4 @@
-#include "definitions/ItemStore.h"
+#include "common/ItemStore.h"
 
 #include "db/BuildingIds.h"
 #include "db/SqlQuery.h"

@@ -3,7 +3,7 @@
 #include "ui/AppContext.h"
 #include "ui/conventions/GridColumns.h"
 #include "ui/conventions/WorkingScreen.h"
-#include "ledger/DeletionStore.h"
+#include "common/DeletionStore.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 
 #include "ui/conventions/ColourText.h"
 #include "db/SqlQuery.h"
-#include "definitions/FrmGelirGiderTanimlama.h"
+#include "common/FrmGelirGiderTanimlama.h"
 #include "support/Typing.h"
 #include "support/Widgets.h"
 

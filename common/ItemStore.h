@@ -1,6 +1,6 @@
 #pragma once
 
-#include "definitions/ItemKind.h"
+#include "domain/ItemKind.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 // Filing the building's money movements under the accounting periods, their order and the
 // totals per period.
-#include "reports/PeriodRules.h"
+#include "domain/PeriodRules.h"
 
 #include <QtTest>
 

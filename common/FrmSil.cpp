@@ -1,10 +1,10 @@
-#include "ledger/FrmSil.h"
+#include "common/FrmSil.h"
 
 #include "ui/Handler.h"
 #include "ui/conventions/GoneRecord.h"
 #include "ui/Ui.h"
 #include "db/Database.h"
-#include "ledger/DeletionStore.h"
+#include "common/DeletionStore.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>

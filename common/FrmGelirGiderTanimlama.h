@@ -2,7 +2,7 @@
 
 #include "ui/AppContext.h"
 #include "ui/conventions/WorkingScreen.h"
-#include "definitions/ItemKind.h"
+#include "domain/ItemKind.h"
 
 #include <array>
 
