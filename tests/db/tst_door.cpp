@@ -171,7 +171,11 @@ private Q_SLOTS:
         const Code code = newCode(routine == QLatin1String("pk_kayit") ? 0 : 1,
                                   routine == QLatin1String("pk_kayit") ? QStringLiteral("yeni@ornek.com") : Owner);
         const int was = counted(routine, code.row);
-        QCOMPARE(run(door.handle(), before), QString());
+        const QString opened = run(door.handle(), before);
+        if (!opened.isEmpty() && before.first().startsWith(QLatin1String("XA"))
+            && value(door.handle(), QStringLiteral("SELECT @@wsrep_on")).toInt() == 1)
+            QSKIP("A Galera node takes no XA transaction: the wrapper itself is refused");
+        QCOMPARE(opened, QString());
         const QString refused = run(door.handle(), {strangerCall(routine, code.row)});
         QCOMPARE(run(door.handle(), after), QString());
         QCOMPARE(refused, QStringLiteral("Bu işlem açık bir veritabanı işleminin içinden yapılamaz"));
