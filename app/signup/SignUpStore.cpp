@@ -1,7 +1,8 @@
 #include "app/signup/SignUpStore.h"
 
 #include "db/RoutineCall.h"
-#include "db/Transaction.h"
+#include "db/DbError.h"
+#include "db/SqlQuery.h"
 
 bool SignUpStore::emailTaken(const QSqlDatabase &door, const QString &email)
 {
@@ -36,35 +37,46 @@ SignUpStore::Code SignUpStore::requestCode(const QSqlDatabase &door, const QStri
     return c;
 }
 
-SignUpStore::Registered SignUpStore::registerAccount(const QSqlDatabase &door, const NewAccount &a)
+SignUpStore::Registered SignUpStore::registerAccount(const QSqlDatabase &door, const NewAccount &a, bool readIds)
 {
     // The server refuses a caller's transaction: it charges the code's try in a commit of its
-    // own before comparing, and writes the sign-up in one transaction of its own.
-    const QVariantMap answer = callRoutine(door, QStringLiteral("pk_kayit"),
-                                           {{QStringLiteral("SIRA"), a.codeRow},
-                                            {QStringLiteral("KOD"), a.code},
-                                            {QStringLiteral("APARTADI"), a.buildingName},
-                                            {QStringLiteral("ADRES"), a.address},
-                                            {QStringLiteral("ISINMATURU"), a.heatingType},
-                                            {QStringLiteral("M2"), a.m2},
-                                            {QStringLiteral("DUYURU"), a.announcement},
-                                            {QStringLiteral("ADI"), a.managerName},
-                                            {QStringLiteral("MAIL"), a.email},
-                                            {QStringLiteral("TEL"), a.phone},
-                                            {QStringLiteral("OPS"), a.cost.ops},
-                                            {QStringLiteral("MEM"), a.cost.memory},
-                                            {QStringLiteral("ANAHTAR"), a.passwordKey}},
-                                           {QStringLiteral("DURUM"), QStringLiteral("APART"), QStringLiteral("USER")});
+    // own before comparing, and writes the sign-up in one transaction of its own. A refusal
+    // comes back as the CALL's own error, so a sign-up is one statement: once it returns, the
+    // account stands, whatever becomes of a later read.
     Registered r;
-    if (answer.isEmpty())
-        return r;
-    switch (answer.value(QStringLiteral("DURUM")).toInt()) {
-    case 0: r.outcome = Registered::Outcome::Registered; break;
-    case 1: r.outcome = Registered::Outcome::WrongCode; break;
-    case 3: r.outcome = Registered::Outcome::EmailTaken; break;
-    default: r.outcome = Registered::Outcome::CodeExpired; break;
+    SqlQuery call(door, QStringLiteral("CALL pk_kayit(:SIRA, :KOD, :APARTADI, :ADRES, :ISINMATURU, :M2, :DUYURU, :ADI,"
+                                       " :MAIL, :TEL, :OPS, :MEM, :ANAHTAR, @pk_durum, @pk_apart, @pk_user)"));
+    call.bind(QStringLiteral("SIRA"), a.codeRow)
+        .bind(QStringLiteral("KOD"), a.code)
+        .bind(QStringLiteral("APARTADI"), a.buildingName)
+        .bind(QStringLiteral("ADRES"), a.address)
+        .bind(QStringLiteral("ISINMATURU"), a.heatingType)
+        .bind(QStringLiteral("M2"), a.m2)
+        .bind(QStringLiteral("DUYURU"), a.announcement)
+        .bind(QStringLiteral("ADI"), a.managerName)
+        .bind(QStringLiteral("MAIL"), a.email)
+        .bind(QStringLiteral("TEL"), a.phone)
+        .bind(QStringLiteral("OPS"), a.cost.ops)
+        .bind(QStringLiteral("MEM"), a.cost.memory)
+        .bind(QStringLiteral("ANAHTAR"), a.passwordKey);
+    try {
+        call.exec();
+    } catch (const DbError &e) {
+        switch (e.nativeCode()) {
+        case SignUpRefusal::WrongCode: r.outcome = Registered::Outcome::WrongCode; return r;
+        case SignUpRefusal::CodeExpired: r.outcome = Registered::Outcome::CodeExpired; return r;
+        case SignUpRefusal::EmailTaken: r.outcome = Registered::Outcome::EmailTaken; return r;
+        default: throw;
+        }
     }
-    r.apartId = answer.value(QStringLiteral("APART")).toInt();
-    r.userId = answer.value(QStringLiteral("USER")).toInt();
+    r.outcome = Registered::Outcome::Registered;
+    if (readIds) {
+        SqlQuery ids(door, QStringLiteral("SELECT @pk_apart, @pk_user"));
+        ids.exec();
+        if (ids.next()) {
+            r.apartId = ids.value(0).toInt();
+            r.userId = ids.value(1).toInt();
+        }
+    }
     return r;
 }

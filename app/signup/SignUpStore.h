@@ -51,7 +51,14 @@ struct Registered {
 // Writes the building (counters 1, last payment day 10, doorman, fuel and interest
 // settings 0), its manager with the sign-in secret and the copy of the items of template
 // building -7, all or nothing, once the server has matched the code.
-Registered registerAccount(const QSqlDatabase &door, const NewAccount &account);
+// The server's refusals, as the CALL's own error numbers (db/routines/procedures/pk_kayit.sql).
+namespace SignUpRefusal {
+inline constexpr int WrongCode = 30001;
+inline constexpr int CodeExpired = 30002;
+inline constexpr int EmailTaken = 30003;
+} // namespace SignUpRefusal
+// readIds: also read the new building's and user's ids (a second statement).
+Registered registerAccount(const QSqlDatabase &door, const NewAccount &account, bool readIds = false);
 
 // The building every new building's items are copied from.
 inline constexpr int TemplateBuilding = -7;

@@ -704,7 +704,7 @@ private Q_SLOTS:
                     a.code = codeInOutbox(phone.handle(), a.phone);
                     a.cost = code.cost;
                     a.passwordKey = PasswordKey::derive(QStringLiteral("Gizli Şifre 1"), code.salt, code.cost);
-                    const SignUpStore::Registered r = SignUpStore::registerAccount(door.handle(), a);
+                    const SignUpStore::Registered r = SignUpStore::registerAccount(door.handle(), a, true);
                     if (r.outcome == SignUpStore::Registered::Outcome::Registered)
                         made[n].append(r);
                     else if (r.outcome == SignUpStore::Registered::Outcome::EmailTaken)

@@ -4,8 +4,9 @@
 -- a wrong code before anything is read. The try is charged before the code is compared
 -- (pk_kod_dogrula). The new ids come from the tables' own counters, so no building's open
 -- transaction can hold a sign-up up.
--- o_durum 0 done (o_apart, o_user); 1 wrong code; 2 the code expired or was used, or too
--- many wrong tries; 3 the address is taken.
+-- o_durum 0 done (o_apart, o_user). A refusal is the CALL's own error, so the caller knows
+-- the outcome without a second statement: 30001 wrong code (o_durum 1), 30002 the code
+-- expired or was used, or too many tries (2), 30003 the address is taken (3).
 DELIMITER //
 CREATE OR REPLACE PROCEDURE pk_kayit(IN p_kod_sira BIGINT, IN p_kod VARCHAR(10),
                                      IN p_apart_adi VARCHAR(200), IN p_adres VARCHAR(500), IN p_isinma INT,
@@ -64,5 +65,11 @@ BEGIN
     SET o_durum = 0;
   END kayit;
   END;
+  CASE o_durum
+    WHEN 1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Hatalı SMS Kodu', MYSQL_ERRNO = 30001;
+    WHEN 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'SMS kodunun süresi doldu', MYSQL_ERRNO = 30002;
+    WHEN 3 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Bu adres kayıtlı', MYSQL_ERRNO = 30003;
+    ELSE BEGIN END;
+  END CASE;
 END//
 DELIMITER ;
