@@ -163,7 +163,7 @@ private Q_SLOTS:
                                                   "'http://pelkoran.local' ELSE '1000' END "
                                                   "WHERE T_AD IN ('SMS_WEB', 'KOD_TEL_SINIRI', 'KOD_KAYNAK_SINIRI')"))
             .exec();
-        sender = std::make_unique<OutboxSender>(*t, gateway, QStringLiteral("test"), 1);
+        sender = std::make_unique<OutboxSender>(*t, gateway);
         Fixture f(t->handle());
         f.user(f.building(), QStringLiteral("kayitli@ornek.com"), QStringLiteral("sifre"));
     }
