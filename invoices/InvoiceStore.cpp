@@ -1,5 +1,6 @@
 #include "invoices/InvoiceStore.h"
 
+#include "db/BuildingIds.h"
 #include "db/GlobalIds.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
@@ -96,6 +97,10 @@ int InvoiceStore::save(const QSqlDatabase &db, const NewInvoice &invoice,
                        const std::function<void(Transaction &, int invoiceId)> &alsoWrite)
 {
     return Transaction::run(db, [&](Transaction &tx) -> int {
+        // The building's row first, as every other action of the building takes it: the
+        // invoice's row moves the building's figures, and its shares then take the row, so
+        // taking it last deadlocked with a payment (row, then the invoice, then the figures).
+        BuildingIds::lock(tx, invoice.apartId);
         const int id = GlobalIds::next(tx, GlobalIds::Table::Invoices);
         SqlQuery(db, QStringLiteral(
                          "INSERT INTO A_FATURA (T_ID, T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_NO, T_FATURA_TAR,"

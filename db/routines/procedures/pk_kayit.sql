@@ -45,7 +45,8 @@ BEGIN
     VALUES (o_apart, p_apart_adi, p_adres, p_isinma, p_m2, p_duyuru, 1, 0, 0, 0, 0, 0, 0, 0, 10, 1);
     INSERT INTO A_KULLANICILAR (T_APART_ID, T_USERID, T_KULLANICIKODU, T_KULLANICIADI, T_MAILADRES, T_SIFRE,
                                 T_AKTIF, T_TELNO, T_CREATETAR, T_YENIVERSIYON)
-    VALUES (o_apart, o_user, p_mail, p_yon_adi, p_mail, NULL, 1, p_tel, CURDATE(), '1');
+    VALUES (o_apart, o_user, p_mail, p_yon_adi, p_mail, NULL, 1,
+            (SELECT K.T_TEL FROM A_KAYIT_KODU K WHERE K.T_SIRA = p_kod_sira), CURDATE(), '1'); -- the phone the code went to
     INSERT INTO A_KIMLIK (T_USERID, T_TUZ, T_OPS, T_MEM, T_DOGRULAMA)
     VALUES (o_user, v_tuz, p_ops, p_mem, SHA2(p_anahtar, 256));
     INSERT INTO A_GENELKOD (T_APARTID, T_TUR, T_EKRAN, T_KOD, T_KODADI, T_ACIKLAMA, T_AKTIF, T_CREATEUSER)
