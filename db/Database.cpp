@@ -149,6 +149,35 @@ QString Database::connectionLostText(int nativeCode)
         .arg(nativeCode);
 }
 
+QString Database::errorText(int nativeCode, const QString &serverText)
+{
+    if (isConnectionLost(nativeCode))
+        return connectionLostText(nativeCode);
+    const QString number = QStringLiteral(" (hata %1)").arg(nativeCode);
+    switch (nativeCode) {
+    case 1213: case 1205:
+        return QStringLiteral("Sunucu, aynı anda yapılan başka işlemler yüzünden bu işlemi tamamlayamadı; hiçbir şey "
+                              "kaydedilmedi. Lütfen yeniden deneyiniz.") + number;
+    case 1644:
+        return serverText.trimmed();
+    case 1044: case 1045: case 1142: case 1143: case 1227: case 1370:
+        return QStringLiteral("Bu işlem için yetkiniz yok.") + number;
+    case 1062:
+        return QStringLiteral("Bu kayıt zaten var.") + number;
+    case 1451: case 1452:
+        return QStringLiteral("Kayıt başka kayıtlara bağlı olduğu için işlem yapılamadı.") + number;
+    case 1264: case 1406:
+        return QStringLiteral("Girilen değer alanına sığmıyor.") + number;
+    case 1048:
+        return QStringLiteral("Zorunlu bir alan boş bırakıldı.") + number;
+    default:
+        break;
+    }
+    const QString detail = serverText.trimmed();
+    return QStringLiteral("Veritabanı işlemi yapılamadı") + number + (detail.isEmpty() ? QStringLiteral(".")
+                                                                                     : QStringLiteral(": ") + detail);
+}
+
 void Database::noteFailure(const QString &connectionName, int nativeCode)
 {
     if (!isConnectionLost(nativeCode))

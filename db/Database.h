@@ -37,6 +37,10 @@ public:
     // What the user reads when a statement failed that way: one Turkish message (the
     // library's own text is English and says nothing about what happens next).
     static QString connectionLostText(int nativeCode);
+    // What the user reads for any failed statement: one Turkish message. The server's own
+    // refusals (the routines' and triggers' SIGNALs) are Turkish already and stay as they are;
+    // a number no rule knows keeps the server's words after the Turkish ones.
+    static QString errorText(int nativeCode, const QString &serverText);
 
     QSqlDatabase handle() const;
     const QString &connectionName() const { return m_name; }

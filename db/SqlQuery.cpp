@@ -108,13 +108,8 @@ QString SqlQuery::positional(QVariantList *values) const
 
 void SqlQuery::raise(int code, const QString &serverText, const QString &connection)
 {
-    QString text = serverText.trimmed();
-    if (Database::isConnectionLost(code))
-        text = Database::connectionLostText(code);
-    else if (text.isEmpty())
-        text = QStringLiteral("Sorgu çalıştırılamadı.");
     Database::noteFailure(connection, code);
-    throw DbError(text, code);
+    throw DbError(Database::errorText(code, serverText), code);
 }
 
 SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql)

@@ -45,7 +45,7 @@ void setDepth(const QString &connection, int value)
 {
     const int code = err.nativeErrorCode().toInt();
     Database::noteFailure(db.connectionName(), code);
-    throw DbError(Database::isConnectionLost(code) ? Database::connectionLostText(code) : err.text(), code);
+    throw DbError(Database::errorText(code, err.databaseText()), code);
 }
 
 bool exec(const QSqlDatabase &db, const QString &sql, QSqlError *error = nullptr)

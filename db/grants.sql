@@ -29,7 +29,7 @@ GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_sifre_sifirla` TO @ACCOUNT@;
 -- PELKORAN_SMSD_USER is set): it claims and marks the outbox, reads the refused numbers and
 -- the campaigns' stop marks, and writes the log. Nothing else; the gateway account is its own.
 SENDER GRANT SELECT, UPDATE (T_DURUM, T_DENEME, T_SONRAKI, T_SAHIP, T_SONUC, T_GUNCELTAR, T_MESAJ) ON `@DB@`.`SMS_GIDEN` TO @SENDER@;
-SENDER GRANT SELECT, UPDATE (T_GONDERIM) ON `@DB@`.`SMS_KAMPANYA` TO @SENDER@;
+SENDER GRANT SELECT ON `@DB@`.`SMS_KAMPANYA` TO @SENDER@;
 SENDER GRANT SELECT ON `@DB@`.`SMS_ENGEL` TO @SENDER@;
 SENDER GRANT INSERT ON `@DB@`.`SMS_LOG` TO @SENDER@;
 
@@ -69,7 +69,7 @@ BUILDING SELECT ON SMS_LOG WHERE T_ORTAKID = @BINA@;
 -- messages then take its places) and may be stopped; its messages' states are read. The
 -- outbox's states and times are the sender's: the program cannot set them.
 BUILDING SELECT, INSERT (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN), UPDATE (T_IPTAL) ON SMS_KAMPANYA WHERE T_ORTAKID = @BINA@;
-BUILDING SELECT, INSERT (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL, T_PC, T_IP) ON SMS_GIDEN WHERE T_ORTAKID = @BINA@;
+BUILDING SELECT, INSERT (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL, T_ALICI, T_PC, T_IP) ON SMS_GIDEN WHERE T_ORTAKID = @BINA@;
 BUILDING SELECT ON SMS_KOTA WHERE T_APARTID = @BINA@;
 
 -- The building's settings and counters, changed but never made or removed here (sign-up

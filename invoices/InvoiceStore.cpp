@@ -1,5 +1,6 @@
 #include "invoices/InvoiceStore.h"
 
+#include "db/BuildingIds.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 #include "domain/InstallationKind.h"
@@ -95,6 +96,10 @@ int InvoiceStore::save(const QSqlDatabase &db, const NewInvoice &invoice,
                        const std::function<void(Transaction &, int invoiceId)> &alsoWrite)
 {
     return Transaction::run(db, [&](Transaction &tx) -> int {
+        // The building's row first, as every other action of the building takes it: the
+        // invoice's row moves the building's figures, and its shares then take the row, so
+        // taking it last deadlocked with a payment (row, then the invoice, then the figures).
+        BuildingIds::lock(tx, invoice.apartId);
         // The id is the table's own counter: taken in no building's transaction, never given twice.
         SqlQuery insert(db, QStringLiteral(
             "INSERT INTO A_FATURA (T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_NO, T_FATURA_TAR,"

@@ -69,14 +69,14 @@ ResultSet sentMessageRows(const QList<SentMessage> &messages, const QString &bui
 {
     ResultSet rs({QStringLiteral("T_PELKORAN_ADI"), QStringLiteral("T_EKRAN"), QStringLiteral("T_MESAJ"),
                   QStringLiteral("T_TEL"), QStringLiteral("ENGEL"), QStringLiteral("BASTAR"), QStringLiteral("BITTAR"),
-                  QStringLiteral("T_CREATETAR")});
+                  QStringLiteral("T_CREATETAR"), QStringLiteral("ALICI"), QStringLiteral("DURUM")});
     rs.setConstant(QStringLiteral("T_PELKORAN_ADI"), buildingName);
     rs.setConstant(QStringLiteral("BASTAR"), from);
     rs.setConstant(QStringLiteral("BITTAR"), to);
     for (const SentMessage &m : messages) {
         if (m.sentAt.isNull())
             continue;
-        rs.appendRow({m.buildingName, m.screen, m.message, m.phone, m.optOut, m.from, m.to, m.sentAt});
+        rs.appendRow({m.buildingName, m.screen, m.message, m.phone, m.optOut, m.from, m.to, m.sentAt, m.name, m.state});
     }
     return rs;
 }

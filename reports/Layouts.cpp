@@ -1,5 +1,8 @@
 #include "reports/Layouts.h"
 
+#include "sms/SmsSender.h"
+#include "sms/SmsStore.h"
+
 #include "reports/ReportSheet.h"
 
 #include "ui/conventions/AmountText.h"
@@ -768,7 +771,8 @@ ReportDocument R_SMS(const ResultSet &rs, const QDateTime &printed)
     ReportSheet sheet(doc.heading, {building, dated},
                       {Col{QStringLiteral("Telefon"), QStringLiteral("T_TEL")},
                        Col{QStringLiteral("Gönderim Zamanı"), QStringLiteral("T_CREATETAR"), SheetKind::DateTime},
-                       Col{QStringLiteral("Mesaj"), QStringLiteral("T_MESAJ")}, Col{QStringLiteral("Engel"), QStringLiteral("ENGEL")}});
+                       Col{QStringLiteral("Mesaj"), QStringLiteral("T_MESAJ")}, Col{QStringLiteral("Engel"), QStringLiteral("ENGEL")},
+                       Col{QStringLiteral("Alıcı"), QStringLiteral("ALICI")}, Col{QStringLiteral("Durum"), QStringLiteral("DURUM")}});
     for (int i = 0; i < rs.size(); ++i) {
         sheet.row(rs, i);
         ReportBand b;
@@ -778,7 +782,16 @@ ReportDocument R_SMS(const ResultSet &rs, const QDateTime &printed)
         tel.rect.setHeight(kRow);
         ReportCell &at = b.cell(0, 400, rs.text(i, QStringLiteral("T_CREATETAR")), kCentre, plain());
         at.rect = QRectF(0, kRow, 400, kRow);
-        b.cell(400, 1250, rs.text(i, QStringLiteral("T_MESAJ")), Qt::AlignLeft | Qt::AlignTop, plain()).grows = true;
+        b.cell(400, 950, rs.text(i, QStringLiteral("T_MESAJ")), Qt::AlignLeft | Qt::AlignTop, plain()).grows = true;
+        // What became of it, by whom it was for: a message that did not go, or whose outcome
+        // is unknown, reads so in its own words.
+        const QString state = rs.text(i, QStringLiteral("DURUM"));
+        const QString name = rs.text(i, QStringLiteral("ALICI"));
+        ReportCell &fate = b.cell(1350, 300, name.isEmpty() ? state : name + QLatin1Char('\n') + state,
+                                  Qt::AlignLeft | Qt::AlignTop, plain());
+        fate.grows = true;
+        if (!state.isEmpty() && state != SmsStore::outboxStateText(OutboxState::Sent))
+            fate.colour = Qt::red;
         // The blocking note is longer than its column: it wraps instead of being cut off.
         ReportCell &blocked = b.cell(1650, 300, rs.text(i, QStringLiteral("ENGEL")), Qt::AlignRight | Qt::AlignTop, plain());
         blocked.colour = Qt::red;

@@ -77,11 +77,27 @@ QString GatewayClient::endpoint(const SmsSettings &settings)
 
 QString GatewayClient::document(const SmsSettings &settings, const QString &phone, const QString &text)
 {
-    // The gateway reads the values as they are: no escaping, as it expects.
-    return QStringLiteral("<sms><kno></kno><kulad>") + settings.user + QStringLiteral("</kulad><sifre>") +
-           settings.password + QStringLiteral("</sifre><gonderen>") + settings.sender +
-           QStringLiteral("</gonderen><mesaj>") + text + QStringLiteral("</mesaj><numaralar>") + phone +
-           QStringLiteral("</numaralar><tur>Normal</tur></sms>");
+    return QStringLiteral("<sms><kno></kno><kulad>") + xmlEscape(settings.user) + QStringLiteral("</kulad><sifre>") +
+           xmlEscape(settings.password) + QStringLiteral("</sifre><gonderen>") + xmlEscape(settings.sender) +
+           QStringLiteral("</gonderen><mesaj>") + xmlEscape(text) + QStringLiteral("</mesaj><numaralar>") +
+           xmlEscape(phone) + QStringLiteral("</numaralar><tur>Normal</tur></sms>");
+}
+
+QString GatewayClient::xmlEscape(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '&': out += QStringLiteral("&amp;"); break;
+        case '<': out += QStringLiteral("&lt;"); break;
+        case '>': out += QStringLiteral("&gt;"); break;
+        case '"': out += QStringLiteral("&quot;"); break;
+        case '\'': out += QStringLiteral("&apos;"); break;
+        default: out += c;
+        }
+    }
+    return out;
 }
 
 QByteArray GatewayClient::formEncode(const QString &value)
@@ -115,7 +131,7 @@ SendResult GatewayClient::send(const QString &phone, const QString &text)
 {
     if (!d->curl) {
         if (!curlReady() || !(d->curl = curl_easy_init()))
-            throw GatewayError(QStringLiteral("SMS istemcisi başlatılamadı."));
+            throw GatewayError(QStringLiteral("SMS istemcisi başlatılamadı."), GatewayError::Kind::NotSent);
         d->headers = curl_slist_append(d->headers, "Accept: */*");
         d->headers = curl_slist_append(d->headers, "Content-Type: application/x-www-form-urlencoded");
         curl_easy_setopt(d->curl, CURLOPT_URL, d->url.constData());
@@ -123,8 +139,12 @@ SendResult GatewayClient::send(const QString &phone, const QString &text)
         curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(d->curl, CURLOPT_ERRORBUFFER, d->error);
         curl_easy_setopt(d->curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(d->curl, CURLOPT_CONNECTTIMEOUT, 10L);
-        curl_easy_setopt(d->curl, CURLOPT_TIMEOUT, 30L);
+        curl_easy_setopt(d->curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.connectTimeoutMs));
+        curl_easy_setopt(d->curl, CURLOPT_TIMEOUT_MS, long(m_settings.timeoutMs));
+        // A kept connection the gateway closed after reading a request makes libcurl send
+        // that request again on a new one: every message gets a connection of its own.
+        curl_easy_setopt(d->curl, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(d->curl, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(d->curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(d->curl, CURLOPT_FOLLOWLOCATION, 0L);
     }
@@ -141,13 +161,20 @@ SendResult GatewayClient::send(const QString &phone, const QString &text)
     const QString where = endpoint(m_settings);
     if (code != CURLE_OK) {
         const QString detail = d->error[0] ? QString::fromUtf8(d->error) : QString::fromUtf8(curl_easy_strerror(code));
-        throw GatewayError(QStringLiteral("SMS sunucusuna ulaşılamadı (%1): %2").arg(where, detail));
+        // Bytes of the request written: none proves the gateway has nothing of it.
+        long written = 0;
+        curl_easy_getinfo(d->curl, CURLINFO_REQUEST_SIZE, &written);
+        if (written == 0)
+            throw GatewayError(QStringLiteral("SMS sunucusuna ulaşılamadı (%1): %2").arg(where, detail),
+                               GatewayError::Kind::NotSent);
+        throw GatewayError(QStringLiteral("SMS sunucusu istek gönderildikten sonra yanıt vermedi (%1): %2").arg(where, detail),
+                           GatewayError::Kind::MaybeSent);
     }
     long status = 0;
     curl_easy_getinfo(d->curl, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400)
         throw GatewayError(QStringLiteral("SMS sunucusu hata döndürdü (%1): HTTP %2").arg(where).arg(status),
-                           GatewayError::Kind::HttpStatus, int(status));
+                           status >= 500 ? GatewayError::Kind::MaybeSent : GatewayError::Kind::Rejected, int(status));
 
     char *contentType = nullptr;
     curl_easy_getinfo(d->curl, CURLINFO_CONTENT_TYPE, &contentType);
@@ -155,7 +182,7 @@ SendResult GatewayClient::send(const QString &phone, const QString &text)
     result.reply = decodeReply(reply, contentType);
     if (result.reply.isEmpty() || !result.reply.at(0).isDigit() || result.reply.at(0).unicode() > '9')
         throw GatewayError(QStringLiteral("SMS sunucusunun yanıtı okunamadı: \"%1\"").arg(result.reply.left(200)),
-                           GatewayError::Kind::Unreadable);
+                           GatewayError::Kind::MaybeSent);
     result.accepted = result.reply.at(0) == QLatin1Char('1');
     return result;
 }

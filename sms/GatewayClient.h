@@ -12,6 +12,9 @@ struct SmsSettings {
     QString user;
     QString password;
     QString sender;
+    // How long one post may take in all, and its connection; past them the outcome is unknown.
+    int timeoutMs = 30000;
+    int connectTimeoutMs = 10000;
 };
 
 // What the gateway said about one message. Only a leading "1" means it took the message;
@@ -21,22 +24,23 @@ struct SendResult {
     QString reply;
 };
 
-// A failure that stops a sending run: no connection, an HTTP error status, or a reply that
-// does not begin with a digit. The text never carries the account's password.
+// A post that did not end with a readable answer. What matters is whether the gateway may
+// have the message: only a failure before any byte of the request left (refused, name, TLS)
+// proves it does not, and only that may be tried again. The text never carries the password.
 class GatewayError : public std::runtime_error {
 public:
-    // NoConnection: the request never got an answer; HttpStatus: an error status (`status`);
-    // Unreadable: a reply that does not begin with a digit.
-    enum class Kind { NoConnection, HttpStatus, Unreadable };
-    explicit GatewayError(const QString &text, Kind kind = Kind::NoConnection, int status = 0)
+    // NotSent: nothing of the request went out; MaybeSent: it went out, and no readable
+    // answer came (a stall, a reset, an unreadable reply, a server error); Rejected: the
+    // gateway turned the request down (HTTP 4xx).
+    enum class Kind { NotSent, MaybeSent, Rejected };
+    explicit GatewayError(const QString &text, Kind kind, int status = 0)
         : std::runtime_error(text.toStdString()), m_text(text), m_kind(kind), m_status(status)
     {
     }
     const QString &text() const { return m_text; }
     Kind kind() const { return m_kind; }
     int status() const { return m_status; }
-    // Worth trying again later: no answer, a server-side error status or an unreadable reply.
-    bool transient() const { return m_kind != Kind::HttpStatus || m_status >= 500; }
+    bool mayHaveArrived() const { return m_kind == Kind::MaybeSent; }
 
 private:
     QString m_text;
@@ -59,13 +63,15 @@ public:
 
     // The gateway's address for one message: the configured host and the fixed path.
     static QString endpoint(const SmsSettings &settings);
-    // The XML document the gateway reads: one line, no declaration, values as they are.
+    // The XML document the gateway reads: one line, no declaration, values escaped.
     static QString document(const SmsSettings &settings, const QString &phone, const QString &text);
     // The form body "data=..." over the document's UTF-8 bytes.
     static QByteArray formBody(const SmsSettings &settings, const QString &phone, const QString &text);
     // application/x-www-form-urlencoded: letters, digits and "-._*" stay, a blank is "+",
     // every other byte is "%" and two upper-case hexadecimal digits.
     static QByteArray formEncode(const QString &value);
+    // Text as XML character data: & < > " ' as entities.
+    static QString xmlEscape(const QString &value);
 
 private:
     struct Private;

@@ -8,6 +8,8 @@
 #include "ui/conventions/ListGrid.h"
 #include "ui/conventions/RowTableModel.h"
 #include "db/Database.h"
+#include "sms/SmsParts.h"
+#include "sms/SmsSender.h"
 #include "sms/SmsTexts.h"
 
 #include <QApplication>
@@ -295,6 +297,7 @@ void SmsPage::Tab2Show()
         m_sendBox->show();
         m_perRowErrors = false;
         m_showTotal = true;
+        m_unsendable = 0;
         follow(running);
     }
 }
@@ -419,7 +422,7 @@ void SmsPage::BtnSMSGonderYumUyeClick()
         messages.append({r.phone, SmsTexts::debtReminder(r.name, r.block, r.door, today, r.balance,
                                                          {building.APART_IBAN_BANKA, building.APART_IBAN_NO},
                                                          m_ctx.session.girisBilgileri.KULLANICIADI),
-                         r.optedOut > 0});
+                         r.optedOut > 0, r.name});
     sendAll(messages, QStringLiteral("BORC"), false, true);
 }
 
@@ -446,7 +449,7 @@ void SmsPage::BtnSMSGonderSeciliUyelereClick()
         messages.append({r.phone, SmsTexts::debtReminder(r.name, r.block, r.door, today, r.balance,
                                                          {building.APART_IBAN_BANKA, building.APART_IBAN_NO},
                                                          m_ctx.session.girisBilgileri.KULLANICIADI),
-                         r.optedOut > 0});
+                         r.optedOut > 0, r.name});
     }
     sendAll(messages, QStringLiteral("BORCSECILI"), true, false);
 }
@@ -473,7 +476,7 @@ void SmsPage::BtnSMSGonderMulkiyetSahibiClick()
     for (const MeetingRecipient &r : std::as_const(m_ownerRows))
         messages.append({r.phone, SmsTexts::meetingNotice(r.owner, m_place->text(), m_subject->text(), m_date->date(),
                                                           time, m_ctx.session.girisBilgileri.KULLANICIADI),
-                         r.optedOut > 0});
+                         r.optedOut > 0, r.owner});
     sendAll(messages, QStringLiteral("TOPLANTI"), false, true);
 }
 
@@ -487,7 +490,7 @@ void SmsPage::cancelSending()
 
 void SmsPage::showQuota()
 {
-    m_quotaLabel->setText(QStringLiteral("Bugün kalan SMS hakkınız: %1")
+    m_quotaLabel->setText(QStringLiteral("Bugün kalan SMS hakkınız: %1 parça")
                               .arg(SmsStore::quotaLeft(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID)));
 }
 
@@ -498,34 +501,59 @@ void SmsPage::sendAll(const QList<Outgoing> &messages, const QString &screen, bo
                          QStringLiteral("Önceki SMS gönderimi sürüyor. Bitmesini bekleyin ya da durdurun."));
         return;
     }
+    const QSqlDatabase db = m_ctx.db.handle();
+    const int apartId = m_ctx.session.pelkoranBilgi.APART_ID;
+    const SmsRules rules = SmsStore::rules(db, apartId);
+    // What the server would refuse is said here first, by whom it was for: the rest goes.
     QList<OutgoingSms> queued;
+    QStringList unsendable;
     int optedOut = 0;
+    int parts = 0;
     for (const Outgoing &m : messages) {
-        if (m.optedOut)
+        if (m.optedOut) {
             ++optedOut;
-        else
-            queued.append({m.phone, m.text});
+            continue;
+        }
+        const SmsParts::Measure measure = SmsParts::measure(m.text);
+        QString why;
+        if (!SmsParts::numberAllowed(m.phone, rules.othersAllowed))
+            why = m.phone.trimmed().isEmpty() ? QStringLiteral("telefon numarası yok")
+                                              : QStringLiteral("%1 bir cep telefonu numarası değil").arg(m.phone);
+        else if (measure.parts == 0)
+            why = QStringLiteral("mesajda SMS ile gönderilemeyen karakter var: %1").arg(measure.refused);
+        else if (measure.parts > rules.maxParts)
+            why = QStringLiteral("mesaj %1 parça, en çok %2 parça gönderilebilir").arg(measure.parts).arg(rules.maxParts);
+        if (!why.isEmpty()) {
+            unsendable << (m.name.isEmpty() ? why : m.name + QStringLiteral(": ") + why);
+            continue;
+        }
+        parts += measure.parts;
+        queued.append({m.phone, m.text, m.name});
     }
+    if (!unsendable.isEmpty())
+        m_ctx.ui.message(QStringLiteral("SMS Gönderilemeyecek Kişiler"),
+                         QStringLiteral("Şu kişilere SMS gönderilemez, gönderimden çıkarıldılar:\n") +
+                             unsendable.join(QLatin1Char('\n')));
     if (queued.isEmpty()) {
         m_ctx.ui.message(QStringLiteral("SMS Gönderilemez"),
                          QStringLiteral("Listede SMS gönderilebilecek kimse yoktur."));
         return;
     }
-    const QSqlDatabase db = m_ctx.db.handle();
-    const int apartId = m_ctx.session.pelkoranBilgi.APART_ID;
-    const int left = SmsStore::quotaLeft(db, apartId);
-    if (queued.size() > left) {
+    if (parts > rules.quotaLeft) {
         m_ctx.ui.message(QStringLiteral("SMS Kotası"),
-                         QStringLiteral("Bugün en çok %1 SMS daha gönderebilirsiniz; bu gönderim %2 SMS.")
-                             .arg(left)
-                             .arg(queued.size()));
+                         QStringLiteral("Bugün en çok %1 SMS parçası daha gönderebilirsiniz; bu gönderim %2 parça.")
+                             .arg(rules.quotaLeft)
+                             .arg(parts));
         return;
     }
-    QString question = QString::number(queued.size()) + QStringLiteral(" SMS atılacak.");
+    QString question = QStringLiteral("%1 SMS (%2 parça) atılacak.").arg(queued.size()).arg(parts);
     if (optedOut > 0)
         question += QStringLiteral(" (SMS almak istemeyen %1 kişi hariç)").arg(optedOut);
+    if (!unsendable.isEmpty())
+        question += QStringLiteral(" (SMS gönderilemeyen %1 kişi hariç)").arg(unsendable.size());
     if (!m_ctx.ui.question(QStringLiteral("Son SMS Onay"), question + QStringLiteral("\nSMS Gönderilsin mi?")))
         return;
+    m_unsendable = int(unsendable.size());
     const qint64 campaign = SmsStore::queueCampaign(db, apartId, screen, queued, optedOut,
                                                     m_ctx.session.girisBilgileri.PC_NAME,
                                                     m_ctx.session.girisBilgileri.PC_IP);
@@ -567,14 +595,19 @@ void SmsPage::followCampaign()
     m_state = SmsStore::campaignState(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, m_campaign);
     const CampaignState &s = m_state;
     const int gone = s.total - s.waiting;
-    const QString text = QStringLiteral("Gönderilen: %1 / %2   Başarılı: %3   Başarısız: %4   Bekleyen: %5   "
-                                        "Engelli (atlandı): %6")
-                             .arg(gone)
-                             .arg(s.total)
-                             .arg(s.sent)
-                             .arg(s.refused + s.failed)
-                             .arg(s.waiting)
-                             .arg(s.optedOut + s.optedOutLeftOut);
+    QString text = QStringLiteral("Gönderilen: %1 / %2   Başarılı: %3   Başarısız: %4   Bekleyen: %5   "
+                                  "Engelli (atlandı): %6")
+                       .arg(gone)
+                       .arg(s.total)
+                       .arg(s.sent)
+                       .arg(s.refused + s.failed)
+                       .arg(s.waiting)
+                       .arg(s.optedOut + s.optedOutLeftOut);
+    if (s.unknown > 0)
+        text += QStringLiteral("   Sonucu bilinmiyor: %1").arg(s.unknown);
+    if (s.waiting > 0 && SmsStore::senderIdle(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID))
+        text += QStringLiteral("\nSMS gönderici bir dakikadır hiçbir mesajı almadı: sunucudaki SMS gönderici "
+                               "çalışmıyor olabilir. Sunucu yöneticinize haber veriniz.");
     m_progressLabel->setText(text);
     if (m_progress) {
         m_progress->setMaximum(qMax(1, s.total));
@@ -615,7 +648,9 @@ void SmsPage::statistics()
         extra << QStringLiteral(" Durduruldu, gönderilmedi: %1").arg(s.cancelled);
     if (s.unknown > 0)
         extra << QStringLiteral(" Sonucu bilinmiyor: %1").arg(s.unknown);
-    const int total = s.total + s.optedOutLeftOut;
+    if (m_unsendable > 0)
+        extra << QStringLiteral(" Gönderilemez (numara ya da metin): %1").arg(m_unsendable);
+    const int total = s.total + s.optedOutLeftOut + m_unsendable;
     m_ctx.ui.notify(QStringLiteral("SMS ISTATISTIK"),
                     QStringLiteral(" Toplam Kişi  : ") + (m_showTotal ? QString::number(total) : QString()),
                     QStringLiteral(" Başarılı SMS : ") + QString::number(s.sent),
@@ -627,5 +662,41 @@ void SmsPage::statistics()
         for (const auto &f : s.failures)
             lines << QStringLiteral("Seçili kayıt bulunamadı: indeks no: %1, Hata: %2").arg(f.first).arg(f.second);
         m_ctx.ui.message(QStringLiteral("Hata"), lines.join(QLatin1Char('\n')));
+        return;
     }
+    problems();
+}
+
+void SmsPage::problems()
+{
+    const QSqlDatabase db = m_ctx.db.handle();
+    const int apartId = m_ctx.session.pelkoranBilgi.APART_ID;
+    const QList<ProblemMessage> rows = SmsStore::problemMessages(db, apartId, m_state.id);
+    QStringList lines;
+    QList<OutgoingSms> again;
+    for (const ProblemMessage &p : rows) {
+        if (p.state == OutboxState::OptedOut || p.state == OutboxState::Cancelled)
+            continue;
+        QString line = (p.name.isEmpty() ? p.phone : p.name + QStringLiteral(" ") + p.phone) + QStringLiteral(": ") +
+                       SmsStore::outboxStateText(p.state);
+        if (p.state == OutboxState::Unknown)
+            line += QStringLiteral(" (yeniden gönderilmedi; göndermeden önce kişiye mesajın ulaşıp ulaşmadığını sorunuz)");
+        else
+            again.append({p.phone, p.text, p.name});
+        lines << line;
+    }
+    if (lines.isEmpty())
+        return;
+    m_ctx.ui.message(QStringLiteral("SMS Sonuçları"), lines.join(QLatin1Char('\n')));
+    if (again.isEmpty() || isSending())
+        return;
+    if (!m_ctx.ui.question(QStringLiteral("Yeniden Dene"),
+                           QStringLiteral("Gönderilemeyen %1 mesaj yeniden denensin mi?").arg(again.size())))
+        return;
+    const qint64 campaign = SmsStore::queueCampaign(db, apartId, m_state.screen, again, 0,
+                                                    m_ctx.session.girisBilgileri.PC_NAME,
+                                                    m_ctx.session.girisBilgileri.PC_IP);
+    m_unsendable = 0;
+    showQuota();
+    follow(campaign);
 }

@@ -64,6 +64,7 @@ private:
         QString phone;
         QString text;
         bool optedOut = false;
+        QString name;
     };
     void build();
     void chooseKind(Kind kind);
@@ -77,6 +78,9 @@ private:
     void follow(qint64 campaign);
     void showQuota();
     void statistics();
+    // The campaign's messages that did not go or whose outcome is unknown, by member; the
+    // failed ones may be queued again.
+    void problems();
 
     AppContext &m_ctx;
     QRadioButton *m_debtKind = nullptr;
@@ -113,4 +117,5 @@ private:
     qint64 m_campaign = 0;
     bool m_perRowErrors = false;
     bool m_showTotal = true;
+    int m_unsendable = 0;   // left out of the run being followed: number or text cannot go
 };

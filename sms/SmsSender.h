@@ -3,43 +3,79 @@
 #include "domain/OutboxState.h"
 #include "sms/GatewayClient.h"
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The heart of the sender service: takes due messages from the outbox and posts them through
-// the gateway, one after the other. Each message is claimed with a committed state change and
-// marked "being posted" in another before its POST, so that of two senders (one beside each
-// cluster node) only one posts it, and one that dies mid-POST leaves it "unknown" rather than
-// sending it twice. Numbers that refused messages are left out; transient failures are tried
-// again after a growing pause, a bounded number of times.
+// the gateway, at most once each. A message is claimed with a committed state change and
+// marked "being posted" in another before its POST; copies coordinate through these
+// per-message rows only. Whatever may have reached the gateway without a readable answer is
+// "unknown" and never posted again; only a failure before any byte went out is tried again,
+// after a pause that grows up to a bound (a gateway outage pauses, it does not fail). Claims
+// that outlive a bound heal on every round: never posted, they go back; maybe posted, they
+// become unknown. An outcome the database did not take (a lost connection) is kept and
+// written once it is back.
 class SmsSender {
 public:
     struct Options {
-        QString name;            // this copy's name: what it claimed is its to recover
-        int batch = 20;          // messages claimed at once
-        int maxTries = 5;        // posts of one message that failed in a transient way
-        int backoffMs = 2000;    // first pause; doubled after each failed try
+        QString name;               // this copy's name, unique among running copies
+        int batch = 20;             // messages claimed at once
+        int backoffMs = 2000;       // first pause after the gateway was out of reach
+        int maxPauseMs = 3600000;   // the pause grows up to this (the operator's bound)
+        int claimTimeoutMs = 120000; // a claim older than this is healed by any copy
     };
 
     SmsSender(const QSqlDatabase &db, const SmsSettings &gateway, Options options);
+    // The connection after a reconnection; outcomes kept meanwhile stay.
+    void setDatabase(const QSqlDatabase &db);
 
-    // After a restart of this copy: what it had claimed but not begun goes back to the queue;
-    // what it was posting becomes unknown. Returns how many became unknown.
-    int recover();
-    // Claims due messages and handles them; returns how many were claimed (0: none due).
+    // Claims of any copy older than the bound: never posted ones back to the queue, maybe
+    // posted ones to unknown; with `mine`, this copy's own claims at once too (it restarted
+    // or lost its connection: nothing of them is being posted). Returns how many became unknown.
+    int heal(bool mine = false);
+    // Writes the outcomes kept while the database was away (throws while it still is);
+    // true when none is left.
+    bool flushOutcomes();
+    int unwritten() const { return int(m_unwritten.size()); }
+    // Claims due messages and handles them; returns how many were claimed (0: none due, or
+    // the gateway is paused).
     int runOnce();
     // Runs until no message is due now.
     int drain();
+
+    // How long this copy leaves the gateway alone after it was last out of reach (0: not).
+    qint64 pauseMs() const { return m_pauseMs; }
 
     // Called just before each POST with the outbox row (tests stop a copy there).
     std::function<void(qint64 row)> beforePost;
 
 private:
+    struct Outcome {
+        qint64 row = 0;
+        int state = 0;
+        QString reply;
+    };
     QList<qint64> claim();
-    void handle(qint64 row);
+    // The message's text and number when it is now this copy's to post.
+    struct Message {
+        QString text;
+        QString phone;
+    };
+    std::optional<Message> begin(qint64 row);
+    void post(qint64 row);
+    void record(const Outcome &outcome);
+    // This copy's claims not yet begun go back to the queue.
+    void release();
 
     QSqlDatabase m_db;
     GatewayClient m_gateway;
     Options m_options;
+    QList<Outcome> m_unwritten;
+    QElapsedTimer m_pausedSince;
+    qint64 m_pauseMs = 0;
+    bool m_outage = false;   // the gateway was out of reach in this round
 };

@@ -35,9 +35,9 @@ qint64 SmsStore::queueCampaign(const QSqlDatabase &db, int apartId, const QStrin
             const qsizetype n = qMin<qsizetype>(RowsPerInsert, messages.size() - from);
             QStringList rows;
             for (qsizetype i = 0; i < n; ++i)
-                rows << QStringLiteral("(:APARTID, :K, :EKRAN, :M%1, :T%1, :PC, :IP)").arg(i);
-            SqlQuery q(db, QStringLiteral("INSERT INTO SMS_GIDEN (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL, T_PC, T_IP) "
-                                          "VALUES ") + rows.join(QLatin1Char(',')));
+                rows << QStringLiteral("(:APARTID, :K, :EKRAN, :M%1, :T%1, :A%1, :PC, :IP)").arg(i);
+            SqlQuery q(db, QStringLiteral("INSERT INTO SMS_GIDEN (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL, T_ALICI, "
+                                          "T_PC, T_IP) VALUES ") + rows.join(QLatin1Char(',')));
             q.bind(QStringLiteral("APARTID"), apartId)
                 .bind(QStringLiteral("K"), id)
                 .bind(QStringLiteral("EKRAN"), screen)
@@ -45,10 +45,9 @@ qint64 SmsStore::queueCampaign(const QSqlDatabase &db, int apartId, const QStrin
                 .bind(QStringLiteral("IP"), ip);
             for (qsizetype i = 0; i < n; ++i) {
                 const OutgoingSms &m = messages.at(from + i);
-                // A recipient without a number is still sent to (its reply decides), with an
-                // empty number rather than none.
                 q.bind(QStringLiteral("M%1").arg(i), m.text)
-                    .bind(QStringLiteral("T%1").arg(i), m.phone.isNull() ? QStringLiteral("") : m.phone);
+                    .bind(QStringLiteral("T%1").arg(i), m.phone.isNull() ? QStringLiteral("") : m.phone)
+                    .bind(QStringLiteral("A%1").arg(i), m.name.left(200));
             }
             q.exec();
         }
@@ -90,13 +89,13 @@ CampaignState SmsStore::campaignState(const QSqlDatabase &db, int apartId, qint6
         case OutboxState::OptedOut: s.optedOut += n; break;
         }
     }
-    if (s.failed > 0) {
+    if (s.failed + s.unknown > 0) {
         SqlQuery f(db, QStringLiteral("SELECT T_SIRA, T_DURUM, T_SONUC FROM SMS_GIDEN "
                                       "WHERE T_ORTAKID = :APARTID AND T_KAMPANYA = :K ORDER BY T_SIRA"));
         f.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("K"), campaignId).exec();
         int position = 0;
         while (f.next()) {
-            if (f.toInt(QStringLiteral("T_DURUM")) == OutboxState::Failed)
+            if (const int d = f.toInt(QStringLiteral("T_DURUM")); d == OutboxState::Failed || d == OutboxState::Unknown)
                 s.failures.append({position, f.text(QStringLiteral("T_SONUC"))});
             ++position;
         }
@@ -131,6 +130,54 @@ int SmsStore::quotaLeft(const QSqlDatabase &db, int apartId)
     return sqlScalar(db, QStringLiteral("SELECT GREATEST(T_KOTA - T_KULLANILAN, 0) FROM SMS_KOTA WHERE T_APARTID = :APARTID"),
                      QStringLiteral("APARTID"), apartId)
         .toInt();
+}
+
+SmsRules SmsStore::rules(const QSqlDatabase &db, int apartId)
+{
+    SqlQuery q(db, QStringLiteral("SELECT GREATEST(T_KOTA - T_KULLANILAN, 0) AS KALAN, T_EN_COK_PARCA, T_YURTDISI "
+                                  "FROM SMS_KOTA WHERE T_APARTID = :APARTID"));
+    q.bind(QStringLiteral("APARTID"), apartId).exec();
+    SmsRules r;
+    if (q.next()) {
+        r.quotaLeft = q.toInt(QStringLiteral("KALAN"));
+        r.maxParts = q.toInt(QStringLiteral("T_EN_COK_PARCA"));
+        r.othersAllowed = q.toInt(QStringLiteral("T_YURTDISI")) != 0;
+    }
+    return r;
+}
+
+QString SmsStore::outboxStateText(int state)
+{
+    switch (state) {
+    case OutboxState::Sent: return QStringLiteral("Gönderildi");
+    case OutboxState::Refused: return QStringLiteral("SMS sunucusu reddetti");
+    case OutboxState::Cancelled: return QStringLiteral("Durduruldu, gönderilmedi");
+    case OutboxState::Unknown: return QStringLiteral("Sonucu bilinmiyor: ulaşmış olabilir");
+    case OutboxState::Failed: return QStringLiteral("Gönderilemedi");
+    case OutboxState::OptedOut: return QStringLiteral("SMS almak istemiyor, gönderilmedi");
+    default: return QStringLiteral("Sırada");
+    }
+}
+
+QList<ProblemMessage> SmsStore::problemMessages(const QSqlDatabase &db, int apartId, qint64 campaignId)
+{
+    SqlQuery q(db, QStringLiteral("SELECT T_ALICI, T_TEL, T_MESAJ, T_DURUM, T_SONUC FROM SMS_GIDEN "
+                                  "WHERE T_ORTAKID = :APARTID AND T_KAMPANYA = :K AND T_DURUM IN (4, 5, 6, 7, 8) "
+                                  "ORDER BY T_SIRA"));
+    q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("K"), campaignId).exec();
+    QList<ProblemMessage> rows;
+    while (q.next())
+        rows.append({q.text(QStringLiteral("T_ALICI")), q.text(QStringLiteral("T_TEL")), q.text(QStringLiteral("T_MESAJ")),
+                     q.toInt(QStringLiteral("T_DURUM")), q.text(QStringLiteral("T_SONUC"))});
+    return rows;
+}
+
+bool SmsStore::senderIdle(const QSqlDatabase &db, int apartId)
+{
+    return sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM SMS_GIDEN WHERE T_ORTAKID = :APARTID AND T_DURUM = 0 "
+                                        "AND T_SONRAKI < NOW(3) - INTERVAL 1 MINUTE"),
+                     QStringLiteral("APARTID"), apartId)
+               .toInt() > 0;
 }
 
 // Doors are text: they are listed in number order (2 before 10), as the reports list them.
@@ -193,19 +240,27 @@ QList<MeetingRecipient> SmsStore::meetingRecipients(const QSqlDatabase &db, int 
 
 QList<SentMessage> SmsStore::sentMessages(const QSqlDatabase &db, int apartId, const QDate &from, const QDate &to)
 {
-    // The days are compared as a half-open range of times so the log's index on
-    // (building, module, time) serves the filter.
+    // The days are compared as a half-open range of times so the indexes on (building, time)
+    // serve the filter. Sent messages come from the log, the others from the outbox.
     SqlQuery q(db, QStringLiteral(
-                       "SELECT T.T_PELKORAN_ADI, S.T_EKRAN, S.T_MESAJ, S.T_TEL, "
+                       "SELECT T.T_PELKORAN_ADI, S.T_EKRAN, S.T_MESAJ, S.T_TEL, S.ALICI, S.DURUM, "
                        "       (SELECT CONCAT(E.T_CREATETAR, ' Tarihinde SMS Engelledi') FROM SMS_ENGEL E "
                        "         WHERE E.T_TEL_RAKAM = RIGHT(REGEXP_REPLACE(S.T_TEL, '[^0-9]', ''), 10) "
                        "         ORDER BY E.T_CREATETAR LIMIT 1) AS ENGEL, "
                        "       CAST(:BASTAR AS DATE) AS BASTAR, CAST(:BITTAR AS DATE) AS BITTAR, S.T_CREATETAR "
                        "  FROM A_PELKORAN_TANIM T "
-                       "  LEFT JOIN SMS_LOG S ON S.T_ORTAKID = T.T_ID AND S.T_MODUL = 1 "
-                       "       AND S.T_CREATETAR >= :BASTAR AND S.T_CREATETAR < DATE_ADD(:BITTAR, INTERVAL 1 DAY) "
+                       "  LEFT JOIN (SELECT L.T_ORTAKID, L.T_EKRAN, L.T_MESAJ, L.T_TEL, L.T_CREATETAR, L.T_SIRA, "
+                       "                    CAST(NULL AS CHAR(200)) AS ALICI, 3 AS DURUM "
+                       "               FROM SMS_LOG L WHERE L.T_ORTAKID = :APARTID AND L.T_MODUL = 1 "
+                       "                AND L.T_CREATETAR >= :BASTAR AND L.T_CREATETAR < DATE_ADD(:BITTAR, INTERVAL 1 DAY) "
+                       "             UNION ALL "
+                       "             SELECT G.T_ORTAKID, G.T_EKRAN, G.T_MESAJ, G.T_TEL, G.T_CREATETAR, G.T_SIRA, "
+                       "                    G.T_ALICI, G.T_DURUM "
+                       "               FROM SMS_GIDEN G WHERE G.T_ORTAKID = :APARTID AND G.T_DURUM IN (4, 5, 6, 7, 8) "
+                       "                AND G.T_CREATETAR >= :BASTAR AND G.T_CREATETAR < DATE_ADD(:BITTAR, INTERVAL 1 DAY)) S "
+                       "    ON S.T_ORTAKID = T.T_ID "
                        " WHERE T.T_ID = :APARTID "
-                       " ORDER BY S.T_CREATETAR DESC, S.T_SIRA DESC"));
+                       " ORDER BY S.T_CREATETAR DESC, S.DURUM, S.T_SIRA DESC"));
     q.bind(QStringLiteral(":APARTID"), apartId)
         .bind(QStringLiteral(":BASTAR"), from)
         .bind(QStringLiteral(":BITTAR"), to)
@@ -221,6 +276,9 @@ QList<SentMessage> SmsStore::sentMessages(const QSqlDatabase &db, int apartId, c
         m.from = q.date(QStringLiteral("BASTAR"));
         m.to = q.date(QStringLiteral("BITTAR"));
         m.sentAt = q.value(QStringLiteral("T_CREATETAR")).toDateTime();
+        m.name = q.text(QStringLiteral("ALICI"));
+        if (!m.sentAt.isNull())
+            m.state = outboxStateText(q.toInt(QStringLiteral("DURUM")));
         rows << m;
     }
     return rows;

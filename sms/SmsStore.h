@@ -13,8 +13,30 @@
 
 // One message of a campaign as the page makes it.
 struct OutgoingSms {
+    OutgoingSms() = default;
+    OutgoingSms(QString phone, QString text, QString name = QString())
+        : phone(std::move(phone)), text(std::move(text)), name(std::move(name))
+    {
+    }
     QString phone;   // as stored, mask literals and all
     QString text;
+    QString name;    // whom it is for, as the list shows them
+};
+
+// What a building may send today and how (SMS_KOTA).
+struct SmsRules {
+    int quotaLeft = 0;     // parts
+    int maxParts = 6;
+    bool othersAllowed = false; // numbers that are not Turkish mobile ones
+};
+
+// A message of a campaign that did not go, or whose outcome is unknown.
+struct ProblemMessage {
+    QString name;
+    QString phone;
+    QString text;
+    int state = 0;         // OutboxState
+    QString reason;        // what the sender or the gateway said
 };
 
 // Where a queued campaign stands, from the outbox.
@@ -31,7 +53,8 @@ struct CampaignState {
     int failed = 0;
     int optedOut = 0;   // left out by the sender (refused after queueing)
     bool stopped = false;
-    // The failed messages: their place in the campaign (from 0) and the error.
+    // The failed messages and those of unknown outcome: their place in the campaign (from 0)
+    // and what was said.
     QList<std::pair<int, QString>> failures;
     bool finished() const { return waiting == 0; }
 };
@@ -71,7 +94,10 @@ struct SentMessage {
     QDate from;
     QDate to;
     QDateTime sentAt;  // null on the empty line
+    QString name;      // whom it was for, when the outbox knows it
+    QString state;     // "Gönderildi", or why it did not go, or that its outcome is unknown
 };
+
 
 namespace SmsStore {
 
@@ -85,16 +111,23 @@ CampaignState campaignState(const QSqlDatabase &db, int apartId, qint64 campaign
 qint64 unfinishedCampaign(const QSqlDatabase &db, int apartId);
 // Stops a campaign: nothing of it that has not gone yet goes any more.
 void cancelCampaign(const QSqlDatabase &db, int apartId, qint64 campaignId);
-// Messages the building may still queue today.
+// The word for an outbox state as the page and the report show it.
+QString outboxStateText(int state);
+// Parts the building may still queue today.
 int quotaLeft(const QSqlDatabase &db, int apartId);
+SmsRules rules(const QSqlDatabase &db, int apartId);
+// The campaign's messages that did not go or whose outcome is unknown, in their order.
+QList<ProblemMessage> problemMessages(const QSqlDatabase &db, int apartId, qint64 campaignId);
+// Whether a message of the building has waited due for a minute with no sender taking it.
+bool senderIdle(const QSqlDatabase &db, int apartId);
 
 // Debtors with a balance above zero, by block and door number.
 QList<DebtRecipient> debtRecipients(const QSqlDatabase &db, int apartId);
 // Every flat of the building with its owner, by block and door number.
 QList<MeetingRecipient> meetingRecipients(const QSqlDatabase &db, int apartId);
 
-// This building's messages of this application sent between the two days (inclusive),
-// newest first.
+// This building's messages of this application sent between the two days (inclusive), and
+// those of the days that did not go or whose outcome is unknown, newest first.
 QList<SentMessage> sentMessages(const QSqlDatabase &db, int apartId, const QDate &from, const QDate &to);
 
 } // namespace SmsStore

@@ -4,7 +4,7 @@
 // The file (mode 0640, readable by the service's user only) holds
 //   [database] host, port, socket, user, password, name, ssl_ca ... (as the program's file)
 //   [sms]      url, user, password, sender      (the gateway account)
-//   [sender]   name, batch, retries, backoff_ms, poll_ms
+//   [sender]   name, batch, backoff_ms, max_pause_s, claim_timeout_s, poll_ms
 // PELKORAN_DB_* and PELKORAN_SMS_URL/USER/PASSWORD/SENDER override the file.
 
 #include "db/Config.h"
@@ -14,9 +14,11 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QTextStream>
 #include <QThread>
 
@@ -76,38 +78,62 @@ int main(int argc, char **argv)
         return 2;
     }
     SmsSender::Options options;
-    options.name = value("sender", "name", "PELKORAN_SMSD_NAME", QHostInfo::localHostName()).left(64);
+    // Unique unless the operator names it: a copy's claims are its own to take back. A
+    // configured name must differ between running copies (a restarted copy may reuse it).
+    const QString unique = QStringLiteral("%1-%2-%3")
+                               .arg(QHostInfo::localHostName().left(40))
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(QRandomGenerator::system()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    options.name = value("sender", "name", "PELKORAN_SMSD_NAME", unique).left(64);
     options.batch = qMax(1, value("sender", "batch", nullptr, QStringLiteral("20")).toInt());
-    options.maxTries = qMax(1, value("sender", "retries", nullptr, QStringLiteral("5")).toInt());
     options.backoffMs = qMax(0, value("sender", "backoff_ms", nullptr, QStringLiteral("2000")).toInt());
+    options.maxPauseMs = qMax(options.backoffMs, value("sender", "max_pause_s", nullptr, QStringLiteral("3600")).toInt() * 1000);
+    // Longer than one post may take (its connection and total timeouts), so that a live
+    // copy's post is never declared unknown under it.
+    gateway.timeoutMs = qMax(1000, value("sender", "post_timeout_ms", nullptr, QStringLiteral("30000")).toInt());
+    gateway.connectTimeoutMs = qMin(gateway.timeoutMs, 10000);
+    options.claimTimeoutMs = qMax(gateway.timeoutMs * 2 + 10000,
+                                  value("sender", "claim_timeout_s", nullptr, QStringLiteral("120")).toInt() * 1000);
     const int pollMs = qMax(10, value("sender", "poll_ms", nullptr, QStringLiteral("500")).toInt());
+    const int healMs = qMax(pollMs, value("sender", "heal_ms", nullptr, QStringLiteral("5000")).toInt());
 
     std::signal(SIGTERM, stop);
     std::signal(SIGINT, stop);
 
     Database db(QStringLiteral("smsd"));
-    bool recovered = false;
-    std::unique_ptr<SmsSender> sender;
+    SmsSender sender(QSqlDatabase(), gateway, options);
+    bool reopened = true;
+    QElapsedTimer sinceHeal;
+    err() << "SMS gönderici başladı: " << options.name << Qt::endl;
     while (!stopping) {
         try {
             if (!db.isOpen() || db.wentAway()) {
-                sender.reset();
                 db.close();
                 if (!db.open(config.db)) {
                     err() << "Veritabanına bağlanılamadı: " << db.lastError() << Qt::endl;
                     if (parser.isSet(onceOption))
                         return 1;
-                    QThread::sleep(5);
+                    QThread::sleep(2);
                     continue;
                 }
-                sender = std::make_unique<SmsSender>(db.handle(), gateway, options);
+                sender.setDatabase(db.handle());
+                reopened = true;
             }
-            if (!recovered) {
-                if (const int unknown = sender->recover())
+            if (reopened) {
+                // Outcomes known before the connection went first; then this copy's own claims,
+                // none of which is being posted now.
+                sender.flushOutcomes();
+                if (const int unknown = sender.heal(true))
                     err() << unknown << " mesajın sonucu bilinmiyor (gönderim sırasında durulmuştu)." << Qt::endl;
-                recovered = true;
+                reopened = false;
+                sinceHeal.start();
             }
-            if (sender->runOnce() == 0) {
+            if (sinceHeal.elapsed() >= healMs) {
+                if (const int unknown = sender.heal(false))
+                    err() << unknown << " mesaj süresi geçmiş bir gönderimde kaldı; sonucu bilinmiyor." << Qt::endl;
+                sinceHeal.start();
+            }
+            if (sender.runOnce() == 0) {
                 if (parser.isSet(onceOption))
                     return 0;
                 QThread::msleep(pollMs);

@@ -3,7 +3,16 @@
 // to a record file as one JSON line. Replies come from a control file (JSON) read afresh
 // for every request, so a test can change them between messages:
 //   {"reply": "1 OK", "byPhone": {"(532)111-22-33": "2 Kredi yetersiz"}, "status": 200}
-// The phone is taken from the request's <numaralar> element.
+// The phone is taken from the request's <numaralar> element. Faults, as switches on the
+// command line or in the control file ("mode", "seconds"):
+//   stall    reads the request and answers nothing, closing after `seconds` (default never)
+//   reset    reads the request and resets the connection
+//   garbage  reads the request and answers bytes that are not HTTP
+//   down     stops listening for `seconds` (refused connections), then listens again on the
+//            same port; from the control file once per "seq" it carries
+// A request that was read is recorded whatever the mode.
+
+#include "sms/standin/XmlElement.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -14,12 +23,16 @@
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 struct Options {
+    QString mode;
+    int seconds = 0;
     QString reply = QStringLiteral("1 OK");
     QString controlPath;
     QString recordPath;
@@ -38,13 +51,6 @@ QString formValue(const QByteArray &body, const QByteArray &name)
     return QString();
 }
 
-QString element(const QString &xml, const QString &name)
-{
-    const QString open = QLatin1Char('<') + name + QLatin1Char('>');
-    const qsizetype from = xml.indexOf(open);
-    const qsizetype to = xml.indexOf(QStringLiteral("</") + name + QLatin1Char('>'), from);
-    return from < 0 || to < 0 ? QString() : xml.mid(from + open.size(), to - from - open.size());
-}
 
 class StandIn : public QObject {
 public:
@@ -61,10 +67,48 @@ public:
         });
     }
 
-    bool listen(quint16 port) { return m_server.listen(QHostAddress::LocalHost, port); }
-    quint16 port() const { return m_server.serverPort(); }
+    bool listen(quint16 port)
+    {
+        if (!m_server.listen(QHostAddress::LocalHost, port))
+            return false;
+        m_port = m_server.serverPort();
+        // The control file is looked at between requests too, for "down".
+        auto *watch = new QTimer(this);
+        connect(watch, &QTimer::timeout, this, [this] { watchControl(); });
+        watch->start(50);
+        return true;
+    }
+    quint16 port() const { return m_port; }
+
+    // Refused connections for a while, then the same port again.
+    void goDown(int seconds)
+    {
+        m_server.close();
+        QTimer::singleShot(seconds * 1000, this, [this] {
+            if (!m_server.listen(QHostAddress::LocalHost, m_port))
+                QTextStream(stderr) << "cannot listen again on " << m_port << Qt::endl;
+        });
+    }
 
 private:
+    QJsonObject control() const
+    {
+        QFile file(m_options.controlPath);
+        if (m_options.controlPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    void watchControl()
+    {
+        const QJsonObject c = control();
+        const int seq = c.value(QStringLiteral("seq")).toInt();
+        if (seq == m_seenSeq)
+            return;
+        m_seenSeq = seq;
+        if (c.value(QStringLiteral("mode")).toString() == QLatin1String("down"))
+            goDown(c.value(QStringLiteral("seconds")).toInt());
+    }
 
     void serve(QTcpSocket *socket)
     {
@@ -103,13 +147,17 @@ private:
                 const QByteArray &body)
     {
         const QString xml = formValue(body, "data");
-        const QString phone = element(xml, QStringLiteral("numaralar"));
+        const QString phone = xmlElement(xml, QStringLiteral("numaralar"));
 
         QString reply = m_options.reply;
+        QString mode = m_options.mode;
+        int seconds = m_options.seconds;
         int status = 200;
-        QFile control(m_options.controlPath);
-        if (!m_options.controlPath.isEmpty() && control.open(QIODevice::ReadOnly)) {
-            const QJsonObject c = QJsonDocument::fromJson(control.readAll()).object();
+        if (const QJsonObject c = control(); !c.isEmpty()) {
+            if (c.contains(QStringLiteral("mode"))) {
+                mode = c.value(QStringLiteral("mode")).toString();
+                seconds = c.value(QStringLiteral("seconds")).toInt();
+            }
             if (c.contains(QStringLiteral("reply")))
                 reply = c.value(QStringLiteral("reply")).toString();
             const QJsonObject byPhone = c.value(QStringLiteral("byPhone")).toObject();
@@ -126,11 +174,28 @@ private:
                 r[QStringLiteral("path")] = path;
                 r[QStringLiteral("headers")] = headers;
                 r[QStringLiteral("body")] = QString::fromLatin1(body);
-                r[QStringLiteral("reply")] = reply;
+                r[QStringLiteral("reply")] = mode.isEmpty() || mode == QLatin1String("down") ? reply : mode;
                 record.write(QJsonDocument(r).toJson(QJsonDocument::Compact) + '\n');
             }
         }
 
+        if (mode == QLatin1String("stall")) {
+            if (seconds > 0)
+                QTimer::singleShot(seconds * 1000, socket, [socket] { socket->abort(); });
+            return;
+        }
+        if (mode == QLatin1String("reset")) {
+            // A zero linger makes the close a reset, as a crashed or cut-off peer gives.
+            const linger hard{1, 0};
+            ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            socket->abort();
+            return;
+        }
+        if (mode == QLatin1String("garbage")) {
+            socket->write(QByteArray("\x01\x02 tamam degil\r\n\r\n"));
+            socket->disconnectFromHost();
+            return;
+        }
         const QByteArray payload = reply.toUtf8();
         QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + (status < 400 ? " OK" : " Error") +
                               "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
@@ -140,6 +205,8 @@ private:
 
     Options m_options;
     QTcpServer m_server;
+    quint16 m_port = 0;
+    int m_seenSeq = 0;
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
 
@@ -161,13 +228,19 @@ int main(int argc, char **argv)
                                     QStringLiteral("path"));
     const QCommandLineOption watchInput(QStringLiteral("exit-on-eof"),
                                         QStringLiteral("Quit when standard input closes (the starting program ended)."));
-    parser.addOptions({port, reply, control, record, watchInput});
+    const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("Fault: stall, reset, garbage or down."),
+                                  QStringLiteral("mode"));
+    const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("How long a stall or an outage lasts."),
+                                     QStringLiteral("seconds"), QStringLiteral("0"));
+    parser.addOptions({port, reply, control, record, watchInput, mode, seconds});
     parser.process(app);
 
     Options options;
     options.reply = parser.value(reply);
     options.controlPath = parser.value(control);
     options.recordPath = parser.value(record);
+    options.mode = parser.value(mode);
+    options.seconds = parser.value(seconds).toInt();
     StandIn standIn(options);
     if (!standIn.listen(quint16(parser.value(port).toUInt()))) {
         QTextStream(stderr) << "cannot listen\n";
@@ -185,5 +258,7 @@ int main(int argc, char **argv)
     });
     QTextStream out(stdout);
     out << "listening on 127.0.0.1:" << standIn.port() << Qt::endl;
+    if (options.mode == QLatin1String("down"))
+        standIn.goDown(options.seconds);
     return app.exec();
 }

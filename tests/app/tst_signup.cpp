@@ -163,7 +163,7 @@ private Q_SLOTS:
                                                   "'http://pelkoran.local' ELSE '1000' END "
                                                   "WHERE T_AD IN ('SMS_WEB', 'KOD_TEL_SINIRI', 'KOD_KAYNAK_SINIRI')"))
             .exec();
-        sender = std::make_unique<OutboxSender>(*t, gateway, QStringLiteral("test"), 1);
+        sender = std::make_unique<OutboxSender>(*t, gateway);
         Fixture f(t->handle());
         f.user(f.building(), QStringLiteral("kayitli@ornek.com"), QStringLiteral("sifre"));
     }
@@ -667,6 +667,31 @@ private Q_SLOTS:
             QCOMPARE(ask(email), SignUpStore::Code::Status::Issued);
         QCOMPARE(ask(email), SignUpStore::Code::Status::TooMany);
         QCOMPARE(ask(QStringLiteral("kayitli@ornek.com")), SignUpStore::Code::Status::EmailTaken);
+    }
+
+    // The account keeps the phone its code went to, whatever number the sign-up call names.
+    void signUpKeepsTheVerifiedPhone()
+    {
+        Database door(QStringLiteral("signup_phone"));
+        QVERIFY2(door.open(t->settings()), qPrintable(door.lastError()));
+        const QString verified = QStringLiteral("(532)111-22-38");
+        const SignUpStore::Code code = SignUpStore::requestCode(door.handle(), QStringLiteral("telefon@ornek.com"), verified,
+                                                                false, QStringLiteral("pc"), QStringLiteral("10.0.0.1"));
+        QCOMPARE(code.status, SignUpStore::Code::Status::Issued);
+        SignUpStore::NewAccount a;
+        a.codeRow = code.row;
+        a.code = codeInOutbox(t->adminHandle(), verified);
+        a.buildingName = QStringLiteral("Telefon Sitesi");
+        a.email = QStringLiteral("telefon@ornek.com");
+        a.phone = QStringLiteral("(900)123-45-67");
+        a.cost = code.cost;
+        a.passwordKey = PasswordKey::derive(QStringLiteral("Gizli Şifre 1"), code.salt, code.cost);
+        const SignUpStore::Registered r = SignUpStore::registerAccount(door.handle(), a);
+        QCOMPARE(r.outcome, SignUpStore::Registered::Outcome::Registered);
+        QCOMPARE(sqlScalar(t->adminHandle(), QStringLiteral("SELECT T_TELNO FROM A_KULLANICILAR WHERE T_USERID = :U"),
+                           QStringLiteral("U"), r.userId)
+                     .toString(),
+                 verified);
     }
 
     // Sign-ups at the same moment get their own building and user ids; the same e-mail

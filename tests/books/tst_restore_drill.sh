@@ -13,6 +13,7 @@ server="$tmp/db"
 cleanup() {
   mariadb_stop "$tmp/copy1"
   mariadb_stop "$tmp/copy2"
+  mariadb_stop "$tmp/copy3"
   mariadb_stop "$server"
   rm -rf "$tmp" "$server.tmp" "$tmp"/copy*.tmp
 }
@@ -69,6 +70,7 @@ status=0
 "$src/scripts/restore" --until "$noted" --keep-running "$tmp/backups" "$tmp/copy1" >"$tmp/restore1.log" 2>&1 || status=$?
 [[ $status == 0 ]] || { cat "$tmp/restore1.log"; fail "geri yükleme çıkış kodu $status"; }
 grep -q "Bulgu yok: 1 bina denetlendi." "$tmp/restore1.log" || { cat "$tmp/restore1.log"; fail "denetimin kararı yok"; }
+grep -q "Kopyalanmış ikili günlük .* anına kadar uzanıyor." "$tmp/restore1.log" || { cat "$tmp/restore1.log"; fail "günlüğün ulaştığı an söylenmedi"; }
 [[ $(sql "$tmp/copy1" "SELECT COUNT(*), SUM(T_TUTAR) FROM A_UYE_HAREKET WHERE T_APARTID = $b") == "$before" ]] ||
   fail "kopyadaki hareketler silmeden önceki gibi değil"
 [[ $(sql "$tmp/copy1" "SELECT COUNT(*) FROM A_UYE_HAREKET WHERE T_HAREKETID = $victim") == 1 ]] || fail "silinen hareket geri gelmedi"
@@ -94,4 +96,24 @@ status=0
 status=0
 "$src/scripts/restore" --until "dün" "$tmp/backups" "$tmp/copy3" >"$tmp/out" 2>&1 || status=$?
 [[ $status == 2 ]] || { cat "$tmp/out"; fail "bozuk zaman reddedilmedi"; }
+
+# Each refusal says why in Turkish, exits 2 and leaves no folder behind, so a corrected retry
+# goes at once.
+refused() { # refused WHY PATTERN ARGS...
+  local why=$1 pattern=$2 status=0
+  shift 2
+  "$src/scripts/restore" "$@" >"$tmp/out" 2>&1 || status=$?
+  [[ $status == 2 ]] && grep -q "$pattern" "$tmp/out" || { cat "$tmp/out"; fail "$why: çıkış $status"; }
+  [[ ! -e $tmp/copy3 ]] || fail "$why: klasör bırakıldı"
+}
+refused "olmayan yedek klasörü" "yedek klasörü yok" "$tmp/yok" "$tmp/copy3"
+refused "olmayan ay ve saat" "geçerli bir" --until "2026-13-45 25:61:61" "$tmp/backups" "$tmp/copy3"
+refused "olmayan gün" "geçerli bir" --until "2026-02-30 10:00:00" "$tmp/backups" "$tmp/copy3"
+later=$(date -d '+1 hour' '+%Y-%m-%d %H:%M:%S')
+refused "günlüğün ötesi" "kopyalanmış günlüğün ulaştığı andan" --until "$later" "$tmp/backups" "$tmp/copy3"
+# Asked for by name, the moment past the copied log restores up to the log's end.
+status=0
+"$src/scripts/restore" --until "$later" --beyond-copied-log "$tmp/backups" "$tmp/copy3" >"$tmp/out" 2>&1 || status=$?
+[[ $status == 0 ]] && grep -q "UYARI: .* anından sonraki işler kopyada yok" "$tmp/out" ||
+  { cat "$tmp/out"; fail "--beyond-copied-log: çıkış $status"; }
 echo "tamam"

@@ -201,20 +201,26 @@ private Q_SLOTS:
         QVERIFY(flat.contains(QStringLiteral("Fark : 1.060,00 ₺")));
     }
 
-    // The SMS list: number and time at the left, the message, the blocking note.
+    // The SMS list: number and time at the left, the message, whom it was for and what became
+    // of it, the blocking note.
     void smsList()
     {
         ResultSet rs({QStringLiteral("T_TEL"), QStringLiteral("T_CREATETAR"), QStringLiteral("T_MESAJ"),
-                      QStringLiteral("ENGEL")});
+                      QStringLiteral("ENGEL"), QStringLiteral("ALICI"), QStringLiteral("DURUM")});
         rs.setConstant(QStringLiteral("T_PELKORAN_ADI"), QStringLiteral("Çınar Sitesi"));
         rs.setConstant(QStringLiteral("BASTAR"), QDate(2026, 1, 1));
         rs.setConstant(QStringLiteral("BITTAR"), QDate(2026, 1, 31));
         const QString longText = QStringLiteral("Sayın sakinimiz, ").repeated(12) + QStringLiteral("sonu.");
         rs.appendRow({QStringLiteral("(555)123-45-67"), QDateTime(QDate(2026, 1, 5), QTime(9, 0, 0)), longText,
-                      QStringLiteral("Engelli")});
+                      QStringLiteral("Engelli"), QString(), QStringLiteral("Gönderildi")});
         rs.appendRow({QStringLiteral("(555)765-43-21"), QDateTime(QDate(2026, 1, 6), QTime(10, 0, 0)),
-                      QStringLiteral("Toplantı hatırlatması"), QString()});
+                      QStringLiteral("Toplantı hatırlatması"), QString(), QString(), QStringLiteral("Gönderildi")});
+        rs.appendRow({QStringLiteral("(532)111-22-33"), QDateTime(QDate(2026, 1, 7), QTime(11, 0, 0)),
+                      QStringLiteral("Borç hatırlatması"), QString(), QStringLiteral("Ali Şahin"),
+                      QStringLiteral("Sonucu bilinmiyor: ulaşmış olabilir")});
         const QString p = pdfPages(layouts::R_SMS(rs, kPrinted)).join(QString());
+        QVERIFY(p.contains(QStringLiteral("Ali Şahin")));
+        QVERIFY(p.contains(QStringLiteral("Sonucu bilinmiyor")));
         QVERIFY(p.contains(QStringLiteral("01.01.2026 - 31.01.2026 Tarihler Arası SMS Gönderim Raporu")));
         QVERIFY(p.contains(QStringLiteral("(555)123-45-67")));
         QVERIFY(p.contains(QStringLiteral("05.01.2026 09:00:00")));

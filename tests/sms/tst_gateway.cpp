@@ -4,6 +4,7 @@
 #include "support/Ports.h"
 #include "support/SmsGatewayStandIn.h"
 
+#include <QDeadlineTimer>
 #include <QtTest>
 
 class TestGateway : public GatewayTestCase {
@@ -29,7 +30,8 @@ private Q_SLOTS:
         QCOMPARE(GatewayClient::formEncode(text), encoded);
     }
 
-    // One message on the wire: path, headers, one form field and the document in order.
+    // One message on the wire: path, headers, one form field and the document in order, its
+    // values escaped ("A & B" and a password with "<" must not break it).
     void requestOnTheWire()
     {
         const SmsSettings s = gateway.settings();
@@ -46,10 +48,13 @@ private Q_SLOTS:
         QCOMPARE(r.accept, QStringLiteral("*/*"));
         QCOMPARE(r.contentType, QStringLiteral("application/x-www-form-urlencoded"));
         QVERIFY(r.body.startsWith("data=%3Csms%3E%3Ckno%3E%3C%2Fkno%3E%3Ckulad%3E850123456789"));
-        QVERIFY2(r.body.contains("Say%C4%B1n+Ay%C5%9Fe+%C3%96zt%C3%BCrk%0D%0AA+%26+B+%3CBlok%3E"), r.body.constData());
-        QCOMPARE(r.xml, QStringLiteral("<sms><kno></kno><kulad>850123456789</kulad><sifre>Gz7&k<9x</sifre>"
-                                       "<gonderen>8501234567</gonderen><mesaj>") +
-                            text + QStringLiteral("</mesaj><numaralar>(532)111-22-33</numaralar><tur>Normal</tur></sms>"));
+        QVERIFY2(r.body.contains("Say%C4%B1n+Ay%C5%9Fe+%C3%96zt%C3%BCrk%0D%0AA+%26amp%3B+B+%26lt%3BBlok%26gt%3B"),
+                 r.body.constData());
+        QCOMPARE(r.xml, QStringLiteral("<sms><kno></kno><kulad>850123456789</kulad><sifre>Gz7&amp;k&lt;9x</sifre>"
+                                       "<gonderen>8501234567</gonderen><mesaj>Sayın Ayşe Öztürk\r\nA &amp; B &lt;Blok&gt; "
+                                       "borcunuz 1250,50 TL</mesaj><numaralar>(532)111-22-33</numaralar>"
+                                       "<tur>Normal</tur></sms>"));
+        QCOMPARE(r.element(QStringLiteral("mesaj")), text);
     }
 
     void endpointFromConfiguration_data()
@@ -69,45 +74,83 @@ private Q_SLOTS:
         QCOMPARE(GatewayClient::endpoint(s), url);
     }
 
-    // Only a leading 1 is acceptance; the whole reply comes back. Unreadable replies and
-    // HTTP errors are failures that stop a run.
+    // Only a leading 1 is acceptance; the whole reply comes back. Anything else says whether
+    // the gateway may have the message: only what provably never left may be tried again.
     void replies_data()
     {
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reply");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("outcome"); // 1 accepted, 0 refused, -1 error
-        QTest::newRow("1 OK") << QStringLiteral("1 OK") << 200 << 1;
-        QTest::newRow("1 with id") << QStringLiteral("1 12345678 gönderildi") << 200 << 1;
-        QTest::newRow("0") << QStringLiteral("0 Hatalı kullanıcı") << 200 << 0;
-        QTest::newRow("2") << QStringLiteral("2 Kredi yetersiz") << 200 << 0;
-        QTest::newRow("leading zero") << QStringLiteral("01") << 200 << 0;
-        QTest::newRow("empty") << QString() << 200 << -1;
-        QTest::newRow("no digit") << QStringLiteral("OK") << 200 << -1;
-        QTest::newRow("http error") << QStringLiteral("1 OK") << 500 << -1;
+        QTest::addColumn<int>("kind");    // GatewayError::Kind when an error
+        const int maybe = int(GatewayError::Kind::MaybeSent);
+        QTest::newRow("1 OK") << "" << QStringLiteral("1 OK") << 200 << 1 << 0;
+        QTest::newRow("1 with id") << "" << QStringLiteral("1 12345678 gönderildi") << 200 << 1 << 0;
+        QTest::newRow("0") << "" << QStringLiteral("0 Hatalı kullanıcı") << 200 << 0 << 0;
+        QTest::newRow("2") << "" << QStringLiteral("2 Kredi yetersiz") << 200 << 0 << 0;
+        QTest::newRow("leading zero") << "" << QStringLiteral("01") << 200 << 0 << 0;
+        QTest::newRow("empty") << "" << QString() << 200 << -1 << maybe;
+        QTest::newRow("no digit") << "" << QStringLiteral("OK") << 200 << -1 << maybe;
+        QTest::newRow("server error") << "" << QStringLiteral("1 OK") << 500 << -1 << maybe;
+        QTest::newRow("client error") << "" << QStringLiteral("1 OK") << 400 << -1 << int(GatewayError::Kind::Rejected);
+        QTest::newRow("stall") << "stall" << QStringLiteral("1 OK") << 200 << -1 << maybe;
+        QTest::newRow("reset after reading") << "reset" << QStringLiteral("1 OK") << 200 << -1 << maybe;
+        QTest::newRow("garbage") << "garbage" << QStringLiteral("1 OK") << 200 << -1 << maybe;
     }
     void replies()
     {
+        QFETCH(QString, fault);
         QFETCH(QString, reply);
         QFETCH(int, status);
         QFETCH(int, outcome);
+        QFETCH(int, kind);
         gateway.setReply(reply, status);
-        GatewayClient client(gateway.settings());
+        gateway.setFault(fault, 5);
+        SmsSettings s = gateway.settings();
+        s.timeoutMs = 1000;
+        GatewayClient client(s);
         try {
             const SendResult r = client.send(QStringLiteral("(555)123-45-67"), QStringLiteral("deneme"));
             QCOMPARE(int(r.accepted), outcome);
             QCOMPARE(r.reply, reply);
         } catch (const GatewayError &e) {
             QCOMPARE(outcome, -1);
+            QCOMPARE(int(e.kind()), kind);
             QVERIFY(!e.text().contains(gateway.settings().password));
         }
+        QCOMPARE(gateway.requests().size(), 1);
     }
 
-    void unreachableGatewayIsAnError()
+    // Nothing listening, or the gateway down for a while: nothing went, so it may be tried again.
+    void unreachableGatewayNeverGotIt()
     {
         SmsSettings s = gateway.settings();
         s.url = QStringLiteral("127.0.0.1:%1").arg(closedPort());
         GatewayClient client(s);
-        QVERIFY_THROWS_EXCEPTION(GatewayError, client.send(QStringLiteral("1"), QStringLiteral("x")));
+        try {
+            client.send(QStringLiteral("1"), QStringLiteral("x"));
+            QFAIL("sent to a closed port");
+        } catch (const GatewayError &e) {
+            QCOMPARE(e.kind(), GatewayError::Kind::NotSent);
+        }
+        gateway.goDown(2);
+        GatewayClient standIn(gateway.settings());
+        try {
+            standIn.send(QStringLiteral("1"), QStringLiteral("x"));
+            QFAIL("sent to a gateway that is down");
+        } catch (const GatewayError &e) {
+            QCOMPARE(e.kind(), GatewayError::Kind::NotSent);
+        }
+        bool accepted = false;
+        for (QDeadlineTimer back(10000); !accepted && !back.hasExpired(); QTest::qWait(100)) {
+            try {
+                accepted = standIn.send(QStringLiteral("1"), QStringLiteral("x")).accepted;
+            } catch (const GatewayError &e) {
+                QCOMPARE(e.kind(), GatewayError::Kind::NotSent);
+            }
+        }
+        QVERIFY(accepted);
+        QCOMPARE(gateway.requests().size(), 1);
     }
 
     // One client carries a campaign: later messages after a refusal still go out.

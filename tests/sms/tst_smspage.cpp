@@ -5,6 +5,7 @@
 
 #include "db/SqlQuery.h"
 #include "sms/SmsPage.h"
+#include "sms/SmsParts.h"
 #include "sms/SmsTexts.h"
 #include "support/OutboxSender.h"
 #include "support/SmsGatewayStandIn.h"
@@ -119,7 +120,7 @@ private Q_SLOTS:
         GatewayTestCase::init();
         h = std::make_unique<ScreenHarness>(t);
         building = std::make_unique<Building>(*h);
-        sender = std::make_unique<OutboxSender>(t, gateway, QStringLiteral("test"), 1);
+        sender = std::make_unique<OutboxSender>(t, gateway);
         emptyOutbox(t);
     }
     void cleanup()
@@ -229,8 +230,10 @@ private Q_SLOTS:
         p.click("BtnSMSGonderYumUye");
 
         QCOMPARE(h->ui.questions().value(0).caption, QStringLiteral("Son SMS Onay"));
+        const int parts = partsOf({QStringLiteral("Ali Şahin"), QStringLiteral("(EvSahibi)Hasan Öz")});
         QCOMPARE(h->ui.questions().value(0).text,
-                 QStringLiteral("2 SMS atılacak. (SMS almak istemeyen 1 kişi hariç)\nSMS Gönderilsin mi?"));
+                 QStringLiteral("2 SMS (%1 parça) atılacak. (SMS almak istemeyen 1 kişi hariç)\nSMS Gönderilsin mi?").arg(parts));
+        QCOMPARE(SmsStore::quotaLeft(t.handle(), building->id), 1000 - parts);
         // Queued, not sent by the page: the screen stays free while the sender works.
         QVERIFY(gateway.requests().isEmpty());
         QVERIFY(p.w.isSending());
@@ -258,9 +261,9 @@ private Q_SLOTS:
         QCOMPARE(c.sent + c.refused + c.optedOutLeftOut, 3);
     }
 
-    // A reply that cannot be read (after its retries) fails that message only: the rest of
-    // the run goes out, and the statistics count it as not sent.
-    void unreadableReplyFailsOneMessage()
+    // A reply that cannot be read leaves that message's outcome unknown (it may have arrived):
+    // the rest of the run goes out, it is never sent again, and the page says so by member.
+    void unreadableReplyIsUnknown()
     {
         gateway.setReplyFor(OwnerPhone, QString());
         Page p(*h);
@@ -271,9 +274,56 @@ private Q_SLOTS:
         p.w.followCampaign();
         QCOMPARE(gateway.requests().size(), 3);
         QCOMPARE(logged().size(), 2);
-        QCOMPARE(h->ui.lastNotice().lines.value(2), QStringLiteral(" Başarısız SMS: 1"));
-        QVERIFY(h->ui.messages().isEmpty());
+        QCOMPARE(h->ui.lastNotice().lines.value(2), QStringLiteral(" Başarısız SMS: 0"));
+        QCOMPARE(h->ui.lastNotice().lines.value(3), QStringLiteral(" Sonucu bilinmiyor: 1"));
+        QCOMPARE(h->ui.lastMessage().caption, QStringLiteral("SMS Sonuçları"));
+        QVERIFY2(h->ui.lastMessage().text.startsWith(QStringLiteral("(EvSahibi)Hasan Öz ") + OwnerPhone +
+                                                     QStringLiteral(": Sonucu bilinmiyor")),
+                 qPrintable(h->ui.lastMessage().text));
+        QVERIFY(h->ui.questions().size() == 1); // nothing of unknown outcome is offered again
         QVERIFY(!p.w.isSending());
+        sender->drain();
+        QCOMPARE(gateway.requests().size(), 3);
+    }
+
+    // Refused by the gateway: said by member, and "try again" queues exactly those again as a
+    // campaign of their own, which goes out when the gateway takes them.
+    void failedAreTriedAgainOnRequest()
+    {
+        gateway.setReplyFor(OwnerPhone, QStringLiteral("2 Kredi yetersiz"));
+        Page p(*h);
+        p.chooseDebt();
+        h->ui.answerYes();
+        h->ui.answerYes();
+        p.click("BtnSMSGonderYumUye");
+        sender->drain();
+        gateway.resetReplies();
+        p.w.followCampaign();
+        QCOMPARE(h->ui.lastMessage().text, QStringLiteral("(EvSahibi)Hasan Öz ") + OwnerPhone +
+                                              QStringLiteral(": SMS sunucusu reddetti"));
+        QCOMPARE(h->ui.questions().value(1).text, QStringLiteral("Gönderilemeyen 1 mesaj yeniden denensin mi?"));
+        QVERIFY(p.w.isSending());
+        sender->drain();
+        p.w.followCampaign();
+        QVERIFY(!p.w.isSending());
+        const auto requests = gateway.requests();
+        QCOMPARE(requests.size(), 4);
+        QCOMPARE(requests.last().element(QStringLiteral("numaralar")), OwnerPhone);
+        QCOMPARE(logged().size(), 3);
+    }
+
+    // A message no sender has taken for a minute: the page says the sender may be down.
+    void idleSenderIsSaid()
+    {
+        Page p(*h);
+        p.chooseDebt();
+        h->ui.answerYes();
+        p.click("BtnSMSGonderYumUye");
+        QVERIFY(!p.get<QLabel>("LblSmsIlerleme")->text().contains(QStringLiteral("SMS gönderici")));
+        SqlQuery(t.adminHandle(), QStringLiteral("UPDATE SMS_GIDEN SET T_SONRAKI = NOW(3) - INTERVAL 2 MINUTE")).exec();
+        p.w.followCampaign();
+        QVERIFY(p.get<QLabel>("LblSmsIlerleme")->text().contains(
+            QStringLiteral("SMS gönderici bir dakikadır hiçbir mesajı almadı")));
     }
 
     // Nobody to send to: nothing queued and no question.
@@ -299,7 +349,7 @@ private Q_SLOTS:
         SqlQuery(t.adminHandle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = '2' WHERE T_AD = 'SMS_GUNLUK_KOTA'")).exec();
         Page p(*h);
         p.chooseDebt();
-        QCOMPARE(p.get<QLabel>("LblSmsKota")->text(), QStringLiteral("Bugün kalan SMS hakkınız: 2"));
+        QCOMPARE(p.get<QLabel>("LblSmsKota")->text(), QStringLiteral("Bugün kalan SMS hakkınız: 2 parça"));
         p.click("BtnSMSGonderYumUye");
         SqlQuery(t.adminHandle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = '1000' WHERE T_AD = 'SMS_GUNLUK_KOTA'")).exec();
         QCOMPARE(h->ui.lastMessage().caption, QStringLiteral("SMS Kotası"));
@@ -420,7 +470,9 @@ private Q_SLOTS:
         sender->drain();
         p.w.followCampaign();
 
-        QCOMPARE(h->ui.questions().value(0).text, QStringLiteral("2 SMS atılacak.\nSMS Gönderilsin mi?"));
+        QCOMPARE(h->ui.questions().value(0).text,
+                 QStringLiteral("2 SMS (%1 parça) atılacak.\nSMS Gönderilsin mi?")
+                     .arg(partsOf({QStringLiteral("Can Ak"), QStringLiteral("Ali Şahin")})));
         const auto requests = gateway.requests();
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests[0].element(QStringLiteral("numaralar")), CanPhone);
@@ -428,7 +480,8 @@ private Q_SLOTS:
         QVERIFY(h->ui.messages().value(0).text.startsWith(QStringLiteral("Seçili kayıt bulunamadı: indeks no: 0, Hata: ")));
         QCOMPARE(logged(), QStringList{QStringLiteral("BORCSECILI|") + AliPhone + QStringLiteral("|1 OK")});
         QCOMPARE(h->ui.lastNotice().lines, (QStringList{QStringLiteral(" Toplam Kişi  : "), QStringLiteral(" Başarılı SMS : 1"),
-                                                        QStringLiteral(" Başarısız SMS: 0"), QString()}));
+                                                        QStringLiteral(" Başarısız SMS: 0"),
+                                                        QStringLiteral(" Sonucu bilinmiyor: 1")}));
         QVERIFY(p.grid()->updatesEnabled());
     }
 
@@ -469,7 +522,8 @@ private Q_SLOTS:
         QVERIFY(gateway.requests().isEmpty());
     }
 
-    // One notice per flat of the building, to the owner's phone, also where it is empty.
+    // One notice per flat of the building, to the owner's phone; a flat without one is said
+    // by name and left out.
     void meetingRun()
     {
         Page p(*h);
@@ -492,13 +546,14 @@ private Q_SLOTS:
         sender->drain();
         p.w.followCampaign();
 
+        QCOMPARE(h->ui.messages().value(0).caption, QStringLiteral("SMS Gönderilemeyecek Kişiler"));
+        QVERIFY(h->ui.messages().value(0).text.endsWith(QStringLiteral("\nSahip Dört: telefon numarası yok")));
         const auto requests = gateway.requests();
-        QCOMPARE(requests.size(), 5);
-        QCOMPARE(requests[3].element(QStringLiteral("numaralar")), QString());
+        QCOMPARE(requests.size(), 4);
         QCOMPARE(requests[1].element(QStringLiteral("mesaj")),
                  SmsTexts::meetingNotice(QStringLiteral("Hasan Öz"), QStringLiteral("BODRUM"), QStringLiteral("BÜTÇE"), day,
                                          QStringLiteral("19:30"), manager));
-        QCOMPARE(logged().size(), 5);
+        QCOMPARE(logged().size(), 4);
         QVERIFY(logged().first().startsWith(QStringLiteral("TOPLANTI|")));
         QCOMPARE(h->ui.lastNotice().lines.value(0), QStringLiteral(" Toplam Kişi  : 5"));
     }
@@ -563,6 +618,21 @@ private Q_SLOTS:
     }
 
 private:
+    // The parts of the debt reminders of these debtors, as the page counts them.
+    int partsOf(const QStringList &names) const
+    {
+        const auto rows = SmsStore::debtRecipients(t.handle(), building->id);
+        int parts = 0;
+        for (const DebtRecipient &r : rows)
+            if (names.contains(r.name))
+                parts += SmsParts::measure(SmsTexts::debtReminder(
+                                               r.name, r.block, r.door, QDate::currentDate(), r.balance,
+                                               {QStringLiteral("Ziraat Bankası"), QStringLiteral("120006200000000012345678")},
+                                               h->session.girisBilgileri.KULLANICIADI))
+                             .parts;
+        return parts;
+    }
+
     QStringList logged() const
     {
         SqlQuery q(t.handle(), QStringLiteral("SELECT T_EKRAN, T_TEL, T_SONUC, T_MODUL, T_PC, T_IP FROM SMS_LOG "

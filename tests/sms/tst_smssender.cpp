@@ -6,6 +6,7 @@
 
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
+#include "sms/SmsParts.h"
 #include "sms/SmsSender.h"
 #include "sms/SmsStore.h"
 #include "support/OutboxSender.h"
@@ -92,42 +93,159 @@ private Q_SLOTS:
         QCOMPARE(gateway.requests().size(), 3);
     }
 
-    // Refused: counted, not logged, not tried again. Transient (HTTP 5xx, no reply, an
-    // unreadable reply): tried again up to the limit; a later success is logged once.
+    // At most once: only a reply that begins with a digit is an answer; whatever reached the
+    // gateway without one (a stall past the timeout, a reset after the request was read,
+    // bytes that are not HTTP, a server error, an unreadable reply) is unknown and never
+    // posted again, however often the sender runs or heals. A refusal (a reply, or HTTP 4xx)
+    // never went and gives its parts back.
     void outcomes_data()
     {
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reply");
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("healsAfterFirst");
         QTest::addColumn<int>("state");
-        QTest::addColumn<int>("requests");
-        QTest::newRow("refused") << "2 Kredi yetersiz" << 200 << false << OutboxState::Refused << 1;
-        QTest::newRow("5xx, then fine") << "1 OK" << 500 << true << OutboxState::Sent << 2;
-        QTest::newRow("5xx always") << "1 OK" << 503 << false << OutboxState::Failed << 3;
-        QTest::newRow("unreadable always") << "tamam" << 200 << false << OutboxState::Failed << 3;
-        QTest::newRow("4xx: not again") << "1 OK" << 403 << false << OutboxState::Failed << 1;
+        QTest::addColumn<int>("quotaUsed");
+        QTest::newRow("sent") << "" << "1 OK" << 200 << OutboxState::Sent << 1;
+        QTest::newRow("refused") << "" << "2 Kredi yetersiz" << 200 << OutboxState::Refused << 0;
+        QTest::newRow("4xx") << "" << "1 OK" << 403 << OutboxState::Failed << 0;
+        QTest::newRow("5xx") << "" << "1 OK" << 503 << OutboxState::Unknown << 1;
+        QTest::newRow("unreadable") << "" << "tamam" << 200 << OutboxState::Unknown << 1;
+        QTest::newRow("stall") << "stall" << "1 OK" << 200 << OutboxState::Unknown << 1;
+        QTest::newRow("reset after reading") << "reset" << "1 OK" << 200 << OutboxState::Unknown << 1;
+        QTest::newRow("garbage") << "garbage" << "1 OK" << 200 << OutboxState::Unknown << 1;
     }
     void outcomes()
     {
+        QFETCH(QString, fault);
         QFETCH(QString, reply);
         QFETCH(int, status);
-        QFETCH(bool, healsAfterFirst);
         QFETCH(int, state);
-        QFETCH(int, requests);
+        QFETCH(int, quotaUsed);
         gateway.setReply(reply, status);
+        gateway.setFault(fault);
         queue(messages(1));
-        OutboxSender s(t, gateway, QStringLiteral("test"), 3);
-        if (healsAfterFirst) {
-            s.sender().beforePost = [&](qint64) {
-                if (!gateway.requests().isEmpty())
-                    gateway.resetReplies();
-            };
-        }
+        OutboxSender s(t, gateway);
         s.drain();
-        QCOMPARE(gateway.requests().size(), requests);
+        gateway.resetReplies();
+        s.drain();
+        SqlQuery(t.adminHandle(), QStringLiteral("UPDATE SMS_GIDEN SET T_GUNCELTAR = NOW(3) - INTERVAL 1 HOUR")).exec();
+        s.sender().heal();
+        s.drain();
+        QCOMPARE(gateway.requests().size(), 1);
         QCOMPARE(sqlScalar(t.handle(), QStringLiteral("SELECT T_DURUM FROM SMS_GIDEN")).toInt(), state);
         QCOMPARE(sqlScalar(t.handle(), QStringLiteral("SELECT COUNT(*) FROM SMS_LOG")).toInt(),
                  state == OutboxState::Sent ? 1 : 0);
+        QCOMPARE(SmsStore::quotaLeft(own(), apart), 1000 - quotaUsed);
+    }
+
+    // A gateway that is down refuses the connection: nothing of the message went, so the
+    // campaign pauses (the pause doubles up to its bound) instead of failing, keeps its
+    // quota, and goes out whole, once each, when the gateway is back.
+    void outagePausesTheCampaign()
+    {
+        const int n = 5;
+        const qint64 k = queue(messages(n));
+        SmsSender::Options o;
+        o.backoffMs = 100;
+        o.maxPauseMs = 300;
+        OutboxSender s(t, gateway, QStringLiteral("test"), o);
+        gateway.goDown(3);
+        s.drain();
+        QCOMPARE(s.sender().pauseMs(), 100);
+        QCOMPARE(SmsStore::campaignState(own(), apart, k).waiting, n);
+        QCOMPARE(s.sender().runOnce(), 0); // paused: the gateway is left alone
+        QList<qint64> pauses;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                s.drain();
+                if (pauses.isEmpty() || pauses.last() != s.sender().pauseMs())
+                    pauses << s.sender().pauseMs();
+                return SmsStore::campaignState(own(), apart, k).finished();
+            }(),
+            20000);
+        QVERIFY2(pauses.contains(200) && pauses.contains(300) && !pauses.contains(400), qPrintable(QString::number(pauses.size())));
+        QCOMPARE(SmsStore::campaignState(own(), apart, k).sent, n);
+        QCOMPARE(gateway.requests().size(), n);
+        QVERIFY(phonesOnce());
+        QCOMPARE(SmsStore::quotaLeft(own(), apart), 1000 - n);
+    }
+
+    // Claims left by a copy that stopped heal on the next round of any copy once past the
+    // bound: never posted, they go out; the one being posted is unknown.
+    void staleClaimsHeal()
+    {
+        const qint64 k = queue(messages(4));
+        {
+            OutboxSender dying(t, gateway, QStringLiteral("durdu"));
+            dying.sender().beforePost = [](qint64) { throw Stopped(); };
+            QVERIFY_THROWS_EXCEPTION(Stopped, dying.sender().runOnce());
+        }
+        OutboxSender other(t, gateway, QStringLiteral("diger"));
+        QCOMPARE(other.sender().heal(), 0);
+        QCOMPARE(other.drain(), 0);
+        SqlQuery(t.adminHandle(), QStringLiteral("UPDATE SMS_GIDEN SET T_GUNCELTAR = NOW(3) - INTERVAL 1 HOUR")).exec();
+        QCOMPARE(other.sender().heal(), 1);
+        QCOMPARE(other.drain(), 3);
+        const CampaignState st = SmsStore::campaignState(own(), apart, k);
+        QCOMPARE(st.sent, 3);
+        QCOMPARE(st.unknown, 1);
+        QCOMPARE(gateway.requests().size(), 3);
+    }
+
+    // The sender's connection killed in the middle of a batch, while a post is on its way:
+    // its answer is kept and written once the database is back, the rest of the batch goes
+    // back to the queue, and nothing is stranded or sent twice.
+    void connectionKilledMidBatch()
+    {
+        const int n = 6;
+        const qint64 k = queue(messages(n));
+        OutboxSender s(t, gateway);
+        const qint64 id = sqlScalar(s.handle(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+        int posts = 0;
+        s.sender().beforePost = [&](qint64) {
+            if (++posts == 3)
+                SqlQuery(t.adminHandle(), QStringLiteral("KILL CONNECTION :ID")).bind(QStringLiteral("ID"), id).exec();
+        };
+        QVERIFY_THROWS_EXCEPTION(DbError, s.drain());
+        QCOMPARE(s.sender().unwritten(), 1);
+        QCOMPARE(gateway.requests().size(), 3);
+        s.reconnect();
+        QCOMPARE(s.sender().unwritten(), 0);
+        s.drain();
+        const CampaignState st = SmsStore::campaignState(own(), apart, k);
+        QCOMPARE(st.sent, n);
+        QCOMPARE(st.unknown, 0);
+        QCOMPARE(gateway.requests().size(), n);
+        QVERIFY(phonesOnce());
+        QCOMPARE(sqlScalar(t.handle(), QStringLiteral("SELECT COUNT(*) FROM SMS_LOG")).toInt(), n);
+    }
+
+    // The running service heals by itself: all its database connections killed mid-campaign,
+    // it reconnects and finishes without a restart, each message once.
+    void serviceHealsAfterItsConnectionIsKilled()
+    {
+        const int n = 40;
+        const qint64 k = queue(messages(n));
+        QTemporaryDir dir;
+        QProcess service;
+        startService(service, dir, QString(), QStringLiteral("servis"));
+        QTRY_VERIFY_WITH_TIMEOUT(gateway.requests().size() >= 10, 20000);
+        SqlQuery ids(t.adminHandle(), QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = :U"));
+        ids.bind(QStringLiteral("U"), t.senderSettings().user).exec();
+        QList<qint64> killed;
+        while (ids.next())
+            killed << ids.value(0).toLongLong();
+        QVERIFY(!killed.isEmpty());
+        for (const qint64 id : std::as_const(killed))
+            SqlQuery(t.adminHandle(), QStringLiteral("KILL CONNECTION :ID")).bind(QStringLiteral("ID"), id).exec();
+        QTRY_VERIFY_WITH_TIMEOUT(SmsStore::campaignState(own(), apart, k).finished(), 30000);
+        QCOMPARE(service.state(), QProcess::Running);
+        service.terminate();
+        service.waitForFinished();
+        const CampaignState st = SmsStore::campaignState(own(), apart, k);
+        QCOMPARE(st.sent, n);
+        QVERIFY(phonesOnce());
+        QCOMPARE(sqlScalar(t.handle(), QStringLiteral("SELECT COUNT(*) FROM SMS_LOG")).toInt(), n);
     }
 
     // A sender that stopped between marking a message "being posted" and its answer leaves
@@ -147,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(other.drain(), 0);
 
         OutboxSender again(t, gateway, QStringLiteral("node1"));
-        QCOMPARE(again.sender().recover(), 1);
+        QCOMPARE(again.sender().heal(true), 1);
         QCOMPARE(again.drain(), 2);
         QCOMPARE(gateway.requests().size(), 2);
         const CampaignState st = SmsStore::campaignState(own(), apart, k);
@@ -188,8 +306,9 @@ private Q_SLOTS:
         const qint64 k = queue(messages(n));
         QTemporaryDir dir;
         QProcess a, b;
-        startService(a, dir, QStringLiteral("dugum1"));
-        startService(b, dir, QStringLiteral("dugum2"));
+        // Unnamed: each copy's own name is unique by default.
+        startService(a, dir, QString(), QStringLiteral("a"));
+        startService(b, dir, QString(), QStringLiteral("b"));
         QTRY_VERIFY_WITH_TIMEOUT(SmsStore::campaignState(own(), apart, k).finished(), 30000);
         a.terminate();
         b.terminate();
@@ -296,6 +415,107 @@ private Q_SLOTS:
         QCOMPARE(sqlScalar(t.handle(), QStringLiteral("SELECT COUNT(*) FROM SMS_LOG")).toInt(), 0);
     }
 
+    // Parts as the gateway bills them, the same on the screens and on the server: GSM-7 with
+    // the Turkish shift (its letters cost two septets and put a header in every part), else
+    // UCS-2; what the gateway cannot carry is 0.
+    void partsAsBilled_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<bool>("unicode");
+        const QString a = QStringLiteral("a");
+        QTest::newRow("empty") << QString() << 1 << false;
+        QTest::newRow("160 plain") << a.repeated(160) << 1 << false;
+        QTest::newRow("161 plain") << a.repeated(161) << 2 << false;
+        QTest::newRow("306 plain") << a.repeated(306) << 2 << false;
+        QTest::newRow("307 plain") << a.repeated(307) << 3 << false;
+        QTest::newRow("Ö Ü Ç basic") << QStringLiteral("ÖÜÇöü").repeated(32) << 1 << false;
+        QTest::newRow("extension costs two") << QStringLiteral("[").repeated(80) << 1 << false;
+        QTest::newRow("extension 81") << QStringLiteral("{").repeated(81) << 2 << false;
+        QTest::newRow("turkish shift 77") << QStringLiteral("ş").repeated(77) + a << 1 << false;
+        QTest::newRow("turkish shift 78") << QStringLiteral("ğ").repeated(78) << 2 << false;
+        QTest::newRow("turkish shift header") << QStringLiteral("ı") + a.repeated(154) << 2 << false;
+        QTest::newRow("turkish long") << QStringLiteral("İ") + a.repeated(296) << 2 << false;
+        QTest::newRow("turkish long 3") << QStringLiteral("İ") + a.repeated(297) << 3 << false;
+        QTest::newRow("curly quote is ucs-2") << QStringLiteral("“") + a.repeated(69) << 1 << true;
+        QTest::newRow("ucs-2 71") << QStringLiteral("“") + a.repeated(70) << 2 << true;
+        QTest::newRow("ucs-2 402") << QStringLiteral("“") + a.repeated(401) << 6 << true;
+        QTest::newRow("ucs-2 403") << QStringLiteral("“") + a.repeated(402) << 7 << true;
+        QTest::newRow("backtick") << QStringLiteral("`") << 1 << true;
+        QTest::newRow("emoji") << QStringLiteral("Merhaba 😀") << 0 << false;
+        QTest::newRow("control") << QString(QStringLiteral("a") + QChar(7) + QStringLiteral("b")) << 0 << false;
+        QTest::newRow("line breaks") << QStringLiteral("a\r\nb") << 1 << false;
+    }
+    void partsAsBilled()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, parts);
+        QFETCH(bool, unicode);
+        const SmsParts::Measure m = SmsParts::measure(text);
+        QCOMPARE(m.parts, parts);
+        if (parts > 0)
+            QCOMPARE(m.unicode, unicode);
+        else
+            QVERIFY(!m.refused.isEmpty());
+        QCOMPARE(sqlScalar(t.adminHandle(), QStringLiteral("SELECT pk_sms_parca(:T)"), QStringLiteral("T"), text).toInt(), parts);
+    }
+
+    // The server refuses what cannot go as meant, whoever queues it: a character the gateway
+    // cannot carry, more parts than allowed, a number that is not a Turkish mobile one
+    // (unless the operator allows others); nothing of the campaign stays.
+    void serverRefusesWhatCannotGo_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("othersAllowed");
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("emoji") << "(532)111-22-33" << "Merhaba 😀" << false << false;
+        QTest::newRow("seven parts") << "(532)111-22-33" << QString(QStringLiteral("“") + QStringLiteral("a").repeated(402)) << false << false;
+        QTest::newRow("six parts") << "(532)111-22-33" << QString(QStringLiteral("“") + QStringLiteral("a").repeated(401)) << false << true;
+        QTest::newRow("landline") << "(212)333-44-55" << "a" << false << false;
+        QTest::newRow("empty number") << "" << "a" << false << false;
+        QTest::newRow("premium abroad") << "+882 1234 5678" << "a" << false << false;
+        QTest::newRow("abroad allowed") << "+49 30 1234567" << "a" << true << true;
+        QTest::newRow("with 0") << "0532 111 22 33" << "a" << false << true;
+        QTest::newRow("with 90") << "+90 532 111 22 33" << "a" << false << true;
+    }
+    void serverRefusesWhatCannotGo()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QString, text);
+        QFETCH(bool, othersAllowed);
+        QFETCH(bool, queued);
+        SqlQuery(t.adminHandle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = :V WHERE T_AD = 'SMS_YURTDISI'"))
+            .bind(QStringLiteral("V"), othersAllowed ? QStringLiteral("1") : QStringLiteral("0"))
+            .exec();
+        QCOMPARE(SmsParts::numberAllowed(phone, othersAllowed) && SmsParts::measure(text).parts > 0 &&
+                     SmsParts::measure(text).parts <= 6,
+                 queued);
+        const QList<OutgoingSms> list{{QStringLiteral("(532)111-22-34"), QStringLiteral("önce")}, {phone, text}};
+        if (queued)
+            queue(list);
+        else
+            QVERIFY_THROWS_EXCEPTION(DbError, queue(list));
+        QCOMPARE(sqlScalar(t.handle(), QStringLiteral("SELECT COUNT(*) FROM SMS_GIDEN")).toInt(), queued ? 2 : 0);
+        QCOMPARE(SmsStore::quotaLeft(own(), apart), queued ? 1000 - 1 - SmsParts::measure(text).parts : 1000);
+        SqlQuery(t.adminHandle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = '0' WHERE T_AD = 'SMS_YURTDISI'")).exec();
+    }
+
+    // The quota counts parts; what a stop keeps from going gives its parts back.
+    void quotaCountsPartsAndGetsBackWhatNeverWent()
+    {
+        const QString threeParts = QStringLiteral("“") + QStringLiteral("a").repeated(150);
+        const qint64 k = queue({{QStringLiteral("(532)111-22-33"), threeParts}, {QStringLiteral("(532)111-22-34"), threeParts}});
+        QCOMPARE(SmsStore::quotaLeft(own(), apart), 994);
+        OutboxSender s(t, gateway);
+        s.sender().beforePost = [&](qint64) { SmsStore::cancelCampaign(own(), apart, k); };
+        s.drain();
+        const CampaignState st = SmsStore::campaignState(own(), apart, k);
+        QCOMPARE(st.sent, 1);
+        QCOMPARE(st.cancelled, 1);
+        QCOMPARE(SmsStore::quotaLeft(own(), apart), 997);
+    }
+
     // A campaign of a thousand messages is queued well within a tenth of a second's budget
     // (the benchmark measures it against a floor; here only a generous bound).
     void bigCampaignQueuesQuickly()
@@ -329,11 +549,12 @@ private:
         return true;
     }
 
-    void startService(QProcess &p, const QTemporaryDir &dir, const QString &name)
+    // An empty name leaves the service its default one.
+    void startService(QProcess &p, const QTemporaryDir &dir, const QString &name, const QString &file = QString())
     {
         const DbSettings db = t.senderSettings();
         const SmsSettings sms = gateway.settings();
-        const QString path = dir.filePath(name + QStringLiteral(".ini"));
+        const QString path = dir.filePath((file.isEmpty() ? name : file) + QStringLiteral(".ini"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QStringLiteral("[database]\nhost = %1\nport = %2\nuser = %3\npassword = %4\nname = %5\n"
@@ -342,7 +563,9 @@ private:
                     .arg(db.port)
                     .arg(db.user, db.password, db.database, sms.url, sms.user, sms.password, sms.sender)
                     .toUtf8() +
-                QStringLiteral("[sender]\nname = %1\nbatch = 5\nbackoff_ms = 0\npoll_ms = 50\n").arg(name).toUtf8());
+                QStringLiteral("[sender]\n%1batch = 5\nbackoff_ms = 0\npoll_ms = 50\n")
+                    .arg(name.isEmpty() ? QString() : QStringLiteral("name = %1\n").arg(name))
+                    .toUtf8());
         f.close();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString &k : env.keys())

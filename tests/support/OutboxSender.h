@@ -28,22 +28,37 @@ inline void emptyOutbox(TestDatabase &t)
 
 class OutboxSender {
 public:
+    // Posts time out after 1.5 s here, so a stalled stand-in is given up on quickly.
     OutboxSender(const TestDatabase &t, const SmsGatewayStandIn &gateway, const QString &name = QStringLiteral("test"),
-                 int maxTries = 3)
-        : m_db(QStringLiteral("sender_") + name)
+                 SmsSender::Options o = {})
+        : m_t(t), m_db(QStringLiteral("sender_") + name)
     {
         if (!m_db.open(t.senderSettings()))
             qFatal("Cannot open the sender's account: %s", qPrintable(m_db.lastError()));
-        SmsSender::Options o;
         o.name = name;
-        o.maxTries = maxTries;
-        o.backoffMs = 0;
-        m_sender = std::make_unique<SmsSender>(m_db.handle(), gateway.settings(), o);
+        if (o.backoffMs == SmsSender::Options{}.backoffMs)
+            o.backoffMs = 0;
+        SmsSettings s = gateway.settings();
+        s.timeoutMs = 1500;
+        s.connectTimeoutMs = 1500;
+        m_sender = std::make_unique<SmsSender>(m_db.handle(), s, o);
     }
     SmsSender &sender() { return *m_sender; }
     int drain() { return m_sender->drain(); }
+    QSqlDatabase handle() const { return m_db.handle(); }
+    // A new connection after the old one was killed, healed as the service heals it.
+    void reconnect()
+    {
+        m_db.close();
+        if (!m_db.open(m_t.senderSettings()))
+            qFatal("Cannot open the sender's account again: %s", qPrintable(m_db.lastError()));
+        m_sender->setDatabase(m_db.handle());
+        m_sender->flushOutcomes();
+        m_sender->heal(true);
+    }
 
 private:
+    const TestDatabase &m_t;
     Database m_db;
     std::unique_ptr<SmsSender> m_sender;
 };

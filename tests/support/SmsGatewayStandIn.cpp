@@ -1,5 +1,7 @@
 #include "SmsGatewayStandIn.h"
 
+#include "sms/standin/XmlElement.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -10,10 +12,7 @@
 
 QString SmsGatewayStandIn::Request::element(const QString &name) const
 {
-    const QString open = QLatin1Char('<') + name + QLatin1Char('>');
-    const qsizetype from = xml.indexOf(open);
-    const qsizetype to = xml.indexOf(QStringLiteral("</") + name + QLatin1Char('>'), from);
-    return from < 0 || to < 0 ? QString() : xml.mid(from + open.size(), to - from - open.size());
+    return xmlElement(xml, name);
 }
 
 SmsGatewayStandIn::SmsGatewayStandIn() = default;
@@ -83,7 +82,28 @@ void SmsGatewayStandIn::setReplyFor(const QString &phone, const QString &reply)
 void SmsGatewayStandIn::resetReplies()
 {
     m_byPhone.clear();
+    m_mode.clear();
+    m_seconds = 0;
     setReply(QStringLiteral("1 OK"));
+}
+
+void SmsGatewayStandIn::setFault(const QString &mode, int seconds)
+{
+    m_mode = mode;
+    m_seconds = seconds;
+    writeControl();
+}
+
+void SmsGatewayStandIn::goDown(int seconds)
+{
+    m_mode = QStringLiteral("down");
+    m_seconds = seconds;
+    ++m_seq;
+    writeControl();
+    // Down once the stand-in has seen it (it looks every 50 ms).
+    QTest::qWait(200);
+    m_mode.clear();
+    writeControl();
 }
 
 void SmsGatewayStandIn::writeControl()
@@ -93,7 +113,10 @@ void SmsGatewayStandIn::writeControl()
         byPhone[it.key()] = it.value();
     QJsonObject control{{QStringLiteral("reply"), m_reply},
                         {QStringLiteral("status"), m_status},
-                        {QStringLiteral("byPhone"), byPhone}};
+                        {QStringLiteral("byPhone"), byPhone},
+                        {QStringLiteral("mode"), m_mode},
+                        {QStringLiteral("seconds"), m_seconds},
+                        {QStringLiteral("seq"), m_seq}};
     // Replaced whole, so the stand-in never reads half a file.
     QSaveFile file(m_dir.filePath(QStringLiteral("control.json")));
     if (file.open(QIODevice::WriteOnly)) {

@@ -43,8 +43,13 @@ public:
     // The reply for every number without one of its own; `status` is the HTTP status.
     void setReply(const QString &reply, int status = 200);
     void setReplyFor(const QString &phone, const QString &reply);
-    // Back to "1 OK" for every number.
+    // Back to "1 OK" for every number, no fault.
     void resetReplies();
+    // A fault for every request from now on: "stall" (closing after `seconds`, 0 never),
+    // "reset" or "garbage"; empty for none.
+    void setFault(const QString &mode, int seconds = 0);
+    // Refuses connections for `seconds`, then listens on the same port again.
+    void goDown(int seconds);
 
     QList<Request> requests() const;
     // The sign-up code the last message carried (the server makes it), empty when none;
@@ -64,6 +69,9 @@ private:
     int m_port = 0;
     QString m_reply = QStringLiteral("1 OK");
     int m_status = 200;
+    QString m_mode;
+    int m_seconds = 0;
+    int m_seq = 0;
     QHash<QString, QString> m_byPhone;
 };
 

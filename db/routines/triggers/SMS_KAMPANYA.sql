@@ -1,27 +1,29 @@
--- A campaign is counted against the building's daily quota as a whole.
+-- A campaign bounds how many messages it may put into the outbox; their parts are counted
+-- against the building's daily quota as they are queued (SMS_GIDEN's triggers).
 DELIMITER //
 
--- A campaign counts against the quota as a whole when it is made; its rows then take its
--- places one by one, so a building can queue no more than it was counted for.
 CREATE OR REPLACE TRIGGER TR_SMSKAMPANYA_EKLE BEFORE INSERT ON SMS_KAMPANYA FOR EACH ROW
 BEGIN
-  DECLARE v_kullanilan INT;
   IF NEW.T_ADET IS NULL OR NEW.T_ADET < 1 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Boş SMS gönderimi';
   END IF;
   SET NEW.T_KALAN = NEW.T_ADET, NEW.T_IPTAL = 0, NEW.T_GONDERIM = 0, NEW.T_CREATETAR = NOW();
-  INSERT INTO A_SMS_KOTA (T_APARTID, T_GUN, T_KULLANILAN) VALUES (NEW.T_ORTAKID, CURDATE(), NEW.T_ADET)
-    ON DUPLICATE KEY UPDATE T_KULLANILAN = T_KULLANILAN + NEW.T_ADET;
-  SELECT T_KULLANILAN INTO v_kullanilan FROM A_SMS_KOTA WHERE T_APARTID = NEW.T_ORTAKID AND T_GUN = CURDATE();
-  IF v_kullanilan > CAST(pk_ayar('SMS_GUNLUK_KOTA') AS INT) THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'SMS günlük kotası aşıldı', MYSQL_ERRNO = 1644;
-  END IF;
 END//
 
 -- A stopped campaign stays stopped.
 CREATE OR REPLACE TRIGGER TR_SMSKAMPANYA_DEGISTIR BEFORE UPDATE ON SMS_KAMPANYA FOR EACH ROW
 BEGIN
   SET NEW.T_IPTAL = GREATEST(OLD.T_IPTAL, NEW.T_IPTAL);
+END//
+
+-- Stopping writes the messages that have not begun, not a row the senders share: a sender
+-- about to post one conflicts with the stop on that message's row, on any cluster node.
+CREATE OR REPLACE TRIGGER TR_SMSKAMPANYA_DURDUR AFTER UPDATE ON SMS_KAMPANYA FOR EACH ROW
+BEGIN
+  IF OLD.T_IPTAL = 0 AND NEW.T_IPTAL <> 0 THEN
+    UPDATE SMS_GIDEN SET T_DURUM = 5, T_GUNCELTAR = NOW(3)
+     WHERE T_ORTAKID = NEW.T_ORTAKID AND T_KAMPANYA = NEW.T_SIRA AND T_DURUM IN (0, 1);
+  END IF;
 END//
 
 DELIMITER ;
