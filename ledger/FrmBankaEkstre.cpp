@@ -427,7 +427,7 @@ void TFrmBankaEkstre::BtnEslestirClick()
 
         QStringList fingerprints;
         for (const StatementRules::Line &l : parsed.lines)
-            fingerprints << l.fingerprint;
+            fingerprints << l.fingerprint << l.bankKeyed;
         const QSet<QString> known = BankImportStore::known(m_ctx.db.handle(), apartId, fingerprints);
         m_accounts = IncomeStore::accounts(m_ctx.db.handle(), apartId, true, QString());
         QList<StatementMatch::Account> forMatching;
@@ -441,7 +441,7 @@ void TFrmBankaEkstre::BtnEslestirClick()
         m_skipped = 0;
         m_unreadable = parsed.unreadable;
         for (const StatementRules::Line &l : parsed.lines) {
-            if (known.contains(l.fingerprint)) {
+            if (known.contains(l.fingerprint) || known.contains(l.bankKeyed)) {
                 ++m_skipped;
                 continue;
             }

@@ -198,6 +198,44 @@ private Q_SLOTS:
         QCOMPARE(count(h, QStringLiteral("SELECT COUNT(*) FROM A_EKSTRE_SATIR WHERE T_APARTID = :APARTID"), b.id), 6);
     }
 
+    // The bank's name is the manager's typing, not part of a line: the same file under another
+    // name posts nothing twice, and a line kept under its bank's name before is known too.
+    void anotherBankNamePostsNothingTwice()
+    {
+        ScreenHarness h(*t);
+        const Building b = makeBuilding(h);
+        Screen s(h);
+        s.read(QStringLiteral("Ziraat Bankası"), "banka_a.csv");
+        QCOMPARE(s.in->model()->rowCount(), 5);
+        s.post(h);
+        QCOMPARE(count(h, QStringLiteral("SELECT COUNT(*) FROM A_EKSTRE_SATIR WHERE T_APARTID = :APARTID"), b.id), 4);
+
+        s.read(QStringLiteral("TC Ziraat"), "banka_a.csv");
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+        QCOMPARE(s.in->model()->rowCount(), 1);
+        QCOMPARE(s.out->model()->rowCount(), 1);
+        QVERIFY(s.summary().contains(QStringLiteral("Daha önce aktarılmış 4 satır atlandı.")));
+
+        // The unmatched line, kept the way lines were kept before: by the bank's name.
+        const StatementRules::Parsed parsed =
+            StatementRules::parse(StatementFile::read(fixture("banka_a.csv")).rows,
+                                  *BankImportStore::mapping(h.ctx.db.handle(), b.id, QStringLiteral("TC Ziraat")),
+                                  QStringLiteral("TC Ziraat"));
+        const StatementRules::Line unmatched = parsed.lines[3];
+        QCOMPARE(unmatched.description, QStringLiteral("FAST GÖNDEREN BİLİNMEYEN KİŞİ"));
+        h.f.value(QStringLiteral("INSERT INTO A_EKSTRE_SATIR (T_APARTID, T_PARMAKIZI, T_HAREKETID, T_BANKA, T_TARIH, T_TUTAR)"
+                                 " SELECT :APARTID, :F, MIN(T_HAREKETID), 'TC Ziraat', '2026-12-04', 300"
+                                 " FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID"),
+                  kApart, b.id, QStringLiteral("F"), unmatched.bankKeyed);
+        s.read(QStringLiteral("TC Ziraat"), "banka_a.csv");
+        QCOMPARE(s.in->model()->rowCount(), 0);
+        QVERIFY(s.summary().contains(QStringLiteral("Daha önce aktarılmış 5 satır atlandı.")));
+        const BankImportStore::Outcome again =
+            BankImportStore::post(h.ctx.db.handle(), b.id, QStringLiteral("TC Ziraat"), {{unmatched, b.flats[3], b.can}}, {}, 1);
+        QCOMPARE(again.payments, 0);
+        QCOMPARE(again.skipped, 1);
+    }
+
     // The keyboard alone: the bank typed, Enter on to the file; then through the column
     // choices as they are read, row by row, to matching, the first payment's account and the
     // posting. A bank mapped before goes straight on to matching.
