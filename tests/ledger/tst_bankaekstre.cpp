@@ -3,6 +3,7 @@
 // UTF-8 CSV under a title block, a Windows-1254 CSV with debit, credit and reference
 // columns, an .xlsx of numeric cells and the .xls of the second bank's layout.
 
+#include "common/DeletionStore.h"
 #include "db/SqlQuery.h"
 #include "domain/ItemKind.h"
 #include "ledger/BankImportStore.h"
@@ -234,6 +235,40 @@ private Q_SLOTS:
             BankImportStore::post(h.ctx.db.handle(), b.id, QStringLiteral("TC Ziraat"), {{unmatched, b.flats[3], b.can}}, {}, 1);
         QCOMPARE(again.payments, 0);
         QCOMPARE(again.skipped, 1);
+    }
+
+    // A payment deleted through the deletion screen's store frees its line: the file read
+    // again offers it, and only it.
+    void deletedPaymentFreesItsLine()
+    {
+        ScreenHarness h(*t);
+        const Building b = makeBuilding(h);
+        Screen s(h);
+        s.read(QStringLiteral("Örnek Bank A"), "banka_a.csv");
+        s.post(h);
+        QCOMPARE(count(h, QStringLiteral("SELECT COUNT(*) FROM A_EKSTRE_SATIR WHERE T_APARTID = :APARTID"), b.id), 4);
+        const QString line = QStringLiteral("EFT AYŞE KILIÇ ARALIK AİDAT");
+        const int ayse = h.f.value(QStringLiteral("SELECT T_HAREKETID FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_TUR = 1"
+                                                  " AND T_ACIKLAMA = :A"),
+                                   kApart, b.id, QStringLiteral("A"), line)
+                             .toInt();
+        QVERIFY(DeletionStore(h.ctx.db.handle())
+                    .memberMovement({b.id, 1, QStringLiteral("PC"), QStringLiteral("Yanlış hesaba işlendi")}, ayse, 1, 4)
+                    .done());
+        QCOMPARE(count(h, QStringLiteral("SELECT COUNT(*) FROM A_EKSTRE_SATIR WHERE T_APARTID = :APARTID"), b.id), 3);
+
+        s.read(QStringLiteral("Örnek Bank A"), "banka_a.csv");
+        QCOMPARE(s.in->model()->rowCount(), 2);
+        QCOMPARE(s.cell(s.in, 0, 2), line);
+        QVERIFY(s.summary().contains(QStringLiteral("Daha önce aktarılmış 3 satır atlandı.")));
+        s.tick(s.in, 1, false);
+        s.post(h);
+        QCOMPARE(h.f.value(QStringLiteral("SELECT COUNT(*) FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_TUR = 1"
+                                          " AND T_ACIKLAMA = :A"),
+                           kApart, b.id, QStringLiteral("A"), line)
+                     .toInt(),
+                 1);
+        QCOMPARE(count(h, QStringLiteral("SELECT COUNT(*) FROM A_EKSTRE_SATIR WHERE T_APARTID = :APARTID"), b.id), 4);
     }
 
     // The keyboard alone: the bank typed, Enter on to the file; then through the column
