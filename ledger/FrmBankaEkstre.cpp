@@ -429,7 +429,7 @@ void TFrmBankaEkstre::BtnEslestirClick()
         for (const StatementRules::Line &l : parsed.lines)
             fingerprints << l.fingerprint << l.bankKeyed;
         const QSet<QString> known = BankImportStore::known(m_ctx.db.handle(), apartId, fingerprints);
-        m_accounts = IncomeStore::accounts(m_ctx.db.handle(), apartId, true, QString());
+        m_accounts = IncomeStore::payingAccounts(m_ctx.db.handle(), apartId);
         QList<StatementMatch::Account> forMatching;
         forMatching.reserve(m_accounts.size());
         for (const IncomeStore::Account &a : std::as_const(m_accounts))

@@ -48,14 +48,17 @@ QList<Movement> readMovements(SqlQuery &q, bool withMember)
 // the building's index and the residents are read once. The block's name comes by a
 // subquery on the block's key: in the building's schema the tables are views, which take
 // no index hint, and a join read all of the building's blocks per row.
-QString accountsStatement(bool allCurrentMembers, bool withSearch)
+namespace {
+
+// The account list under `which`, a condition on the balances' row B.
+QString listStatement(const QString &which, bool withSearch)
 {
     QString sql = QStringLiteral(
                       "SELECT B.T_APARTID, B.T_BLOKID, B.T_BLOKADI, B.T_DAIREID, B.T_KAPINO, B.T_UYEID, B.ADISOYADI,"
                       "       B.UYEAKTIF, B.BORC, B.ODEME, B.KALAN"
                       "  FROM (")
         + AccountBalances::statement() + QStringLiteral(") B WHERE B.T_APARTID = :APARTID");
-    sql += allCurrentMembers ? QStringLiteral(" AND B.UYEAKTIF = 1") : QStringLiteral(" AND B.KALAN > 0");
+    sql += QStringLiteral(" AND ") + which;
     sql += QStringLiteral(
         " AND NOT EXISTS (SELECT 1 FROM A_UYE_HAREKET_TEMP T"
         "                  WHERE T.T_APARTID = B.T_APARTID AND T.T_UYEID = B.T_UYEID)");
@@ -69,15 +72,11 @@ QString accountsStatement(bool allCurrentMembers, bool withSearch)
     return sql;
 }
 
-QList<Account> accounts(const QSqlDatabase &db, int apartId, bool allCurrentMembers, const QString &search)
+const QString kCurrent = QStringLiteral("B.UYEAKTIF = 1");
+const QString kOwing = QStringLiteral("B.KALAN > 0");
+
+QList<Account> readAccounts(SqlQuery &q)
 {
-    // An amount typed with a decimal comma matches the balance's decimal point.
-    QString s = search;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    SqlQuery q(db, accountsStatement(allCurrentMembers, !s.isEmpty()));
-    q.bind(kApart, apartId);
-    if (!s.isEmpty())
-        q.bind(QStringLiteral("ARA"), likeEscaped(s));
     q.exec();
     const int blockId = q.column(QStringLiteral("T_BLOKID")), blockName = q.column(QStringLiteral("T_BLOKADI")),
               flatId = q.column(QStringLiteral("T_DAIREID")), door = q.column(QStringLiteral("T_KAPINO")),
@@ -100,6 +99,32 @@ QList<Account> accounts(const QSqlDatabase &db, int apartId, bool allCurrentMemb
         rows << a;
     }
     return rows;
+}
+
+} // namespace
+
+QString accountsStatement(bool allCurrentMembers, bool withSearch)
+{
+    return listStatement(allCurrentMembers ? kCurrent : kOwing, withSearch);
+}
+
+QList<Account> accounts(const QSqlDatabase &db, int apartId, bool allCurrentMembers, const QString &search)
+{
+    // An amount typed with a decimal comma matches the balance's decimal point.
+    QString s = search;
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    SqlQuery q(db, accountsStatement(allCurrentMembers, !s.isEmpty()));
+    q.bind(kApart, apartId);
+    if (!s.isEmpty())
+        q.bind(QStringLiteral("ARA"), likeEscaped(s));
+    return readAccounts(q);
+}
+
+QList<Account> payingAccounts(const QSqlDatabase &db, int apartId)
+{
+    SqlQuery q(db, listStatement(QStringLiteral("(") + kCurrent + QStringLiteral(" OR ") + kOwing + QStringLiteral(")"), false));
+    q.bind(kApart, apartId);
+    return readAccounts(q);
 }
 
 void emptyBasket(const QSqlDatabase &db, int apartId)

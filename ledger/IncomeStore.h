@@ -32,6 +32,9 @@ struct Account {
 // Accounts in the charge basket are left out. A non-empty search keeps the accounts whose
 // name, block, door, balance ("1650.85") or member id contains it.
 QList<Account> accounts(const QSqlDatabase &db, int apartId, bool allCurrentMembers, const QString &search);
+// Every account a payment may come in for: each current member, and each account that owes
+// (members who left and absent owners included). Accounts in the charge basket are left out.
+QList<Account> payingAccounts(const QSqlDatabase &db, int apartId);
 
 // Empties the building's charge basket.
 void emptyBasket(const QSqlDatabase &db, int apartId);

@@ -271,6 +271,27 @@ private Q_SLOTS:
         QCOMPARE(count(h, QStringLiteral("SELECT COUNT(*) FROM A_EKSTRE_SATIR WHERE T_APARTID = :APARTID"), b.id), 4);
     }
 
+    // The accounts offered: every current member, and whoever owes though they moved out.
+    void movedOutDebtorsAreOffered()
+    {
+        ScreenHarness h(*t);
+        const Building b = makeBuilding(h);
+        h.f.moveOut(b.id, b.mehmet); // owes 750
+        h.f.moveOut(b.id, b.zeynep); // owes nothing
+        Screen s(h);
+        s.read(QStringLiteral("Örnek Bank A"), "banka_a.csv");
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+        auto *combo = child<QComboBox>(&s.frm, "ComboHesap");
+        QStringList offered;
+        for (int i = 0; i < combo->count(); ++i)
+            offered << combo->itemText(i);
+        QVERIFY2(offered.contains(QStringLiteral("A / 2 - Mehmet Kılıç")), qPrintable(offered.join(u'|')));
+        QVERIFY2(offered.filter(QStringLiteral("Zeynep")).isEmpty(), qPrintable(offered.join(u'|')));
+        QVERIFY(offered.contains(QStringLiteral("A / 1 - Ayşe Kılıç")));
+        QVERIFY(offered.contains(QStringLiteral("B / 4 - Can Öztürk")));
+        QCOMPARE(s.cell(s.in, 1, 4), QStringLiteral("A / 2 - Mehmet Kılıç"));
+    }
+
     // The keyboard alone: the bank typed, Enter on to the file; then through the column
     // choices as they are read, row by row, to matching, the first payment's account and the
     // posting. A bank mapped before goes straight on to matching.
