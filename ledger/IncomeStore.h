@@ -42,7 +42,7 @@ void emptyBasket(const QSqlDatabase &db, int apartId);
 // One row of the three-month views, newest movement first.
 struct Movement {
     QString state; // "Borç", "Ödeme"
-    QString kind;  // "Aidat(Extra)", "Taksit", "Ödeme Yapıldı", "Doğalgaz" or empty
+    QString kind;  // "Gecikme Tazminatı", "Aidat(Extra)", "Taksit", "Ödeme Yapıldı", "Doğalgaz" or empty
     QString description;
     QDate date;
     Money amount;
@@ -51,6 +51,9 @@ struct Movement {
 };
 QList<Movement> memberMovements(const QSqlDatabase &db, int apartId, int memberId, const QDate &since);
 QList<Movement> flatMovements(const QSqlDatabase &db, int apartId, int flatId, const QDate &since);
+// The part of the account's `balance` that is its posted late charges: at most their sum,
+// never more than it owes.
+Money lateChargesOwed(const QSqlDatabase &db, int apartId, int flatId, int memberId, Money balance);
 
 // The building's active income items by name.
 QStringList incomeCategories(const QSqlDatabase &db, int apartId);
