@@ -12,12 +12,14 @@
 #include "support/ScreenHarness.h"
 #include "support/Typing.h"
 #include "support/Widgets.h"
+#include "support/ZipMaker.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 
@@ -290,6 +292,32 @@ private Q_SLOTS:
         QVERIFY(offered.contains(QStringLiteral("A / 1 - Ayşe Kılıç")));
         QVERIFY(offered.contains(QStringLiteral("B / 4 - Can Öztürk")));
         QCOMPARE(s.cell(s.in, 1, 4), QStringLiteral("A / 2 - Mehmet Kılıç"));
+    }
+
+    // A newly read file starts without the last file's skipped lines; an empty file says it
+    // holds nothing rather than that none was chosen.
+    void newFileForgetsTheLastCountsAndEmptyFileSaysSo()
+    {
+        ScreenHarness h(*t);
+        makeBuilding(h);
+        Screen s(h);
+        child<QComboBox>(&s.frm, "ComboBanka")->setCurrentText(QStringLiteral("Örnek Bank A"));
+        child<QPushButton>(&s.frm, "BtnEslestir")->click();
+        QCOMPARE(h.ui.lastMessage().text, QStringLiteral(" Önce ekstre dosyasını seçiniz."));
+        s.read(QStringLiteral("Örnek Bank A"), "banka_a.csv");
+        s.post(h);
+        s.read(QStringLiteral("Örnek Bank A"), "banka_a.csv");
+        QVERIFY(s.summary().contains(QStringLiteral("4 satır atlandı")));
+        s.frm.openFile(fixture("banka_b.csv"));
+        QVERIFY2(!s.summary().contains(QStringLiteral("atlandı")), qPrintable(s.summary()));
+
+        QTemporaryDir dir;
+        const QString empty = dir.filePath(QStringLiteral("bos.csv"));
+        writeFileBytes(empty, QByteArray());
+        h.ui.clear();
+        s.frm.openFile(empty);
+        child<QPushButton>(&s.frm, "BtnEslestir")->click();
+        QCOMPARE(h.ui.lastMessage().text, QStringLiteral(" Seçilen dosyada (bos.csv) okunacak satır yok."));
     }
 
     // The keyboard alone: the bank typed, Enter on to the file; then through the column
