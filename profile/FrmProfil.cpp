@@ -185,7 +185,7 @@ void TFrmProfil::save()
     }
     if (E_YeniSifre->text().size() < PasswordKey::MinimumLength) {
         m_ctx.ui.message(QStringLiteral("Yeni Şifre Hata"),
-                         QStringLiteral("Yeni şifreniz en az %1 karakter olmalıdır. ").arg(PasswordKey::MinimumLength));
+                         QStringLiteral("Yeni Şifreniz En Az %1 Karakter Olmalıdır. ").arg(PasswordKey::MinimumLength));
         E_YeniSifre->setFocus();
         return;
     }

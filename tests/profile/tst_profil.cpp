@@ -128,7 +128,7 @@ private Q_SLOTS:
         QTest::newRow("differs only in Turkish case") << kOld << "şifreİ" << "Şifreİ" << "Yeni Şifre Hata"
                                                       << "Yeni Şifreniz Uyuşmuyor. " << "";
         QTest::newRow("shorter than eight") << kOld << "Kısa123" << "Kısa123" << "Yeni Şifre Hata"
-                                            << "Yeni şifreniz en az 8 karakter olmalıdır. " << "E_YeniSifre";
+                                            << "Yeni Şifreniz En Az 8 Karakter Olmalıdır. " << "E_YeniSifre";
         QTest::newRow("wrong current password") << "Eski Şifre2" << "Gizli1234" << "Gizli1234" << "Yeni Şifre Hata"
                                                 << "Şu Anki Şifreniz Hatalıdır. Hatalı denemeler, girişteki hatalı "
                                                    "denemelerle birlikte sayılır; sınır aşılınca giriş bir süre bekletilir."
