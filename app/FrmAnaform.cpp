@@ -673,6 +673,13 @@ void TFrmAnaform::signIn()
     case SignInRoutines::ServerSignIn::Status::SignedIn:
         break;
     }
+    if (result.unusableKeySalt) {
+        m_ctx.db.close();
+        m_ctx.ui.message(QStringLiteral("Sunucu Hatası"),
+                         QStringLiteral("Sunucunun gönderdiği şifre bilgisi kullanılamıyor. Bu, sunucudaki bir hatadır; "
+                                        "internet bağlantınızla ilgili değildir. Lütfen sistem yöneticinize bildiriniz."));
+        return;
+    }
     if (!result.error.isEmpty()) {
         // The sign-in account's connection is gone too; the next attempt opens it again.
         m_ctx.db.close();

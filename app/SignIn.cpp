@@ -30,6 +30,7 @@ SignIn::Result SignIn::run(Database &door, const DbSettings &doorSettings, Datab
     const QString key = PasswordKey::derive(password, salt.salt, salt.cost);
     if (key.isEmpty()) {
         r.error = QStringLiteral("Sunucunun gönderdiği şifre bilgisi kullanılamıyor.");
+        r.unusableKeySalt = true;
         return r;
     }
     const SignInRoutines::ServerSignIn s =

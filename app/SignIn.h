@@ -17,6 +17,7 @@ struct Result {
     int userId = 0;
     int loginRow = 0;
     QString error;   // set when the identity's connection could not be opened
+    bool unusableKeySalt = false; // the server's salt or cost cannot be used: the server's fault
 };
 
 // `door` is open as the sign-in account (`doorSettings`). On SignedIn with an empty error,

@@ -2,7 +2,7 @@
 // a generated database (scripts/generate-data), as the statement screen does after reading a
 // file, in the same run as its floors:
 //   parse      the lines read from CSV text with Turkish amounts and dates, fingerprints made;
-//   accounts   IncomeStore::accounts, the list the matching starts from (the screen's read);
+//   accounts   IncomeStore::payingAccounts, the list the matching starts from (the screen's read);
 //   match      the accounts indexed and every line scored (StatementMatch::Matcher);
 //   floor      one pass over the same lines folding each description, the least any
 //              matching must do.
@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     const int lineCount = bench::envNumber(kProgram, "PELKORAN_BENCH_LINES", 5000);
     try {
         const QSqlDatabase db = run.database.handle();
-        QList<IncomeStore::Account> accounts = IncomeStore::accounts(db, building.apartId, true, QString());
+        QList<IncomeStore::Account> accounts = IncomeStore::payingAccounts(db, building.apartId);
         if (accounts.isEmpty())
             bench::die(kProgram, QStringLiteral("Binada hesap yok."));
         const QString text = statementText(accounts, lineCount);
@@ -74,7 +74,7 @@ int main(int argc, char **argv)
             parse.push_back(timed([&] {
                 parsed = StatementRules::parse(StatementRules::parseCsv(text), columns, QStringLiteral("Örnek Bank"));
             }));
-            read.push_back(timed([&] { accounts = IncomeStore::accounts(db, building.apartId, true, QString()); }));
+            read.push_back(timed([&] { accounts = IncomeStore::payingAccounts(db, building.apartId); }));
             match.push_back(timed([&] {
                 QList<StatementMatch::Account> forMatching;
                 forMatching.reserve(accounts.size());
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
         const double p = median(parse), a = median(read), m = median(match), f = median(floor);
         std::printf("\n%-48s %10s %10s\n", "", "medyan ms", "en az ms");
         std::printf("%-48s %10.1f %10.1f\n", "parse: CSV, tutarlar, tarihler, parmak izleri", p, bench::fastest(parse));
-        std::printf("%-48s %10.1f %10.1f\n", "accounts: IncomeStore::accounts", a, bench::fastest(read));
+        std::printf("%-48s %10.1f %10.1f\n", "accounts: IncomeStore::payingAccounts", a, bench::fastest(read));
         std::printf("%-48s %10.1f %10.1f\n", "match: dizin ve tüm satırların puanı", m, bench::fastest(match));
         std::printf("%-48s %10.1f %10.1f\n", "floor: açıklamaları bir kez katlamak", f, bench::fastest(floor));
         std::printf("\nparse + accounts + match = %.1f ms   (hedef: < 1000 ms)\n", p + a + m);

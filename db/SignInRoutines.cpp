@@ -4,9 +4,18 @@
 
 #include <QLocale>
 
+QString SignInRoutines::addressKey(const QString &email)
+{
+    QString key = email.trimmed();
+    for (QChar &c : key)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return key;
+}
+
 SignInRoutines::KeySalt SignInRoutines::keySalt(const QSqlDatabase &door, const QString &email)
 {
-    const QVariantMap a = callRoutine(door, QStringLiteral("pk_giris_tuz"), {{QStringLiteral("MAIL"), email}},
+    const QVariantMap a = callRoutine(door, QStringLiteral("pk_giris_tuz"), {{QStringLiteral("MAIL"), addressKey(email)}},
                                       {QStringLiteral("TUZ"), QStringLiteral("OPS"), QStringLiteral("MEM")});
     KeySalt k;
     if (!a.isEmpty()) {
@@ -23,7 +32,7 @@ SignInRoutines::ServerSignIn SignInRoutines::signIn(const QSqlDatabase &door, co
 {
     const QVariantMap a = callRoutine(
         door, QStringLiteral("pk_giris"),
-        {{QStringLiteral("MAIL"), email},
+        {{QStringLiteral("MAIL"), addressKey(email)},
          {QStringLiteral("ANAHTAR"), key},
          {QStringLiteral("MAKINEADI"), machineName},
          {QStringLiteral("MAKINEIP"), machineIp},
@@ -55,7 +64,7 @@ SignInRoutines::ServerSignIn::Status SignInRoutines::changePassword(const QSqlDa
                                                               QDateTime *blockedUntil)
 {
     const QVariantMap a = callRoutine(door, QStringLiteral("pk_sifre_degistir"),
-                                      {{QStringLiteral("MAIL"), email},
+                                      {{QStringLiteral("MAIL"), addressKey(email)},
                                        {QStringLiteral("ANAHTAR"), currentKey},
                                        {QStringLiteral("TUZ"), newSalt},
                                        {QStringLiteral("OPS"), newCost.ops},
@@ -77,7 +86,7 @@ SignInRoutines::ResetCode SignInRoutines::requestResetCode(const QSqlDatabase &d
                                                            const QString &machineName, const QString &machineIp)
 {
     const QVariantMap a = callRoutine(door, QStringLiteral("pk_sifre_kodu"),
-                                      {{QStringLiteral("MAIL"), email},
+                                      {{QStringLiteral("MAIL"), addressKey(email)},
                                        {QStringLiteral("PC"), machineName},
                                        {QStringLiteral("IP"), machineIp}},
                                       {QStringLiteral("DURUM"), QStringLiteral("SIRA")});
@@ -94,7 +103,7 @@ SignInRoutines::ResetOutcome SignInRoutines::resetPassword(const QSqlDatabase &d
 {
     const QVariantMap a = callRoutine(door, QStringLiteral("pk_sifre_sifirla"),
                                       {{QStringLiteral("SIRA"), codeRow},
-                                       {QStringLiteral("MAIL"), email},
+                                       {QStringLiteral("MAIL"), addressKey(email)},
                                        {QStringLiteral("KOD"), code},
                                        {QStringLiteral("TUZ"), newSalt},
                                        {QStringLiteral("OPS"), newCost.ops},

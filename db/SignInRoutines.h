@@ -11,6 +11,11 @@
 // set of a CALL it prepared.
 namespace SignInRoutines {
 
+// An e-mail address as the routines are given it: trimmed, its capitals lowered by the ASCII
+// rule. Addresses are no Turkish words: the server's Turkish collation would take a typed
+// "I" for "ı" and miss "i".
+QString addressKey(const QString &email);
+
 // The salt and cost the key of this address is derived under; the server answers alike for
 // every address.
 struct KeySalt {

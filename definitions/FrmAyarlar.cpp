@@ -249,8 +249,10 @@ void TFrmAyarlar::buildSettings()
     controls(colours)->addWidget(caption(QStringLiteral("Gider"), colours), 1, 0);
     controls(colours)->addWidget(ColorGider, 1, 1);
 
-    PanelFaiz = panel("PanelFaiz", QStringLiteral("Faiz işlensin mi? (Günlük)"),
-                      QStringLiteral("Son Ödeme tarihinden sonra ödeme yapan üyelere günlük faiz girer."));
+    PanelFaiz = panel("PanelFaiz", QStringLiteral("Gecikme Tazminatı İşlensin mi? (Aylık %)"),
+                      QStringLiteral("Son ödeme tarihi geçen borçlara, geciken her gün için aylık orandan gecikme "
+                                     "tazminatı hesaplanır (Gecikme Tazminatı ekranı). Kanuna göre oran aylık en çok %5'tir; "
+                                     "daha yüksek bir oran %5 olarak uygulanır."));
     Combo_Faiz = yesNoBox(PanelFaiz, "Combo_Faiz");
     EFaizOran = lineEdit(PanelFaiz, "EFaizOran");
     digitsOnly(EFaizOran, 2);
@@ -259,8 +261,6 @@ void TFrmAyarlar::buildSettings()
     controls(PanelFaiz)->addWidget(Combo_Faiz, 0, 0);
     controls(PanelFaiz)->addWidget(EFaizOran, 0, 1);
     controls(PanelFaiz)->addWidget(LFaizYuzde, 0, 2);
-    // Interest is kept but not yet computed anywhere: shown, never changed here.
-    PanelFaiz->setEnabled(false);
 
     auto *sms = panel("PanelSms", QStringLiteral("SMS Aktif Mi?"), QString());
     Combo_sms = yesNoBox(sms, "Combo_sms");

@@ -31,6 +31,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <utility>
+
 using ResidentStore::Unit;
 
 // The overview's rows as the grid shows them: eight columns; the rest of each row stays in
@@ -444,6 +447,10 @@ void TFrmUyeGirisi::BtnBlokDaireYenileClick()
 
 void TFrmUyeGirisi::reload()
 {
+    // The row worked on stays chosen through the reload, found again by its block and unit.
+    std::optional<std::pair<int, int>> kept;
+    if (const Unit *u = selectedUnit())
+        kept = std::pair{u->blockId, u->unitId};
     ResidentStore::Overview overview = ResidentStore::overview(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
     const bool none = overview.unitCount < 1;
     m_units->setRows(none ? QList<Unit>() : std::move(overview.rows));
@@ -462,10 +469,17 @@ void TFrmUyeGirisi::reload()
     setCommands(false, false, false, false, false);
 
     clearFormerMembers();
-    // The highlighted first row is the chosen one: its commands and fields are ready.
-    if (const Unit *first = m_units->at(0); first && first->isUnit()) {
-        Grid_blokdaire->setCurrentIndex(Grid_blokdaire->model()->index(0, 0));
-        selectUnit(0);
+    // The highlighted row is the chosen one: its commands and fields are ready. The first
+    // row when the one worked on is gone or none was.
+    int row = -1;
+    for (int r = 0; kept && row < 0 && r < m_units->rowCount(); ++r)
+        if (m_units->at(r)->blockId == kept->first && m_units->at(r)->unitId == kept->second)
+            row = r;
+    if (const Unit *first = m_units->at(0); row < 0 && first && first->isUnit())
+        row = 0;
+    if (row >= 0) {
+        Grid_blokdaire->setCurrentIndex(Grid_blokdaire->model()->index(row, 0));
+        selectUnit(row);
     }
 }
 

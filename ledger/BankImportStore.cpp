@@ -110,29 +110,28 @@ BankImportStore::Outcome BankImportStore::post(const QSqlDatabase &db, int apart
         Outcome out;
         QStringList all;
         for (const Credit &c : credits)
-            all << c.line.fingerprint;
+            all << c.line.fingerprint << c.line.bankKeyed;
         for (const Debit &d : debits)
-            all << d.line.fingerprint;
+            all << d.line.fingerprint << d.line.bankKeyed;
         const QSet<QString> done = known(db, apartId, all);
         QSet<QString> taking;
+        // A line is known by its fingerprint, or by the bank-keyed one lines posted before kept.
+        const auto take = [&](const StatementRules::Line &l) {
+            if (done.contains(l.fingerprint) || done.contains(l.bankKeyed) || taking.contains(l.fingerprint)) {
+                ++out.skipped;
+                return false;
+            }
+            taking.insert(l.fingerprint);
+            return true;
+        };
         QList<Credit> payments;
-        for (const Credit &c : credits) {
-            if (done.contains(c.line.fingerprint) || taking.contains(c.line.fingerprint)) {
-                ++out.skipped;
-                continue;
-            }
-            taking.insert(c.line.fingerprint);
-            payments.append(c);
-        }
+        for (const Credit &c : credits)
+            if (take(c.line))
+                payments.append(c);
         QList<Debit> expenses;
-        for (const Debit &d : debits) {
-            if (done.contains(d.line.fingerprint) || taking.contains(d.line.fingerprint)) {
-                ++out.skipped;
-                continue;
-            }
-            taking.insert(d.line.fingerprint);
-            expenses.append(d);
-        }
+        for (const Debit &d : debits)
+            if (take(d.line))
+                expenses.append(d);
         std::stable_sort(expenses.begin(), expenses.end(),
                          [](const Debit &a, const Debit &b) { return a.line.date < b.line.date; });
 

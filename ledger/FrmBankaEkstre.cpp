@@ -325,6 +325,9 @@ void TFrmBankaEkstre::openFile(const QString &path)
         LblDosya->setText(QStringLiteral("%1 (%2 satır)").arg(QFileInfo(path).fileName()).arg(m_rows.size()));
         m_credits.clear();
         m_debits.clear();
+        // The last file's counts say nothing of this one.
+        m_skipped = 0;
+        m_unreadable = 0;
         m_creditModel->clear();
         m_debitModel->clear();
         titleTabs(false);
@@ -406,8 +409,12 @@ void TFrmBankaEkstre::BtnEslestirClick()
             ComboBanka->setFocus();
             return;
         }
-        if (m_rows.isEmpty()) {
+        if (m_path.isEmpty()) {
             m_ctx.ui.message(caption, QStringLiteral(" Önce ekstre dosyasını seçiniz."));
+            return;
+        }
+        if (m_rows.isEmpty()) {
+            m_ctx.ui.message(caption, QStringLiteral(" Seçilen dosyada (%1) okunacak satır yok.").arg(QFileInfo(m_path).fileName()));
             return;
         }
         const StatementRules::Columns columns = chosenColumns();
@@ -427,9 +434,9 @@ void TFrmBankaEkstre::BtnEslestirClick()
 
         QStringList fingerprints;
         for (const StatementRules::Line &l : parsed.lines)
-            fingerprints << l.fingerprint;
+            fingerprints << l.fingerprint << l.bankKeyed;
         const QSet<QString> known = BankImportStore::known(m_ctx.db.handle(), apartId, fingerprints);
-        m_accounts = IncomeStore::accounts(m_ctx.db.handle(), apartId, true, QString());
+        m_accounts = IncomeStore::payingAccounts(m_ctx.db.handle(), apartId);
         QList<StatementMatch::Account> forMatching;
         forMatching.reserve(m_accounts.size());
         for (const IncomeStore::Account &a : std::as_const(m_accounts))
@@ -441,7 +448,7 @@ void TFrmBankaEkstre::BtnEslestirClick()
         m_skipped = 0;
         m_unreadable = parsed.unreadable;
         for (const StatementRules::Line &l : parsed.lines) {
-            if (known.contains(l.fingerprint)) {
+            if (known.contains(l.fingerprint) || known.contains(l.bankKeyed)) {
                 ++m_skipped;
                 continue;
             }

@@ -215,7 +215,7 @@ QWidget *TFrmGelir::buildPaymentsPage()
     LblTaksitHaricBorcu = amountLabel(member, "LblTaksitHaricBorcu");
     memberForm->addRow(QStringLiteral("Normal Borç"), LblTaksitHaricBorcu);
     LblTaksitBorcu = amountLabel(member, "LblTaksitBorcu");
-    memberForm->addRow(QStringLiteral("Gecikme Bedeli"), LblTaksitBorcu);
+    memberForm->addRow(QStringLiteral("Gecikme Tazminatı"), LblTaksitBorcu);
     LblToplamBorcu = amountLabel(member, "LblToplamBorcu");
     memberForm->addRow(QStringLiteral("Toplam Borç"), LblToplamBorcu);
     top->addWidget(member, 1);
@@ -245,13 +245,13 @@ QWidget *TFrmGelir::buildPaymentsPage()
     top->addWidget(payment, 1);
     right->addLayout(top);
 
-    PSonAltiAy = new QFrame(page);
-    PSonAltiAy->setObjectName(QStringLiteral("PSonAltiAy"));
-    auto *recent = new QVBoxLayout(PSonAltiAy);
+    PSonUcAy = new QFrame(page);
+    PSonUcAy->setObjectName(QStringLiteral("PSonUcAy"));
+    auto *recent = new QVBoxLayout(PSonUcAy);
     recent->setContentsMargins(0, 0, 0, 0);
-    PageSonAltiAy = new QTabWidget(PSonAltiAy);
-    PageSonAltiAy->setObjectName(QStringLiteral("PageSonAltiAy"));
-    PageSonAltiAy->setDocumentMode(true);
+    PageSonUcAy = new QTabWidget(PSonUcAy);
+    PageSonUcAy->setObjectName(QStringLiteral("PageSonUcAy"));
+    PageSonUcAy->setDocumentMode(true);
     auto makeView = [this](const char *pageName, const QString &note, const char *gridName, QTableView **grid,
                            QStandardItemModel **model, RowColourDelegate **colours, int columns) {
         auto *tab = new QWidget;
@@ -276,18 +276,18 @@ QWidget *TFrmGelir::buildPaymentsPage()
         v->addWidget(*grid, 1);
         return tab;
     };
-    TabUye = makeView("TabUye", QStringLiteral("Üyenin son 3 ay içerisindeki Gelir/Gider Hareketleri"), "DBGridUyeAltiAy",
-                      &DBGridUyeAltiAy, &m_memberModel, &m_memberColours, M_UYE);
+    TabUye = makeView("TabUye", QStringLiteral("Üyenin son 3 ay içerisindeki Gelir/Gider Hareketleri"), "DBGridUyeUcAy",
+                      &DBGridUyeUcAy, &m_memberModel, &m_memberColours, M_UYE);
     TabDaire = makeView("TabDaire", QStringLiteral("Dairenin son 3 ay içerisindeki Gelir/Gider Hareketleri"),
-                        "DBGridDaireAltiAy", &DBGridDaireAltiAy, &m_flatModel, &m_flatColours, M_UYE + 1);
-    PageSonAltiAy->addTab(TabUye, QStringLiteral("Üyenin Son 3 Ay Hareketleri İçin Tıklayınız"));
-    PageSonAltiAy->addTab(TabDaire, QStringLiteral("Dairenin Son 3 Ay Hareketleri İçin Tıklayınız"));
-    recent->addWidget(PageSonAltiAy, 1);
-    CheckRenkli = new QCheckBox(QStringLiteral("Renkli Göster (Yeşil : Üye Ödemesi, Kırmızı : Borçlandırma)"), PSonAltiAy);
+                        "DBGridDaireUcAy", &DBGridDaireUcAy, &m_flatModel, &m_flatColours, M_UYE + 1);
+    PageSonUcAy->addTab(TabUye, QStringLiteral("Üyenin Son 3 Ay Hareketleri İçin Tıklayınız"));
+    PageSonUcAy->addTab(TabDaire, QStringLiteral("Dairenin Son 3 Ay Hareketleri İçin Tıklayınız"));
+    recent->addWidget(PageSonUcAy, 1);
+    CheckRenkli = new QCheckBox(QStringLiteral("Renkli Göster (Yeşil : Üye Ödemesi, Kırmızı : Borçlandırma)"), PSonUcAy);
     CheckRenkli->setObjectName(QStringLiteral("CheckRenkli"));
     CheckRenkli->setChecked(true);
     recent->addWidget(CheckRenkli);
-    right->addWidget(PSonAltiAy, 1);
+    right->addWidget(PSonUcAy, 1);
     right->addStretch(0);
     row->addLayout(right, 3);
 
@@ -304,11 +304,11 @@ QWidget *TFrmGelir::buildPaymentsPage()
     });
     DBGridTumUye->horizontalHeader()->setSectionsClickable(true);
     connect(DBGridTumUye->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { searchColumn(c); });
-    connect(CheckRenkli, &QCheckBox::clicked, this, &TFrmGelir::BtnSonAltiAyClick);
+    connect(CheckRenkli, &QCheckBox::clicked, this, &TFrmGelir::BtnSonUcAyClick);
     connect(DateUyeOdeme, &QDateEdit::dateChanged, this, [this](const QDate &d) { donem = ChargeRules::periodText(d); });
     connect(BtnOdemeKaydet, &QPushButton::clicked, this, &TFrmGelir::BtnOdemeKaydetClick);
     connect(BtnBankaEkstre, &QPushButton::clicked, this, &TFrmGelir::BtnBankaEkstreClick);
-    PSonAltiAy->hide();
+    PSonUcAy->hide();
     return page;
 }
 
@@ -406,7 +406,7 @@ void TFrmGelir::firstPageShown()
     IncomeStore::emptyBasket(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
     BtnUyeListeClick();
     donem = ChargeRules::periodText(DateUyeOdeme->date());
-    PSonAltiAy->hide();
+    PSonUcAy->hide();
 }
 
 void TFrmGelir::secondPageShown()
@@ -426,7 +426,7 @@ void TFrmGelir::BtnUyeListeClick()
         clearAccountFields();
         E_OdemeTutari->clear();
         E_Aciklama->clear();
-        PSonAltiAy->hide();
+        PSonUcAy->hide();
         m_accounts = IncomeStore::accounts(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID,
                                            CheckTumUyeleriGetir->isChecked(), E_ARA->text());
         m_accountModel->setRows(m_accounts);
@@ -452,28 +452,31 @@ void TFrmGelir::selectAccount(int row)
     if (row < 0 || row >= m_accounts.size())
         return;
     m_selected = m_accounts[row];
-    PSonAltiAy->show();
+    PSonUcAy->show();
     E_DaireNo->setText(m_selected->door);
     E_Blok->setText(m_selected->blockName);
     E_UyeID->setText(QString::number(m_selected->memberId));
     E_UyeAdi->setText(m_selected->name);
     showBalance();
-    BtnSonAltiAyClick();
+    BtnSonUcAyClick();
 }
 
 void TFrmGelir::showBalance()
 {
-    const Money late; // no interest and no late fee are computed
-    const Money normal = m_selected ? m_selected->balance : Money();
+    const Money balance = m_selected ? m_selected->balance : Money();
+    const Money late = m_selected ? IncomeStore::lateChargesOwed(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID,
+                                                                 m_selected->flatId, m_selected->memberId, balance)
+                                  : Money();
+    const Money normal = balance - late;
     LblTaksitBorcu->setText(formatAmount(late));
     LblTaksitHaricBorcu->setText(formatAmount(normal));
-    LblToplamBorcu->setText(formatAmount(late + normal));
+    LblToplamBorcu->setText(formatAmount(balance));
     LblAlacak->setVisible(normal < Money());
     if (normal < Money())
         LblAlacak->setText(QStringLiteral("Üye ") + LblTaksitHaricBorcu->text() + QStringLiteral(" TL alacaklı"));
 }
 
-void TFrmGelir::BtnSonAltiAyClick()
+void TFrmGelir::BtnSonUcAyClick()
 {
     runHandler(m_ctx.ui, [this] {
         if (!m_selected)
@@ -505,36 +508,36 @@ void TFrmGelir::BtnSonAltiAyClick()
 
         const QString flatCaption =
             E_Blok->text() + QStringLiteral(" Blok ") + E_DaireNo->text() + QStringLiteral(" Nolu Dairenin Son 3 Ayın Hareketleri");
-        const int memberPage = PageSonAltiAy->indexOf(TabUye), flatPage = PageSonAltiAy->indexOf(TabDaire);
+        const int memberPage = PageSonUcAy->indexOf(TabUye), flatPage = PageSonUcAy->indexOf(TabDaire);
         const bool member = !E_UyeID->text().isEmpty() && E_UyeID->text() != QLatin1String("0");
         if (member) {
-            PageSonAltiAy->setTabText(memberPage, E_UyeAdi->text() + QStringLiteral("  Son 3 Ayın Hareketleri"));
-            PageSonAltiAy->setTabVisible(memberPage, true);
+            PageSonUcAy->setTabText(memberPage, E_UyeAdi->text() + QStringLiteral("  Son 3 Ayın Hareketleri"));
+            PageSonUcAy->setTabVisible(memberPage, true);
             fill(m_memberModel, IncomeStore::memberMovements(m_ctx.db.handle(), apartId, m_selected->memberId, since), false);
-            applyColumns(DBGridUyeAltiAy, m_memberModel, columns);
+            applyColumns(DBGridUyeUcAy, m_memberModel, columns);
         } else {
-            PageSonAltiAy->setTabText(memberPage, QStringLiteral(" "));
-            PageSonAltiAy->setTabVisible(memberPage, false);
+            PageSonUcAy->setTabText(memberPage, QStringLiteral(" "));
+            PageSonUcAy->setTabVisible(memberPage, false);
             m_memberModel->removeRows(0, m_memberModel->rowCount());
         }
-        PageSonAltiAy->setTabText(flatPage, flatCaption);
-        PageSonAltiAy->setTabVisible(flatPage, true);
-        PageSonAltiAy->setCurrentIndex(member ? memberPage : flatPage);
+        PageSonUcAy->setTabText(flatPage, flatCaption);
+        PageSonUcAy->setTabVisible(flatPage, true);
+        PageSonUcAy->setCurrentIndex(member ? memberPage : flatPage);
 
         fill(m_flatModel, IncomeStore::flatMovements(m_ctx.db.handle(), apartId, m_selected->flatId, since), true);
         columns << GridColumn{QStringLiteral("Üye Adı Soyadı"), -1, leftAligned, false, QString()};
-        applyColumns(DBGridDaireAltiAy, m_flatModel, columns);
+        applyColumns(DBGridDaireUcAy, m_flatModel, columns);
         applyMovementWidths();
-        DBGridUyeAltiAy->viewport()->update();
-        DBGridDaireAltiAy->viewport()->update();
+        DBGridUyeUcAy->viewport()->update();
+        DBGridDaireUcAy->viewport()->update();
     });
 }
 
 void TFrmGelir::applyMovementWidths()
 {
     const bool widen = windowState() & Qt::WindowMaximized;
-    setWidths(DBGridUyeAltiAy, {60, 100, 190, 75, 65, 90}, 627, widen);
-    setWidths(DBGridDaireAltiAy, {55, 80, 120, 75, 65, 90, 100}, 627, widen);
+    setWidths(DBGridUyeUcAy, {60, 100, 190, 75, 65, 90}, 627, widen);
+    setWidths(DBGridDaireUcAy, {55, 80, 120, 75, 65, 90, 100}, 627, widen);
 }
 
 void TFrmGelir::applyIncomeWidths()

@@ -35,7 +35,7 @@ public:
 
 public Q_SLOTS:
     void BtnUyeListeClick();
-    void BtnSonAltiAyClick();
+    void BtnSonUcAyClick();
     void BtnSon6ayClick();
     void BTNCOMBOGUNCELLEClick();
     void BtnOdemeKaydetClick();
@@ -91,12 +91,12 @@ private:
     QLabel *LblAlacak = nullptr;
     QPushButton *BtnOdemeKaydet = nullptr;
     QPushButton *BtnBankaEkstre = nullptr;
-    QFrame *PSonAltiAy = nullptr;
-    QTabWidget *PageSonAltiAy = nullptr;
+    QFrame *PSonUcAy = nullptr;
+    QTabWidget *PageSonUcAy = nullptr;
     QWidget *TabUye = nullptr;
     QWidget *TabDaire = nullptr;
-    QTableView *DBGridUyeAltiAy = nullptr;
-    QTableView *DBGridDaireAltiAy = nullptr;
+    QTableView *DBGridUyeUcAy = nullptr;
+    QTableView *DBGridDaireUcAy = nullptr;
     QStandardItemModel *m_memberModel = nullptr;
     QStandardItemModel *m_flatModel = nullptr;
     RowColourDelegate *m_memberColours = nullptr;

@@ -1,4 +1,5 @@
 #include "ledger/IncomeStore.h"
+#include "ledger/LateChargeRules.h"
 
 #include "db/NaturalOrder.h"
 #include "db/Counters.h"
@@ -16,14 +17,19 @@ const QString kApart = QStringLiteral("APARTID");
 
 const QString kMovementColumns = QStringLiteral(
     "SELECT CASE WHEN H.T_TUR = 0 THEN 'Borç' WHEN H.T_TUR = 1 THEN 'Ödeme' END AS DURUM,"
-    "       CASE WHEN H.T_TUR_DETAY = 1 THEN 'Aidat(Extra)' WHEN H.T_TUR_DETAY = 2 THEN 'Taksit'"
+    "       CASE WHEN H.T_TUR_DETAY = 1 AND EXISTS (SELECT 1 FROM A_GENELKOD K WHERE K.T_APARTID = H.T_APARTID"
+    "                 AND K.T_TUR = :KATEGORITUR AND K.T_KOD = H.T_KATEGORI AND K.T_KODADI = :GECIKME)"
+    "            THEN 'Gecikme Tazminatı'"
+    "            WHEN H.T_TUR_DETAY = 1 THEN 'Aidat(Extra)' WHEN H.T_TUR_DETAY = 2 THEN 'Taksit'"
     "            WHEN H.T_TUR_DETAY = 4 THEN 'Ödeme Yapıldı' WHEN H.T_TUR_DETAY = 3 THEN 'Doğalgaz'"
     "            WHEN H.T_TUR_DETAY = 6 THEN 'Elektirik' WHEN H.T_TUR_DETAY = 7 THEN 'Su' END AS TUR,"
     "       H.T_ACIKLAMA AS ACIKLAMA, H.T_TARIH AS TARIH, H.T_TUTAR AS TUTAR, H.T_DONEM AS DONEM");
 
 QList<Movement> readMovements(SqlQuery &q, bool withMember)
 {
-    q.exec();
+    q.bind(QStringLiteral("KATEGORITUR"), ItemKinds::code(ItemKind::Category))
+        .bind(QStringLiteral("GECIKME"), LateChargeRules::categoryName())
+        .exec();
     QList<Movement> rows;
     while (q.next()) {
         Movement m;
@@ -48,14 +54,17 @@ QList<Movement> readMovements(SqlQuery &q, bool withMember)
 // the building's index and the residents are read once. The block's name comes by a
 // subquery on the block's key: in the building's schema the tables are views, which take
 // no index hint, and a join read all of the building's blocks per row.
-QString accountsStatement(bool allCurrentMembers, bool withSearch)
+namespace {
+
+// The account list under `which`, a condition on the balances' row B.
+QString listStatement(const QString &which, bool withSearch)
 {
     QString sql = QStringLiteral(
                       "SELECT B.T_APARTID, B.T_BLOKID, B.T_BLOKADI, B.T_DAIREID, B.T_KAPINO, B.T_UYEID, B.ADISOYADI,"
                       "       B.UYEAKTIF, B.BORC, B.ODEME, B.KALAN"
                       "  FROM (")
         + AccountBalances::statement() + QStringLiteral(") B WHERE B.T_APARTID = :APARTID");
-    sql += allCurrentMembers ? QStringLiteral(" AND B.UYEAKTIF = 1") : QStringLiteral(" AND B.KALAN > 0");
+    sql += QStringLiteral(" AND ") + which;
     sql += QStringLiteral(
         " AND NOT EXISTS (SELECT 1 FROM A_UYE_HAREKET_TEMP T"
         "                  WHERE T.T_APARTID = B.T_APARTID AND T.T_UYEID = B.T_UYEID)");
@@ -69,15 +78,11 @@ QString accountsStatement(bool allCurrentMembers, bool withSearch)
     return sql;
 }
 
-QList<Account> accounts(const QSqlDatabase &db, int apartId, bool allCurrentMembers, const QString &search)
+const QString kCurrent = QStringLiteral("B.UYEAKTIF = 1");
+const QString kOwing = QStringLiteral("B.KALAN > 0");
+
+QList<Account> readAccounts(SqlQuery &q)
 {
-    // An amount typed with a decimal comma matches the balance's decimal point.
-    QString s = search;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    SqlQuery q(db, accountsStatement(allCurrentMembers, !s.isEmpty()));
-    q.bind(kApart, apartId);
-    if (!s.isEmpty())
-        q.bind(QStringLiteral("ARA"), likeEscaped(s));
     q.exec();
     const int blockId = q.column(QStringLiteral("T_BLOKID")), blockName = q.column(QStringLiteral("T_BLOKADI")),
               flatId = q.column(QStringLiteral("T_DAIREID")), door = q.column(QStringLiteral("T_KAPINO")),
@@ -102,6 +107,32 @@ QList<Account> accounts(const QSqlDatabase &db, int apartId, bool allCurrentMemb
     return rows;
 }
 
+} // namespace
+
+QString accountsStatement(bool allCurrentMembers, bool withSearch)
+{
+    return listStatement(allCurrentMembers ? kCurrent : kOwing, withSearch);
+}
+
+QList<Account> accounts(const QSqlDatabase &db, int apartId, bool allCurrentMembers, const QString &search)
+{
+    // An amount typed with a decimal comma matches the balance's decimal point.
+    QString s = search;
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    SqlQuery q(db, accountsStatement(allCurrentMembers, !s.isEmpty()));
+    q.bind(kApart, apartId);
+    if (!s.isEmpty())
+        q.bind(QStringLiteral("ARA"), likeEscaped(s));
+    return readAccounts(q);
+}
+
+QList<Account> payingAccounts(const QSqlDatabase &db, int apartId)
+{
+    SqlQuery q(db, listStatement(QStringLiteral("(") + kCurrent + QStringLiteral(" OR ") + kOwing + QStringLiteral(")"), false));
+    q.bind(kApart, apartId);
+    return readAccounts(q);
+}
+
 void emptyBasket(const QSqlDatabase &db, int apartId)
 {
     SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET_TEMP WHERE T_APARTID = :APARTID")).bind(kApart, apartId).exec();
@@ -115,6 +146,22 @@ QList<Movement> memberMovements(const QSqlDatabase &db, int apartId, int memberI
         " ORDER BY H.T_HAREKETID DESC"));
     q.bind(kApart, apartId).bind(QStringLiteral("UYEID"), memberId).bind(QStringLiteral("SINCE"), since);
     return readMovements(q, false);
+}
+
+Money lateChargesOwed(const QSqlDatabase &db, int apartId, int flatId, int memberId, Money balance)
+{
+    const Money posted = Money::fromVariant(sqlScalar(
+        db, QStringLiteral("SELECT NVL(SUM(H.T_TUTAR), 0) FROM A_UYE_HAREKET H JOIN A_GENELKOD K ON K.T_APARTID = H.T_APARTID"
+                           " AND K.T_TUR = :KATEGORITUR AND K.T_KOD = H.T_KATEGORI AND K.T_KODADI = :GECIKME"
+                           " WHERE H.T_APARTID = :APARTID AND H.T_DAIREID = :DAIREID AND H.T_UYEID = :UYEID"
+                           " AND H.T_TUR = 0 AND H.T_TUR_DETAY = 1"),
+        kApart, apartId, QStringLiteral("DAIREID"), flatId, QStringLiteral("UYEID"), memberId, QStringLiteral("KATEGORITUR"),
+        ItemKinds::code(ItemKind::Category), QStringLiteral("GECIKME"), LateChargeRules::categoryName()));
+    // Payments settle the oldest debts first and a late charge comes after the debts it is
+    // charged on: what is owed is taken as owed on the late charges first.
+    if (balance <= Money())
+        return Money();
+    return posted < balance ? posted : balance;
 }
 
 QList<Movement> flatMovements(const QSqlDatabase &db, int apartId, int flatId, const QDate &since)

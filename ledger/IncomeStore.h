@@ -32,6 +32,9 @@ struct Account {
 // Accounts in the charge basket are left out. A non-empty search keeps the accounts whose
 // name, block, door, balance ("1650.85") or member id contains it.
 QList<Account> accounts(const QSqlDatabase &db, int apartId, bool allCurrentMembers, const QString &search);
+// Every account a payment may come in for: each current member, and each account that owes
+// (members who left and absent owners included). Accounts in the charge basket are left out.
+QList<Account> payingAccounts(const QSqlDatabase &db, int apartId);
 
 // Empties the building's charge basket.
 void emptyBasket(const QSqlDatabase &db, int apartId);
@@ -39,7 +42,7 @@ void emptyBasket(const QSqlDatabase &db, int apartId);
 // One row of the three-month views, newest movement first.
 struct Movement {
     QString state; // "Borç", "Ödeme"
-    QString kind;  // "Aidat(Extra)", "Taksit", "Ödeme Yapıldı", "Doğalgaz" or empty
+    QString kind;  // "Gecikme Tazminatı", "Aidat(Extra)", "Taksit", "Ödeme Yapıldı", "Doğalgaz" or empty
     QString description;
     QDate date;
     Money amount;
@@ -48,6 +51,9 @@ struct Movement {
 };
 QList<Movement> memberMovements(const QSqlDatabase &db, int apartId, int memberId, const QDate &since);
 QList<Movement> flatMovements(const QSqlDatabase &db, int apartId, int flatId, const QDate &since);
+// The part of the account's `balance` that is its posted late charges: at most their sum,
+// never more than it owes.
+Money lateChargesOwed(const QSqlDatabase &db, int apartId, int flatId, int memberId, Money balance);
 
 // The building's active income items by name.
 QStringList incomeCategories(const QSqlDatabase &db, int apartId);

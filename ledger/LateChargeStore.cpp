@@ -45,12 +45,14 @@ QList<LateChargeStore::Account> computeWith(const QSqlDatabase &db, int apartId,
 
     // Only what the rule needs, as integers (kuruş, day numbers, the kind), one row per
     // movement up to the day, straight off the building's primary key; the accounts are
-    // gathered here rather than sorted there.
+    // gathered here rather than sorted there. Late charges dated after the day come too:
+    // the days they charged are never charged again, whatever day this run is for.
     SqlQuery q(db, QStringLiteral("SELECT H.T_DAIREID, H.T_UYEID,"
                                   " CASE WHEN H.T_TUR = 1 THEN 1"
                                   "      WHEN H.T_TUR_DETAY = 1 AND H.T_KATEGORI = :GECIKME THEN 2 ELSE 0 END,"
                                   " CAST(H.T_TUTAR * 100 AS SIGNED), TO_DAYS(COALESCE(H.T_SK_TARIH, H.T_TARIH)), TO_DAYS(H.T_TARIH)"
-                                  " FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID AND H.T_TARIH <= :GUN"));
+                                  " FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID"
+                                  " AND (H.T_TARIH <= :GUN OR (H.T_TUR <> 1 AND H.T_TUR_DETAY = 1 AND H.T_KATEGORI = :GECIKME))"));
     q.raw().setForwardOnly(true);
     q.bind(kApart, apartId).bind(QStringLiteral("GECIKME"), lateCategory > 0 ? lateCategory : -1)
         .bind(QStringLiteral("GUN"), asOf).exec();
@@ -66,7 +68,8 @@ QList<LateChargeStore::Account> computeWith(const QSqlDatabase &db, int apartId,
             h.payments.append({day, amount});
             continue;
         }
-        h.debts.append({QDate::fromJulianDay(q.value(4).toLongLong() + kToDaysToJulian), amount, kind == 0});
+        if (day <= asOf)
+            h.debts.append({QDate::fromJulianDay(q.value(4).toLongLong() + kToDaysToJulian), amount, kind == 0});
         if (kind == 2 && (!h.chargedThrough.isValid() || day > h.chargedThrough))
             h.chargedThrough = day;
     }

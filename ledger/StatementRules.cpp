@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -226,13 +227,62 @@ QString StatementRules::fold(const QString &text)
     return out;
 }
 
-QString StatementRules::fingerprint(const QString &bank, const QDate &date, Money signedAmount, const QString &description,
+namespace {
+
+QString lineHash(const QString &head, const QDate &date, Money signedAmount, const QString &description, int occurrence)
+{
+    const QString squeezed = StatementRules::fold(description).simplified();
+    const QString key = head + u'\x1f' + date.toString(Qt::ISODate) + u'\x1f' + QString::number(signedAmount.kurus()) + u'\x1f'
+                        + squeezed + u'\x1f' + QString::number(occurrence);
+    return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+QString StatementRules::fingerprint(const QString &account, const QDate &date, Money signedAmount, const QString &description,
                                     int occurrence)
 {
-    const QString squeezed = fold(description).simplified();
-    const QString key = fold(bank).simplified() + u'\x1f' + date.toString(Qt::ISODate) + u'\x1f'
-                        + QString::number(signedAmount.kurus()) + u'\x1f' + squeezed + u'\x1f' + QString::number(occurrence);
-    return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
+    // A prefix no typed bank name folds to, so the two kinds never meet.
+    return lineHash(QStringLiteral("#ACCOUNT:") + account, date, signedAmount, description, occurrence);
+}
+
+QString StatementRules::bankKeyedFingerprint(const QString &bank, const QDate &date, Money signedAmount,
+                                             const QString &description, int occurrence)
+{
+    return lineHash(fold(bank).simplified(), date, signedAmount, description, occurrence);
+}
+
+QString StatementRules::fileAccount(const QList<QStringList> &rows, int headerRow)
+{
+    static const QRegularExpression iban(QStringLiteral("TR(?:\\s*\\d){24}"));
+    static const QRegularExpression label(QStringLiteral("HESAP\\s*(?:NO|NUMARASI)\\b[^0-9]*([0-9][0-9 -]*)?"));
+    const auto digits = [](const QString &text) {
+        QString d;
+        for (const QChar c : text)
+            if (c.isDigit())
+                d += c;
+        return d;
+    };
+    const int end = std::min<qsizetype>(headerRow < 0 ? rows.size() : headerRow, rows.size());
+    for (int r = 0; r < end; ++r)
+        for (const QString &cell : rows[r]) {
+            const QRegularExpressionMatch m = iban.match(fold(cell));
+            if (m.hasMatch())
+                return QStringLiteral("TR") + digits(m.captured(0));
+        }
+    for (int r = 0; r < end; ++r)
+        for (int i = 0; i < rows[r].size(); ++i) {
+            const QRegularExpressionMatch m = label.match(fold(rows[r][i]));
+            if (!m.hasMatch())
+                continue;
+            QString number = digits(m.captured(1));
+            for (int j = i + 1; number.isEmpty() && j < rows[r].size(); ++j)
+                if (!rows[r][j].trimmed().isEmpty())
+                    number = digits(rows[r][j]);
+            if (!number.isEmpty())
+                return number;
+        }
+    return {};
 }
 
 StatementRules::Columns StatementRules::guessColumns(const QStringList &header)
@@ -286,6 +336,7 @@ StatementRules::Parsed StatementRules::parse(const QList<QStringList> &rows, con
     if (p.headerRow < 0 || (amount < 0 && credit < 0 && debit < 0))
         return p;
     const auto cell = [](const QStringList &row, int i) { return i >= 0 && i < row.size() ? row[i] : QString(); };
+    const QString account = fileAccount(rows, p.headerRow);
     QHash<QString, int> seen;
     for (int r = p.headerRow + 1; r < rows.size(); ++r) {
         const QStringList &row = rows[r];
@@ -321,7 +372,8 @@ StatementRules::Parsed StatementRules::parse(const QList<QStringList> &rows, con
         const QString same = day.toString(Qt::ISODate) + QString::number(value->kurus()) + fold(line.description);
         const int occurrence = seen.value(same, 0);
         seen.insert(same, occurrence + 1);
-        line.fingerprint = fingerprint(bank, day, *value, line.description, occurrence);
+        line.fingerprint = fingerprint(account, day, *value, line.description, occurrence);
+        line.bankKeyed = bankKeyedFingerprint(bank, day, *value, line.description, occurrence);
         p.lines.append(line);
     }
     return p;

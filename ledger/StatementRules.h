@@ -37,10 +37,22 @@ QDate parseDate(const QString &text);
 // Kilic" and "AYSE KILIC" all read "AYSE KILIC").
 QString fold(const QString &text);
 
-// The line's identity within a building: bank, day, signed amount, description (folded,
-// blanks squeezed) and how many identical lines came before it in the same file. Two
-// imports of the same file, or of files that overlap, give the same fingerprints.
-QString fingerprint(const QString &bank, const QDate &date, Money signedAmount, const QString &description, int occurrence);
+// The line's identity within a building: the file's own account (see fileAccount; empty
+// when the file names none), day, signed amount, description (folded, blanks squeezed) and
+// how many identical lines came before it in the same file. Nothing the manager types takes
+// part: two imports of the same file, or of files that overlap, give the same fingerprints
+// under any bank name.
+QString fingerprint(const QString &account, const QDate &date, Money signedAmount, const QString &description,
+                    int occurrence);
+// The identity lines posted before kept, which named the bank as typed instead of the
+// account; read so those lines stay known.
+QString bankKeyedFingerprint(const QString &bank, const QDate &date, Money signedAmount, const QString &description,
+                             int occurrence);
+
+// The account the statement is of, from the rows above its header: an IBAN ("TR" and 24
+// digits, blanks allowed), else the digits after an account-number label ("Hesap No: 123-4",
+// or in the next cell). Empty: the file names none.
+QString fileAccount(const QList<QStringList> &rows, int headerRow);
 
 // Which columns hold what, by their header texts (compared folded). Amounts come from one
 // signed column, or from a credit and a debit column; the reference, when mapped, is read
@@ -66,6 +78,7 @@ struct Line {
     QString description;
     Money amount;
     QString fingerprint;
+    QString bankKeyed; // bankKeyedFingerprint of the line
 };
 
 struct Parsed {

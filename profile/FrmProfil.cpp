@@ -185,7 +185,7 @@ void TFrmProfil::save()
     }
     if (E_YeniSifre->text().size() < PasswordKey::MinimumLength) {
         m_ctx.ui.message(QStringLiteral("Yeni Şifre Hata"),
-                         QStringLiteral("Yeni şifreniz en az %1 karakter olmalıdır. ").arg(PasswordKey::MinimumLength));
+                         QStringLiteral("Yeni Şifreniz En Az %1 Karakter Olmalıdır. ").arg(PasswordKey::MinimumLength));
         E_YeniSifre->setFocus();
         return;
     }
@@ -205,7 +205,10 @@ void TFrmProfil::save()
         return;
     }
     if (status != SignInRoutines::ServerSignIn::Status::SignedIn) {
-        m_ctx.ui.message(QStringLiteral("Yeni Şifre Hata"), QStringLiteral("Şu Anki Şifreniz Hatalıdır. "));
+        // The server counts the try with the sign-in's: the manager is told before the next one.
+        m_ctx.ui.message(QStringLiteral("Yeni Şifre Hata"),
+                         QStringLiteral("Şu Anki Şifreniz Hatalıdır. Hatalı denemeler, girişteki hatalı denemelerle birlikte "
+                                        "sayılır; sınır aşılınca giriş bir süre bekletilir."));
         E_MevcutSifre->setFocus();
         return;
     }

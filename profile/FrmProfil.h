@@ -17,7 +17,9 @@ public:
 
     // What the password field shows in place of the stored digest.
     static QString storedPasswordMask();
-    static constexpr int kMaxPasswordLength = 12;
+    // As long as sign-up and the reset take: a line edit's own limit. A shorter field would
+    // cut a long current password, and each such try counts toward the sign-in lockout.
+    static constexpr int kMaxPasswordLength = 32767;
 
 public Q_SLOTS:
     void Label3Click();

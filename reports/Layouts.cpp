@@ -241,11 +241,14 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
                        Col{QStringLiteral("K.No"), QStringLiteral("T_KAPINO")},
                        Col{QStringLiteral("Adı Soyadı"), QStringLiteral("ADISOYADI")},
                        Col{QStringLiteral("Borcu"), QStringLiteral("KALAN"), kAmount},
-                       Col{QStringLiteral("Gecikme Tzm."), QStringLiteral("GECIKME"), kAmount},
+                       Col{QStringLiteral("Gecikme Tazminatı"), QStringLiteral("GECIKME"), kAmount},
                        Col{QStringLiteral("Durum"), QStringLiteral("ALACAKLI")},
                        Col{QStringLiteral("Ayrıldığı Tarih"), QStringLiteral("T_AYRILDIGI_TARIH"), kDate}});
-    const Columns c{150, 150, 150, 520, 280, 200, 200, 250};
+    // The late-charge column is wide enough for its full title.
+    const Columns c{150, 150, 150, 420, 280, 340, 160, 250};
     const auto tl = [](Money m) { return formatAmount(m) + QStringLiteral(" TL"); };
+    // Late charges as the rows show them: blank when none.
+    const auto lateText = [&](Money m) { return m > Money() ? tl(m) : QString(); };
     const auto outer = groupsOf(rs, QStringLiteral("UYEAKTIF"));
     for (int g = 0; g < outer.size(); ++g) {
         const auto [oFirst, oEnd] = outer.at(g);
@@ -259,7 +262,7 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
                 doc.newPage();
             ReportBand t = titles(c,
                                   {QStringLiteral("Blok"), QStringLiteral("Kat"), QStringLiteral("K.No"),
-                                   QStringLiteral("Adı Soyadı"), QStringLiteral("Borcu"), QStringLiteral("Gecikme Tzm."),
+                                   QStringLiteral("Adı Soyadı"), QStringLiteral("Borcu"), QStringLiteral("Gecikme Tazminatı"),
                                    QString(), QStringLiteral("Ayrıldığı Tarih")},
                                   {kLeft, kLeft, kCentre, kLeft, kRight, kRight, kLeft, kCentre}, false, false);
             // The move-out column shows only for a group whose first row has a date.
@@ -283,7 +286,7 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
                 b.cell(c.from(4), c.w[4], tl(rs.money(i, QStringLiteral("KALAN"))), kRight, plain());
                 // The late charges posted to the account, part of its balance; blank when none.
                 const Money late = rs.money(i, QStringLiteral("GECIKME"));
-                b.cell(c.from(5), c.w[5], late > Money() ? tl(late) : QString(), kRight, plain());
+                b.cell(c.from(5), c.w[5], lateText(late), kRight, plain());
                 b.cell(c.from(6), c.w[6], s("ALACAKLI"), kCentre, plain()).colour = Qt::red;
                 b.cell(c.from(7), c.w[7], s("T_AYRILDIGI_TARIH"), kCentre, plain());
                 doc.add(b);
@@ -294,6 +297,7 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
             foot.height = kRow;
             foot.cell(c.from(0), c.span(0, 3), QStringLiteral("Blok Toplam :"), kRight, bold());
             foot.cell(c.from(4), c.w[4], tl(sum(rs, QStringLiteral("KALAN"), first, end)), kRight, bold());
+            foot.cell(c.from(5), c.w[5], lateText(sum(rs, QStringLiteral("GECIKME"), first, end)), kRight, bold());
             if (eachBlockOnNewPage) {
                 foot.cell(c.from(6), c.span(6, 7), QStringLiteral("Yönetici"), kCentre, bold());
                 ReportBand name;
@@ -308,6 +312,7 @@ ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, con
         total.height = kRow;
         total.cell(c.from(0), c.span(0, 3), QStringLiteral("Genel Toplam :"), kRight, bold());
         total.cell(c.from(4), c.w[4], tl(sum(rs, QStringLiteral("KALAN"), oFirst, oEnd)), kRight, bold());
+        total.cell(c.from(5), c.w[5], lateText(sum(rs, QStringLiteral("GECIKME"), oFirst, oEnd)), kRight, bold());
         doc.add(total);
         sheet.total(QStringLiteral("Genel Toplam :"), sheetFrom);
     }

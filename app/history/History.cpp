@@ -52,7 +52,7 @@ QVariant cellOf(const HistoryStore::Movement &m, int column)
     case ADI_SOYADI: return m.name;
     case T_TUTAR: return m.amount.toDecimalText();
     case T_ACIKLAMA: return m.description;
-    case TARIH: return formatDate(m.date);
+    case TARIH: return m.date; // a date, so the Excel export writes a date
     case T_TUR_DETAY_SIRA: return m.member ? QString::number(m.group) : QString();
     }
     return QVariant();
@@ -92,6 +92,7 @@ History::History(AppContext &ctx, QWidget *tab) : QObject(tab), m_ctx(ctx)
 
     GridSonHareketler = new QTableView(tab);
     GridSonHareketler->setObjectName(QStringLiteral("GridSonHareketler"));
+    GridSonHareketler->setProperty("sheetTitle", QStringLiteral("İki Tarih Arası Hareketler"));
     GridSonHareketler->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridSonHareketler->setSelectionMode(QAbstractItemView::SingleSelection);
     GridSonHareketler->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -181,6 +182,9 @@ void History::query(bool keepPlace)
         DateBas->setDate(DateBit->date().addDays(-kMaxDays));
         return;
     }
+    // The export's heading names the range the list holds, not the day it is written.
+    GridSonHareketler->setProperty("sheetPeriod", QStringLiteral("Tarih Aralığı: %1 - %2")
+                                                      .arg(formatDate(DateBas->date()), formatDate(DateBit->date())));
     m_model->setRows(HistoryStore::movements(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, DateBas->date(),
                                              DateBit->date(), &m_names));
     if (m_model->rowCount() == 0) {
@@ -198,7 +202,7 @@ void History::query(bool keepPlace)
                   shown(QStringLiteral("İşlem Adı"), 155 + s, left), hiddenColumn(),
                   shown(QStringLiteral("Adı Soyadı"), 222 + s, left),
                   shown(QStringLiteral("Tutar"), 75 + s, Qt::AlignRight, DisplayFormat::Amount),
-                  shown(QStringLiteral("Açıklama"), 222 + s, left), shown(QStringLiteral("Tarih"), 85 + s, Qt::AlignHCenter),
+                  shown(QStringLiteral("Açıklama"), 222 + s, left), shown(QStringLiteral("Tarih"), 85 + s, Qt::AlignHCenter, DisplayFormat::Date),
                   hiddenColumn()});
     GridSonHareketler->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     if (!keepPlace || row < 0) {
@@ -221,7 +225,10 @@ void History::requestDeletion()
         m_ctx.ui.message(QStringLiteral("Bilgi"), QStringLiteral("Silmek istediğiniz kaydı seçiniz."));
         return;
     }
-    auto cell = [&](int column) { return m_model->index(current.row(), column).data(Qt::EditRole).toString(); };
+    auto cell = [&](int column) {
+        const QVariant v = m_model->index(current.row(), column).data(Qt::EditRole);
+        return v.typeId() == QMetaType::QDate ? formatDate(v.toDate()) : v.toString();
+    };
     const QString source = cell(UY_AP);
     const int kind = cell(T_TUR).toInt();
     const int itemId = cell(TUR_ID).toInt();
@@ -263,7 +270,7 @@ void History::requestDeletion()
                                   shown(QStringLiteral("Adı Soyadı"), 222, left),
                                   shown(QStringLiteral("Tutar"), 75, Qt::AlignRight, DisplayFormat::Amount),
                                   shown(QStringLiteral("Açıklama"), 222, left),
-                                  shown(QStringLiteral("Tarih"), 85, Qt::AlignHCenter), hiddenColumn()});
+                                  shown(QStringLiteral("Tarih"), 85, Qt::AlignHCenter, DisplayFormat::Date), hiddenColumn()});
             }
         }
         if (!wholeGroup) {

@@ -104,7 +104,7 @@ void TFrmSifreSifirla::refuse(const QString &caption, const QString &text, QLine
 void TFrmSifreSifirla::BtnKodGonderClick()
 {
     runHandler(m_ctx.ui, [this] {
-        const QString email = E_SifirlaMail->text().trimmed().toLower();
+        const QString email = SignInRoutines::addressKey(E_SifirlaMail->text());
         if (email.isEmpty()) {
             refuse(QStringLiteral("Hata: 1"), QStringLiteral("Kullanıcı Kodunuzu Giriniz "), E_SifirlaMail);
             return;
@@ -136,7 +136,7 @@ void TFrmSifreSifirla::BtnKodGonderClick()
 void TFrmSifreSifirla::BtnSifreyiDegistirClick()
 {
     runHandler(m_ctx.ui, [this] {
-        if (m_codeRow == 0 || E_SifirlaMail->text().trimmed().toLower() != m_codeFor) {
+        if (m_codeRow == 0 || SignInRoutines::addressKey(E_SifirlaMail->text()) != m_codeFor) {
             refuse(kCaption, QStringLiteral("Önce SMS kodu isteyiniz."), E_SifirlaMail);
             return;
         }

@@ -1,5 +1,6 @@
 #include "app/signup/SignUpPanel.h"
 
+#include "db/SignInRoutines.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
 #include "ui/conventions/LinkLabel.h"
@@ -307,7 +308,7 @@ void SignUpPanel::requestCode()
         refuse(QStringLiteral("Hata: 2"), QStringLiteral("İnternetinizi Kontrol Ediniz. "));
         return;
     }
-    if (SignUpStore::emailTaken(m_ctx.db.handle(), E_YonMail->text().toLower())) {
+    if (SignUpStore::emailTaken(m_ctx.db.handle(), SignInRoutines::addressKey(E_YonMail->text()))) {
         refuse(QStringLiteral("Mükerrer Kayıt"),
                QStringLiteral("Bu Email Adresi ile daha önceden kayıt yapılmış. Lütfen Şifre Sıfırlamayı deneyin. "),
                E_YonMail);
@@ -332,13 +333,19 @@ bool SignUpPanel::sendCode(bool resend)
     // The number goes as the field shows it, parentheses and dashes included.
     const QString phone = phoneFieldText(E_YonTel);
     const SignUpStore::Code code =
-        SignUpStore::requestCode(m_ctx.db.handle(), E_YonMail->text().toLower(), phone, resend,
+        SignUpStore::requestCode(m_ctx.db.handle(), SignInRoutines::addressKey(E_YonMail->text()), phone, resend,
                                  m_ctx.session.girisBilgileri.PC_NAME, m_ctx.session.girisBilgileri.PC_IP);
     if (code.status == SignUpStore::Code::Status::EmailTaken) {
         backToFilling();
         refuse(QStringLiteral("Mükerrer Kayıt"),
                QStringLiteral("Bu Email Adresi ile daha önceden kayıt yapılmış. Lütfen Şifre Sıfırlamayı deneyin. "),
                E_YonMail);
+        return false;
+    }
+    if (code.status == SignUpStore::Code::Status::NoAnswer) {
+        m_ctx.ui.message(QStringLiteral("Mesaj Gönderilemiyor"),
+                         QStringLiteral("Sunucu kod isteğine yanıt vermedi; bu sunucudaki bir hatadır. "
+                                        "Lütfen biraz sonra tekrar deneyin, sürerse sistem yöneticinize bildiriniz."));
         return false;
     }
     if (code.status != SignUpStore::Code::Status::Issued) {
@@ -417,7 +424,7 @@ void SignUpPanel::complete()
     a.heatingType = ComboIsinma->currentIndex();
     a.m2 = E_ApartM2->text().toInt();
     a.managerName = E_YonAdi->text();
-    a.email = E_YonMail->text().toLower();
+    a.email = SignInRoutines::addressKey(E_YonMail->text());
     a.cost = m_code.cost;
     a.passwordKey = PasswordKey::derive(E_YonSifre->text(), m_code.salt, m_code.cost);
     a.phone = phoneFieldText(E_YonTel);

@@ -28,7 +28,8 @@ SignUpStore::Code SignUpStore::requestCode(const QSqlDatabase &door, const QStri
     switch (a.value(QStringLiteral("DURUM")).toInt()) {
     case 0: c.status = Code::Status::Issued; break;
     case 1: c.status = Code::Status::EmailTaken; break;
-    default: c.status = Code::Status::TooMany; break;
+    case 2: c.status = Code::Status::TooMany; break;
+    default: return c;
     }
     c.row = a.value(QStringLiteral("SIRA")).toLongLong();
     c.salt = a.value(QStringLiteral("TUZ")).toString();

@@ -14,8 +14,9 @@ namespace SignUpStore {
 bool emailTaken(const QSqlDatabase &door, const QString &email);
 
 struct Code {
-    enum class Status { Issued, EmailTaken, TooMany };
-    Status status = Status::TooMany;
+    // NoAnswer: the routine answered nothing it names (a server fault, not the caller's).
+    enum class Status { Issued, EmailTaken, TooMany, NoAnswer };
+    Status status = Status::NoAnswer;
     qint64 row = 0;           // the server's record of the code (the code itself never leaves the server)
     QString salt;             // the new password's key is derived under these
     PasswordKey::Cost cost;

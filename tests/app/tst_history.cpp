@@ -7,6 +7,8 @@
 #include "common/FrmSil.h"
 #include "profile/FrmYardim.h"
 #include "support/Fixture.h"
+#include "ui/conventions/Sheet.h"
+#include "ui/conventions/SheetExport.h"
 #include "support/MainWindowHarness.h"
 #include "support/RecordingUi.h"
 #include "support/TestDatabase.h"
@@ -340,6 +342,31 @@ private Q_SLOTS:
         QCOMPARE(h.empty()->isHidden(), !expected.isEmpty());
         if (expected.isEmpty())
             QCOMPARE(h.empty()->text(), emptyText);
+    }
+
+    // The list's workbook: named for the list, headed by the queried range, dates as dates.
+    void excelSheetOfTheQueriedRange()
+    {
+        const Scene s = prepare([](Fixture &f, int b, Scene &sc) {
+            sc.id[QStringLiteral("gelir")] = f.buildingMovement(b, 0, 1, Money::fromLira(25), QDate(2026, 3, 5));
+        });
+        Harness h(*t);
+        QVERIFY2(h.signIn(s.email), qPrintable(h.ui.lastMessage().text));
+        h.query(QDate(2026, 3, 1), QDate(2026, 3, 31));
+        QCOMPARE(h.shownIds(), QList<int>{s.id.value(QStringLiteral("gelir"))});
+        const Sheet sheet = sheetFromGrid(h.grid(), gridSheetTitle(h.grid()),
+                                          gridSheetHeading(h.grid(), QStringLiteral("Site"), QDate(2026, 12, 13)));
+        QCOMPARE(sheet.title, QStringLiteral("İki Tarih Arası Hareketler"));
+        QCOMPARE(sheet.heading, (QStringList{QStringLiteral("Site"), QStringLiteral("Tarih Aralığı: 01.03.2026 - 31.03.2026")}));
+        int date = -1;
+        for (int c = 0; c < sheet.columns.size(); ++c)
+            if (sheet.columns[c].title == QStringLiteral("Tarih"))
+                date = c;
+        QVERIFY(date >= 0);
+        QCOMPARE(sheet.columns[date].kind, SheetKind::Date);
+        QCOMPARE(sheet.rows.at(0).cells.at(date).toDate(), QDate(2026, 3, 5));
+        // On screen the day reads as before.
+        QCOMPARE(h.grid()->model()->index(0, 10).data().toString(), QStringLiteral("05.03.2026"));
     }
 
     void listsBothLedgersNewestFirst()

@@ -197,6 +197,41 @@ private Q_SLOTS:
         QCOMPARE(h.session.girisBilgileri.KULLANICIKODU, QStringLiteral("o'neil@ornek.com"));
     }
 
+    // An address that reaches the routines with capitals (pasted, or remembered) is looked up
+    // without the Turkish case rules: its "I" is an "i", never an "ı".
+    void emailCapitalsCompareWithoutTurkishRules()
+    {
+        Fixture(t->handle()).user(building, QStringLiteral("ilkim.ince@ornek.com"), QStringLiteral("Ilık Şifre 1"));
+        QCOMPARE(SignInRoutines::addressKey(QStringLiteral(" ILKIM.INCE@ORNEK.COM ")), QStringLiteral("ilkim.ince@ornek.com"));
+        Database door(QStringLiteral("buyuk_harf"));
+        QVERIFY(door.open(t->settings()));
+        const QString typed = QStringLiteral("ILKIM.Ince@ORNEK.COM");
+        const auto salt = SignInRoutines::keySalt(door.handle(), typed);
+        const QString key = PasswordKey::derive(QStringLiteral("Ilık Şifre 1"), salt.salt, salt.cost);
+        const auto r = SignInRoutines::signIn(door.handle(), typed, key, QStringLiteral("pc"), QStringLiteral("10.0.0.9"),
+                                              appVersionText());
+        QCOMPARE(r.status, SignInRoutines::ServerSignIn::Status::SignedIn);
+    }
+
+    // A salt the server sends that cannot be used is the server's fault, and said so.
+    void unusableSaltIsTheServersFault()
+    {
+        Fixture f(t->handle());
+        const int user = f.user(building, QStringLiteral("tuz@ornek.com"), QStringLiteral("Tuzlu Şifre 1"));
+        SqlQuery(t->handle(), QStringLiteral("UPDATE A_KIMLIK SET T_TUZ = 'abc' WHERE T_USERID = :U"))
+            .bind(QStringLiteral("U"), user)
+            .exec();
+        Harness h(*t);
+        auto w = h.start();
+        h.type(w.get(), QStringLiteral("tuz@ornek.com"), QStringLiteral("Tuzlu Şifre 1"));
+        w->BtnDevamClick();
+        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Sunucu Hatası"));
+        QVERIFY2(!h.ui.lastMessage().text.contains(QStringLiteral("İnternet")), qPrintable(h.ui.lastMessage().text));
+        QVERIFY(h.ui.lastMessage().text.contains(QStringLiteral("sunucudaki bir hatadır")));
+        QVERIFY(!h.session.signedIn());
+    }
+
     void enterInEmailMovesToPassword()
     {
         Harness h(*t);

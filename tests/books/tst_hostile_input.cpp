@@ -854,7 +854,7 @@ private Q_SLOTS:
     }
 
     // A new password, typed twice after the current one, is stored as its key's digest; the
-    // field takes 12 characters.
+    // field takes what a line edit holds, as sign-up does.
     void profilePassword_data() { addRows({"E_YeniSifre"}); }
     void profilePassword()
     {

@@ -325,6 +325,33 @@ private Q_SLOTS:
                  (QStringList{mine.arg(living), mine.arg(living), mine.arg(deleted)}));
     }
 
+    // Statement lines whose movement was deleted before deletions freed them are freed on the
+    // upgrade; those of living payments and expenses stay.
+    void upgradeFreesStatementLinesOfDeletedMovements()
+    {
+        TestDatabase old(QStringLiteral("statements"), 42);
+        QSqlDatabase db = old.adminHandle();
+        Fixture f(db);
+        const int b = f.building();
+        const int flat = f.flat(b, f.block(b, QStringLiteral("A")), QStringLiteral("1"));
+        const int paid = f.payment(b, flat, 0, Money::fromLira(50), QDate(2026, 12, 1));
+        const int spent = f.buildingMovement(b, 1, 1, Money::fromLira(20), QDate(2026, 12, 2));
+        const int gone = std::max(paid, spent) + 1;
+        for (const int movement : {paid, spent, gone})
+            SqlQuery(db, QStringLiteral("INSERT INTO A_EKSTRE_SATIR (T_APARTID, T_PARMAKIZI, T_HAREKETID, T_BANKA, T_TARIH, T_TUTAR)"
+                                        " VALUES (:B, SHA2(:H, 256), :H, 'Banka', '2026-12-01', 1)"))
+                .bind(QStringLiteral("B"), b)
+                .bind(QStringLiteral("H"), movement)
+                .exec();
+
+        QCOMPARE(old.applySchema(), 0);
+
+        db = old.adminHandle();
+        QCOMPARE(column(db, QStringLiteral("SELECT T_HAREKETID FROM A_EKSTRE_SATIR WHERE :SCHEMA <> '' ORDER BY T_HAREKETID"),
+                        old.name()),
+                 (QStringList{QString::number(std::min(paid, spent)), QString::number(std::max(paid, spent))}));
+    }
+
     void uniquenessRules_data()
     {
         QTest::addColumn<QString>("first");

@@ -120,8 +120,10 @@ private Q_SLOTS:
                  QStringLiteral("Son Ödeme Günü"), QStringLiteral("Son Ödeme Tarihi: Ödeme Tarihinden Kaç Gün Sonra olsun? "),
                  QStringLiteral("Kapıcı Bulunuyor mu?"), QStringLiteral("Varsa Sayısı"), QStringLiteral("Maaşı (Brüt)"),
                  QStringLiteral("Renklendirme"), QStringLiteral("Ekranlarda Gelir ve Giderlerin hangi renkte gözüksün?"),
-                 QStringLiteral("Faiz işlensin mi? (Günlük)"),
-                 QStringLiteral("Son Ödeme tarihinden sonra ödeme yapan üyelere günlük faiz girer."),
+                 QStringLiteral("Gecikme Tazminatı İşlensin mi? (Aylık %)"),
+                 QStringLiteral("Son ödeme tarihi geçen borçlara, geciken her gün için aylık orandan gecikme tazminatı "
+                                "hesaplanır (Gecikme Tazminatı ekranı). Kanuna göre oran aylık en çok %5'tir; daha yüksek "
+                                "bir oran %5 olarak uygulanır."),
                  QStringLiteral("SMS Aktif Mi?"), QStringLiteral("İskan Alındı Mı?"),
                  QStringLiteral("*HAYIR'ı işaretlerseniz, Fatura girişi yaptığınızda program sizden dairelerin ilk ve son Endeks "
                                 "numaralarını isteyecektir. Girdiğiniz bilgiler doğrultusunda fatura tutarını üyelere bölüştürür "
@@ -130,8 +132,10 @@ private Q_SLOTS:
             QVERIFY2(texts.contains(expected), qPrintable(expected));
 
         for (const char *shownOnly : {"E_apart_id", "E_Apart_Adres", "E_APART_M2", "Combo_isinmaturu", "ComboIskanSu",
-                                      "Combo_sms", "Combo_Faiz", "EFaizOran", "LFaizYuzde"})
+                                      "Combo_sms"})
             QVERIFY2(!s.get<QWidget>(shownOnly)->isEnabled(), shownOnly);
+        for (const char *editable : {"Combo_Faiz", "EFaizOran"})
+            QVERIFY2(s.get<QWidget>(editable)->isEnabled(), editable);
 
         // Entry rules: digits only, and no more than each field holds.
         const struct { const char *field; QString typed; QString kept; } digits[] = {
@@ -296,8 +300,40 @@ private Q_SLOTS:
         }
     }
 
-    // The interest panel is shown only: a save writes its stored values back; a stored "Evet"
-    // without a rate cannot be saved.
+    // Late charges are switched on and off here: the manager's choice and rate are saved; the
+    // rate field follows the choice.
+    void lateChargesSwitchOnAndOff()
+    {
+        ScreenHarness h(*t);
+        const int b = h.signIn(h.f.building());
+        setRow(h.f, b, QStringLiteral("T_FAIZ = 0, T_FAIZORAN = 0"));
+        h.signIn(b);
+        const auto stored = [&] {
+            return h.f.value(QStringLiteral("SELECT CONCAT(T_FAIZ, '/', T_FAIZORAN) FROM A_PELKORAN_TANIM WHERE T_ID = :B"),
+                             QStringLiteral("B"), b)
+                .toString();
+        };
+        {
+            Screen s(h);
+            QVERIFY(!s.edit("EFaizOran")->isEnabled());
+            choose(s.box("Combo_Faiz"), QStringLiteral("Evet"));
+            QVERIFY(s.edit("EFaizOran")->isEnabled());
+            typeText(s.edit("EFaizOran"), QStringLiteral("3"));
+            s.save();
+            QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+        }
+        QCOMPARE(stored(), QStringLiteral("1/3"));
+        h.signIn(b);
+        Screen s(h);
+        QCOMPARE(s.box("Combo_Faiz")->currentText(), QStringLiteral("Evet"));
+        QCOMPARE(s.edit("EFaizOran")->text(), QStringLiteral("3"));
+        choose(s.box("Combo_Faiz"), QStringLiteral("Hayır"));
+        QVERIFY(!s.edit("EFaizOran")->isEnabled());
+        s.save();
+        QCOMPARE(stored(), QStringLiteral("0/3"));
+    }
+
+    // A save writes a stored rate back as it is; a stored "Evet" without a rate cannot be saved.
     void interestPanel()
     {
         ScreenHarness h(*t);

@@ -451,6 +451,44 @@ private Q_SLOTS:
         QCOMPARE(h.dashboardRefreshes, 1);
     }
 
+    // After a save, and after any reload, the row worked on stays chosen with its member in
+    // the panel, so the next "Düzenle" edits the same member.
+    void theRowWorkedOnStaysChosen()
+    {
+        const Scene s = makeScene(*f);
+        Harness h(*t, s.building, s.user);
+        const auto chosenRow = [&] { return h.grid()->currentIndex().row(); };
+        QCOMPARE(chosenRow(), 0);
+
+        h.clickUnit(QStringLiteral("A"), QStringLiteral("2"));
+        h.click("BtnDuzenle");
+        h.edit("E_KiracininAdiSoyadi")->clear();
+        h.typeInto("E_KiracininAdiSoyadi", QStringLiteral("Kenan Sarıoğlu"));
+        h.click("BtnUyeKaydet");
+        QCOMPARE(h.ui.lastNotice().title, QStringLiteral("Kayıt Düzenleme Başarılı "));
+        QCOMPARE(chosenRow(), h.rowOf(QStringLiteral("A"), QStringLiteral("2")));
+        QCOMPARE(h.edit("EKapino")->text(), QStringLiteral("2"));
+        QCOMPARE(h.edit("E_KiracininAdiSoyadi")->text(), QStringLiteral("Kenan Sarıoğlu"));
+        QCOMPARE(h.edit("E_KiraciID")->text().toInt(), s.tenant);
+        h.click("BtnDuzenle");
+        QCOMPARE(h.edit("E_KiraciID")->text().toInt(), s.tenant);
+        h.click("BtnVazgec");
+
+        h.clickUnit(QStringLiteral("A"), QStringLiteral("3"));
+        h.click("BtnYeni");
+        h.fillNewMember(QStringLiteral("Deniz Aydın"));
+        h.click("BtnUyeKaydet");
+        QCOMPARE(h.ui.lastNotice().title, QStringLiteral("Kayıt Ekleme Başarılı "));
+        QCOMPARE(chosenRow(), h.rowOf(QStringLiteral("A"), QStringLiteral("3")));
+        QCOMPARE(h.edit("E_KiracininAdiSoyadi")->text(), QStringLiteral("Deniz Aydın"));
+        QCOMPARE(h.commands(), QStringList{QStringLiteral("BtnDuzenle")});
+
+        // A reload for the colours keeps it too.
+        h.tick("CheckRenkli");
+        QCOMPARE(chosenRow(), h.rowOf(QStringLiteral("A"), QStringLiteral("3")));
+        QCOMPARE(h.edit("E_KiracininAdiSoyadi")->text(), QStringLiteral("Deniz Aydın"));
+    }
+
     void moveOutNeedsTheLeftTick()
     {
         const Scene s = makeScene(*f);

@@ -3,6 +3,7 @@
 // UTF-8 CSV under a title block, a Windows-1254 CSV with debit, credit and reference
 // columns, an .xlsx of numeric cells and the .xls of the second bank's layout.
 
+#include "common/DeletionStore.h"
 #include "db/SqlQuery.h"
 #include "domain/ItemKind.h"
 #include "ledger/BankImportStore.h"
@@ -11,12 +12,14 @@
 #include "support/ScreenHarness.h"
 #include "support/Typing.h"
 #include "support/Widgets.h"
+#include "support/ZipMaker.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 
@@ -196,6 +199,125 @@ private Q_SLOTS:
                                           " WHERE T_APARTID = :APARTID"), kApart, b.id).toString(),
                  QStringLiteral("1|1|1250.00|2026-12-05|ELEKTRİK FATURASI ÖDEMESİ"));
         QCOMPARE(count(h, QStringLiteral("SELECT COUNT(*) FROM A_EKSTRE_SATIR WHERE T_APARTID = :APARTID"), b.id), 6);
+    }
+
+    // The bank's name is the manager's typing, not part of a line: the same file under another
+    // name posts nothing twice, and a line kept under its bank's name before is known too.
+    void anotherBankNamePostsNothingTwice()
+    {
+        ScreenHarness h(*t);
+        const Building b = makeBuilding(h);
+        Screen s(h);
+        s.read(QStringLiteral("Ziraat Bankası"), "banka_a.csv");
+        QCOMPARE(s.in->model()->rowCount(), 5);
+        s.post(h);
+        QCOMPARE(count(h, QStringLiteral("SELECT COUNT(*) FROM A_EKSTRE_SATIR WHERE T_APARTID = :APARTID"), b.id), 4);
+
+        s.read(QStringLiteral("TC Ziraat"), "banka_a.csv");
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+        QCOMPARE(s.in->model()->rowCount(), 1);
+        QCOMPARE(s.out->model()->rowCount(), 1);
+        QVERIFY(s.summary().contains(QStringLiteral("Daha önce aktarılmış 4 satır atlandı.")));
+
+        // The unmatched line, kept the way lines were kept before: by the bank's name.
+        const StatementRules::Parsed parsed =
+            StatementRules::parse(StatementFile::read(fixture("banka_a.csv")).rows,
+                                  *BankImportStore::mapping(h.ctx.db.handle(), b.id, QStringLiteral("TC Ziraat")),
+                                  QStringLiteral("TC Ziraat"));
+        const StatementRules::Line unmatched = parsed.lines[3];
+        QCOMPARE(unmatched.description, QStringLiteral("FAST GÖNDEREN BİLİNMEYEN KİŞİ"));
+        h.f.value(QStringLiteral("INSERT INTO A_EKSTRE_SATIR (T_APARTID, T_PARMAKIZI, T_HAREKETID, T_BANKA, T_TARIH, T_TUTAR)"
+                                 " SELECT :APARTID, :F, MIN(T_HAREKETID), 'TC Ziraat', '2026-12-04', 300"
+                                 " FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID"),
+                  kApart, b.id, QStringLiteral("F"), unmatched.bankKeyed);
+        s.read(QStringLiteral("TC Ziraat"), "banka_a.csv");
+        QCOMPARE(s.in->model()->rowCount(), 0);
+        QVERIFY(s.summary().contains(QStringLiteral("Daha önce aktarılmış 5 satır atlandı.")));
+        const BankImportStore::Outcome again =
+            BankImportStore::post(h.ctx.db.handle(), b.id, QStringLiteral("TC Ziraat"), {{unmatched, b.flats[3], b.can}}, {}, 1);
+        QCOMPARE(again.payments, 0);
+        QCOMPARE(again.skipped, 1);
+    }
+
+    // A payment deleted through the deletion screen's store frees its line: the file read
+    // again offers it, and only it.
+    void deletedPaymentFreesItsLine()
+    {
+        ScreenHarness h(*t);
+        const Building b = makeBuilding(h);
+        Screen s(h);
+        s.read(QStringLiteral("Örnek Bank A"), "banka_a.csv");
+        s.post(h);
+        QCOMPARE(count(h, QStringLiteral("SELECT COUNT(*) FROM A_EKSTRE_SATIR WHERE T_APARTID = :APARTID"), b.id), 4);
+        const QString line = QStringLiteral("EFT AYŞE KILIÇ ARALIK AİDAT");
+        const int ayse = h.f.value(QStringLiteral("SELECT T_HAREKETID FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_TUR = 1"
+                                                  " AND T_ACIKLAMA = :A"),
+                                   kApart, b.id, QStringLiteral("A"), line)
+                             .toInt();
+        QVERIFY(DeletionStore(h.ctx.db.handle())
+                    .memberMovement({b.id, 1, QStringLiteral("PC"), QStringLiteral("Yanlış hesaba işlendi")}, ayse, 1, 4)
+                    .done());
+        QCOMPARE(count(h, QStringLiteral("SELECT COUNT(*) FROM A_EKSTRE_SATIR WHERE T_APARTID = :APARTID"), b.id), 3);
+
+        s.read(QStringLiteral("Örnek Bank A"), "banka_a.csv");
+        QCOMPARE(s.in->model()->rowCount(), 2);
+        QCOMPARE(s.cell(s.in, 0, 2), line);
+        QVERIFY(s.summary().contains(QStringLiteral("Daha önce aktarılmış 3 satır atlandı.")));
+        s.tick(s.in, 1, false);
+        s.post(h);
+        QCOMPARE(h.f.value(QStringLiteral("SELECT COUNT(*) FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_TUR = 1"
+                                          " AND T_ACIKLAMA = :A"),
+                           kApart, b.id, QStringLiteral("A"), line)
+                     .toInt(),
+                 1);
+        QCOMPARE(count(h, QStringLiteral("SELECT COUNT(*) FROM A_EKSTRE_SATIR WHERE T_APARTID = :APARTID"), b.id), 4);
+    }
+
+    // The accounts offered: every current member, and whoever owes though they moved out.
+    void movedOutDebtorsAreOffered()
+    {
+        ScreenHarness h(*t);
+        const Building b = makeBuilding(h);
+        h.f.moveOut(b.id, b.mehmet); // owes 750
+        h.f.moveOut(b.id, b.zeynep); // owes nothing
+        Screen s(h);
+        s.read(QStringLiteral("Örnek Bank A"), "banka_a.csv");
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+        auto *combo = child<QComboBox>(&s.frm, "ComboHesap");
+        QStringList offered;
+        for (int i = 0; i < combo->count(); ++i)
+            offered << combo->itemText(i);
+        QVERIFY2(offered.contains(QStringLiteral("A / 2 - Mehmet Kılıç")), qPrintable(offered.join(u'|')));
+        QVERIFY2(offered.filter(QStringLiteral("Zeynep")).isEmpty(), qPrintable(offered.join(u'|')));
+        QVERIFY(offered.contains(QStringLiteral("A / 1 - Ayşe Kılıç")));
+        QVERIFY(offered.contains(QStringLiteral("B / 4 - Can Öztürk")));
+        QCOMPARE(s.cell(s.in, 1, 4), QStringLiteral("A / 2 - Mehmet Kılıç"));
+    }
+
+    // A newly read file starts without the last file's skipped lines; an empty file says it
+    // holds nothing rather than that none was chosen.
+    void newFileForgetsTheLastCountsAndEmptyFileSaysSo()
+    {
+        ScreenHarness h(*t);
+        makeBuilding(h);
+        Screen s(h);
+        child<QComboBox>(&s.frm, "ComboBanka")->setCurrentText(QStringLiteral("Örnek Bank A"));
+        child<QPushButton>(&s.frm, "BtnEslestir")->click();
+        QCOMPARE(h.ui.lastMessage().text, QStringLiteral(" Önce ekstre dosyasını seçiniz."));
+        s.read(QStringLiteral("Örnek Bank A"), "banka_a.csv");
+        s.post(h);
+        s.read(QStringLiteral("Örnek Bank A"), "banka_a.csv");
+        QVERIFY(s.summary().contains(QStringLiteral("4 satır atlandı")));
+        s.frm.openFile(fixture("banka_b.csv"));
+        QVERIFY2(!s.summary().contains(QStringLiteral("atlandı")), qPrintable(s.summary()));
+
+        QTemporaryDir dir;
+        const QString empty = dir.filePath(QStringLiteral("bos.csv"));
+        writeFileBytes(empty, QByteArray());
+        h.ui.clear();
+        s.frm.openFile(empty);
+        child<QPushButton>(&s.frm, "BtnEslestir")->click();
+        QCOMPARE(h.ui.lastMessage().text, QStringLiteral(" Seçilen dosyada (bos.csv) okunacak satır yok."));
     }
 
     // The keyboard alone: the bank typed, Enter on to the file; then through the column

@@ -195,6 +195,30 @@ private Q_SLOTS:
         QCOMPARE(lateOf.value(QStringLiteral("Ev Sahibinin Borcu - Sahip 2")), 3000 + 3000);
     }
 
+    // A run dated before the last run's day charges none of the days that run charged, and
+    // one dated after charges only the days since.
+    void anEarlierDayAfterALaterRunChargesNothing()
+    {
+        ScreenHarness h(*t);
+        const Building b = makeBuilding(h, 1, 5);
+        Screen s(h);
+        s.compute(QDate(2026, 2, 10));
+        QCOMPARE(s.grid->model()->rowCount(), 2);
+        h.ui.answerYes();
+        child<QPushButton>(&s.frm, "BtnTazminatIsle")->click();
+        QCOMPARE(lateRows(h, b.id), 2);
+
+        s.compute(QDate(2026, 2, 5));
+        QCOMPARE(s.grid->model()->rowCount(), 0);
+        QCOMPARE(LateChargeStore::compute(h.ctx.db.handle(), b.id, QDate(2026, 1, 31)).accounts.size(), 0);
+        // 600 unpaid for the 10 days since 10 February: 10,00 each.
+        s.compute(QDate(2026, 2, 20));
+        QCOMPARE(s.grid->model()->rowCount(), 2);
+        QCOMPARE(s.cell(0, 5), QStringLiteral("10"));
+        QCOMPARE(s.cell(0, 6), QStringLiteral("10,00"));
+        QCOMPARE(s.cell(1, 6), QStringLiteral("10,00"));
+    }
+
     void buildingWithoutChargesCannotPost()
     {
         ScreenHarness h(*t);

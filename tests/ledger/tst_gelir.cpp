@@ -207,7 +207,7 @@ private Q_SLOTS:
         const int flat = flatWith(h.f, b, h.f.block(b, QStringLiteral("A")), QStringLiteral("5"), QStringLiteral("Gül Ünal"), &member);
         h.f.debt(b, flat, member, Money::fromDecimalText(debt).value());
         h.f.payment(b, flat, member, Money::fromDecimalText(paid).value());
-        // No late fee is ever computed, interest or not.
+        // Without posted late charges their part is zero, interest or not.
         h.session.pelkoranBilgi.APART_FAIZ = 1;
         h.session.pelkoranBilgi.APART_FAIZORAN = 5;
         Screen s(h);
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(s.get<QLabel>("LblAlacak")->isVisible(), credit);
         if (credit)
             QCOMPARE(s.text("LblAlacak"), QStringLiteral("Üye -150,00 TL alacaklı"));
-        QVERIFY(s.get<QWidget>("PSonAltiAy")->isVisible());
+        QVERIFY(s.get<QWidget>("PSonUcAy")->isVisible());
 
         const int before = counter(h.f, b);
         s.get<QDateEdit>("DateUyeOdeme")->setDate(QDate(2026, 2, 14));
@@ -261,7 +261,7 @@ private Q_SLOTS:
         // The list is read again and the form cleared.
         QCOMPARE(s.get<QLineEdit>("E_UyeAdi")->text(), QString());
         QCOMPARE(s.get<QLineEdit>("E_OdemeTutari")->text(), QString());
-        QVERIFY(!s.get<QWidget>("PSonAltiAy")->isVisible());
+        QVERIFY(!s.get<QWidget>("PSonUcAy")->isVisible());
         QCOMPARE(s.get<QDateEdit>("DateUyeOdeme")->date(), QDate::currentDate());
     }
 
@@ -279,18 +279,18 @@ private Q_SLOTS:
         Screen s(h);
         s.pick(QStringLiteral("Ev Sahibinin Borcu - Mülk Sahibi"));
         QCOMPARE(s.get<QLineEdit>("E_UyeID")->text(), QStringLiteral("0"));
-        auto *pages = s.get<QTabWidget>("PageSonAltiAy");
+        auto *pages = s.get<QTabWidget>("PageSonUcAy");
         QVERIFY(!pages->isTabVisible(pages->indexOf(s.get<QWidget>("TabUye"))));
         QCOMPARE(pages->currentWidget(), s.get<QWidget>("TabDaire"));
         QCOMPARE(pages->tabText(pages->indexOf(s.get<QWidget>("TabDaire"))),
                  QStringLiteral("C Blok 12 Nolu Dairenin Son 3 Ayın Hareketleri"));
         const QString d5 = formatDate(QDate::currentDate().addDays(-5)), d10 = formatDate(QDate::currentDate().addDays(-10));
-        QCOMPARE(gridRows(s.get<QTableView>("DBGridDaireAltiAy")),
+        QCOMPARE(gridRows(s.get<QTableView>("DBGridDaireUcAy")),
                  (QStringList{QStringLiteral("Borç|Aidat(Extra)|Aidat|%1|80,00||Kiracı Ekin").arg(d5),
                               QStringLiteral("Borç|Aidat(Extra)|Aidat|%1|300,00||Mülkiyet Sahibi").arg(d10)}));
 
         // Debts on the building's expense colour while "Renkli Göster" is ticked, plain after.
-        QTableView *flatGrid = s.get<QTableView>("DBGridDaireAltiAy");
+        QTableView *flatGrid = s.get<QTableView>("DBGridDaireUcAy");
         auto fill = [flatGrid] {
             flatGrid->clearSelection();
             flatGrid->setCurrentIndex(QModelIndex());
@@ -318,9 +318,40 @@ private Q_SLOTS:
         QCOMPARE(pages->currentWidget(), s.get<QWidget>("TabUye"));
         QCOMPARE(pages->tabText(pages->indexOf(s.get<QWidget>("TabUye"))), QStringLiteral("Kiracı Ekin  Son 3 Ayın Hareketleri"));
         const QString d2 = formatDate(QDate::currentDate().addDays(-2)), d3 = formatDate(QDate::currentDate().addDays(-3));
-        QCOMPARE(gridRows(s.get<QTableView>("DBGridUyeAltiAy")),
+        QCOMPARE(gridRows(s.get<QTableView>("DBGridUyeUcAy")),
                  (QStringList{QStringLiteral("Borç|Su|Aidat|%1|12,50|").arg(d2), QStringLiteral("Borç|Elektirik|Aidat|%1|45,00|").arg(d3),
                               QStringLiteral("Borç|Aidat(Extra)|Aidat|%1|80,00|").arg(d5)}));
+    }
+
+    // Posted late charges are shown as such: their part of what is owed, and their kind in the
+    // three-month grid.
+    void lateChargesAreNamed()
+    {
+        ScreenHarness h(*t);
+        const int b = h.signIn(h.f.building());
+        int member;
+        const int flat = flatWith(h.f, b, h.f.block(b, QStringLiteral("A")), QStringLiteral("7"), QStringLiteral("Nur Çelik"), &member);
+        h.f.item(b, ItemKind::Category, 40, QStringLiteral("Gecikme Tazminatı"));
+        h.f.debt(b, flat, member, tl("500.00"), QDate::currentDate().addDays(-40));
+        h.f.debt(b, flat, member, tl("12.50"), QDate::currentDate().addDays(-10), 40, 1);
+        h.f.debt(b, flat, member, tl("8.25"), QDate::currentDate().addDays(-2), 40, 1);
+        h.f.payment(b, flat, member, tl("100.00"), QDate::currentDate().addDays(-1));
+        Screen s(h);
+        s.pick(QStringLiteral("Nur Çelik"));
+        QCOMPARE(s.text("LblTaksitBorcu"), QStringLiteral("20,75"));
+        QCOMPARE(s.text("LblTaksitHaricBorcu"), QStringLiteral("400,00"));
+        QCOMPARE(s.text("LblToplamBorcu"), QStringLiteral("420,75"));
+        const QStringList rows = gridRows(s.get<QTableView>("DBGridUyeUcAy"));
+        QCOMPARE(rows.size(), 4);
+        QVERIFY2(rows[1].startsWith(QStringLiteral("Borç|Gecikme Tazminatı|")), qPrintable(rows[1]));
+        QVERIFY2(rows[2].startsWith(QStringLiteral("Borç|Gecikme Tazminatı|")), qPrintable(rows[2]));
+        QVERIFY2(rows[3].startsWith(QStringLiteral("Borç|Aidat(Extra)|")), qPrintable(rows[3]));
+        // Paid down to less than the late charges: all that is owed is late charge.
+        h.f.payment(b, flat, member, tl("410.00"));
+        Screen again(h);
+        again.pick(QStringLiteral("Nur Çelik"));
+        QCOMPARE(again.text("LblTaksitBorcu"), QStringLiteral("10,75"));
+        QCOMPARE(again.text("LblTaksitHaricBorcu"), QStringLiteral("0,00"));
     }
 
     void paymentRefused_data()

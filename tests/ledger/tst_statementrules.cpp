@@ -128,10 +128,14 @@ private Q_SLOTS:
         QCOMPARE(p.lines[1].amount.kurus(), -200000);
         QCOMPARE(p.lines[1].date, QDate(2026, 12, 2));
         QVERIFY(p.lines[2].fingerprint != p.lines[3].fingerprint);
-        QCOMPARE(p.lines[2].fingerprint, fingerprint(QStringLiteral("Örnek Bank"), QDate(2026, 12, 3), Money::fromKurus(100000),
+        QCOMPARE(p.lines[2].fingerprint, fingerprint(QString(), QDate(2026, 12, 3), Money::fromKurus(100000),
                                                      QStringLiteral("HAVALE A3"), 0));
-        QCOMPARE(p.lines[3].fingerprint, fingerprint(QStringLiteral("ÖRNEK BANK"), QDate(2026, 12, 3), Money::fromKurus(100000),
+        QCOMPARE(p.lines[3].fingerprint, fingerprint(QString(), QDate(2026, 12, 3), Money::fromKurus(100000),
                                                      QStringLiteral("havale  a3"), 1));
+        // The identity lines posted before kept, for telling them again.
+        QCOMPARE(p.lines[3].bankKeyed, bankKeyedFingerprint(QStringLiteral("ÖRNEK BANK"), QDate(2026, 12, 3),
+                                                            Money::fromKurus(100000), QStringLiteral("havale  a3"), 1));
+        QVERIFY(p.lines[3].bankKeyed != p.lines[3].fingerprint);
         // The same header two rows lower gives the same fingerprints.
         QList<QStringList> longer = rows;
         longer.insert(0, {QStringLiteral("IBAN"), QStringLiteral("TR00")});
@@ -139,11 +143,56 @@ private Q_SLOTS:
         const Parsed q = parse(longer, c, QStringLiteral("Örnek Bank"));
         QCOMPARE(q.headerRow, 3);
         QCOMPARE(q.lines[3].fingerprint, p.lines[3].fingerprint);
-        // Another bank's identical line is another line.
-        QVERIFY(parse(rows, c, QStringLiteral("Başka Bank")).lines[0].fingerprint != p.lines[0].fingerprint);
+        // The bank's name as typed takes no part.
+        QCOMPARE(parse(rows, c, QStringLiteral("TC Ziraat")).lines[0].fingerprint, p.lines[0].fingerprint);
+        // Another account's identical line is another line; the same account's is the same, however written.
+        QList<QStringList> ofAccount = rows;
+        ofAccount.insert(0, {QStringLiteral("IBAN:"), QStringLiteral("TR12 0001 0000 0000 0000 0000 01")});
+        QList<QStringList> ofAccountAgain = rows;
+        ofAccountAgain.insert(0, {QStringLiteral("IBAN: TR120001000000000000000001")});
+        QList<QStringList> ofOther = rows;
+        ofOther.insert(0, {QStringLiteral("IBAN:"), QStringLiteral("TR12 0001 0000 0000 0000 0000 02")});
+        const QString first = parse(ofAccount, c, QStringLiteral("Ziraat Bankası")).lines[0].fingerprint;
+        QVERIFY(first != p.lines[0].fingerprint);
+        QCOMPARE(parse(ofAccountAgain, c, QStringLiteral("TC Ziraat")).lines[0].fingerprint, first);
+        QVERIFY(parse(ofOther, c, QStringLiteral("Ziraat Bankası")).lines[0].fingerprint != first);
         // Headers the file does not hold: nothing read.
         c.date = QStringLiteral("Valör");
         QCOMPARE(parse(rows, c, QStringLiteral("Örnek Bank")).headerRow, -1);
+    }
+
+    // The account a statement is of, from the rows above its header only.
+    void fileAccount_data()
+    {
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QString>("account");
+        const QStringList header = {QStringLiteral("Tarih"), QStringLiteral("Açıklama"), QStringLiteral("Tutar")};
+        QTest::newRow("iban in one cell") << QList<QStringList>{{QStringLiteral("IBAN: tr12 0001 0000 0000 0000 0000 01")}, header}
+                                          << QStringLiteral("TR120001000000000000000001");
+        QTest::newRow("iban beside its label")
+            << QList<QStringList>{{QStringLiteral("IBAN"), QStringLiteral("TR120001000000000000000001")}, header}
+            << QStringLiteral("TR120001000000000000000001");
+        QTest::newRow("account number after colon")
+            << QList<QStringList>{{QStringLiteral("Hesap No: 1234-5678")}, header} << QStringLiteral("12345678");
+        QTest::newRow("account number in next cell")
+            << QList<QStringList>{{QStringLiteral("HESAP NUMARASI"), QString(), QStringLiteral("98765")}, header}
+            << QStringLiteral("98765");
+        QTest::newRow("iban wins over account number")
+            << QList<QStringList>{{QStringLiteral("Hesap No"), QStringLiteral("555")},
+                                  {QStringLiteral("TR120001000000000000000001")}, header}
+            << QStringLiteral("TR120001000000000000000001");
+        QTest::newRow("short iban is none") << QList<QStringList>{{QStringLiteral("IBAN"), QStringLiteral("TR00")}, header}
+                                            << QString();
+        QTest::newRow("below the header is a line")
+            << QList<QStringList>{header, {QStringLiteral("TR120001000000000000000001")}} << QString();
+    }
+    void fileAccount()
+    {
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QString, account);
+        QCOMPARE(StatementRules::fileAccount(rows, int(rows.indexOf(QStringList{QStringLiteral("Tarih"), QStringLiteral("Açıklama"),
+                                                                                 QStringLiteral("Tutar")}))),
+                 account);
     }
 
     void guessHeader()

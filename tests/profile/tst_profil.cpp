@@ -128,9 +128,11 @@ private Q_SLOTS:
         QTest::newRow("differs only in Turkish case") << kOld << "şifreİ" << "Şifreİ" << "Yeni Şifre Hata"
                                                       << "Yeni Şifreniz Uyuşmuyor. " << "";
         QTest::newRow("shorter than eight") << kOld << "Kısa123" << "Kısa123" << "Yeni Şifre Hata"
-                                            << "Yeni şifreniz en az 8 karakter olmalıdır. " << "E_YeniSifre";
+                                            << "Yeni Şifreniz En Az 8 Karakter Olmalıdır. " << "E_YeniSifre";
         QTest::newRow("wrong current password") << "Eski Şifre2" << "Gizli1234" << "Gizli1234" << "Yeni Şifre Hata"
-                                                << "Şu Anki Şifreniz Hatalıdır. " << "E_MevcutSifre";
+                                                << "Şu Anki Şifreniz Hatalıdır. Hatalı denemeler, girişteki hatalı "
+                                                   "denemelerle birlikte sayılır; sınır aşılınca giriş bir süre bekletilir."
+                                                << "E_MevcutSifre";
     }
 
     void refusals()
@@ -157,29 +159,53 @@ private Q_SLOTS:
         QVERIFY(storedKeyIsOf(*t, m.userId, kOld));
     }
 
-    void fieldsTakeTwelveCharactersMasked()
+    // Every field takes a password longer than twelve characters, masked.
+    void fieldsTakeLongPasswordsMasked()
     {
         const Manager m = manager(*t, QStringLiteral("uzunluk"));
         MainWindowHarness h(*t);
         QVERIFY(h.signIn(m.email, kOld));
         Screen s(h);
-        s.type(QStringLiteral("abcdefğhijkLM"), QStringLiteral("0123456789ABC"));
-        QCOMPARE(s.edit("E_YeniSifre")->text(), QStringLiteral("abcdefğhijkL"));
-        QCOMPARE(s.edit("E_YeniSifre2")->text(), QStringLiteral("0123456789AB"));
-        const QString stars(12, QLatin1Char('*'));
+        const QString current = QStringLiteral("Çok uzun eski şifrem 2026");
+        const QString first = QStringLiteral("abcdefğhijkLMNOPRSTU");
+        s.type(current, first, QStringLiteral("0123456789ABCDEFGHIJ"));
+        QCOMPARE(s.edit("E_MevcutSifre")->text(), current);
+        QCOMPARE(s.edit("E_YeniSifre")->text(), first);
+        QCOMPARE(s.edit("E_YeniSifre2")->text(), QStringLiteral("0123456789ABCDEFGHIJ"));
+        const QString stars(20, QLatin1Char('*'));
         QCOMPARE(s.edit("E_YeniSifre")->displayText(), stars);
         QCOMPARE(s.edit("E_YeniSifre2")->displayText(), stars);
+        QCOMPARE(s.edit("E_MevcutSifre")->displayText(), QString(current.size(), QLatin1Char('*')));
 
-        // "Şifreyi Göster" and the explanation both toggle the two fields.
+        // "Şifreyi Göster" and the explanation both toggle the fields.
         auto *toggle = s.get<QLabel>("LSifre");
         QCOMPARE(toggle->text(), QStringLiteral("Şifreyi Göster"));
         s.click("LSifre");
         QCOMPARE(toggle->text(), QStringLiteral("Şifreyi Gizle"));
-        QCOMPARE(s.edit("E_YeniSifre")->displayText(), QStringLiteral("abcdefğhijkL"));
-        QCOMPARE(s.edit("E_YeniSifre2")->displayText(), QStringLiteral("0123456789AB"));
+        QCOMPARE(s.edit("E_YeniSifre")->displayText(), first);
+        QCOMPARE(s.edit("E_YeniSifre2")->displayText(), QStringLiteral("0123456789ABCDEFGHIJ"));
         s.click("Label10");
         QCOMPARE(toggle->text(), QStringLiteral("Şifreyi Göster"));
         QCOMPARE(s.edit("E_YeniSifre2")->displayText(), stars);
+    }
+
+    // A manager whose password is longer than twelve characters changes it.
+    void longCurrentPasswordChanges()
+    {
+        Fixture f(t->handle());
+        const QString longOne = QStringLiteral("Bahar Dalı Çiçek 2026");
+        const QString fresh = QStringLiteral("Yaz Güneşi Denizde 2027");
+        const QString email = QStringLiteral("profil.uzun@ornek.com");
+        const int user = f.user(f.building(), email, longOne, true, QStringLiteral("Uzun Şifreli"));
+        MainWindowHarness h(*t);
+        QVERIFY2(h.signIn(email, longOne), qPrintable(h.ui.lastMessage().text));
+        h.ui.clear();
+        Screen s(h);
+        s.type(longOne, fresh, fresh);
+        s.click("BtnSifreKaydet");
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+        QCOMPARE(h.ui.lastNotice().title, QStringLiteral("Şifre Değişimi Başarılı "));
+        QVERIFY(storedKeyIsOf(*t, user, fresh));
     }
 
     void groupOpensEmptyAndCloses()

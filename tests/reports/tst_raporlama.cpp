@@ -3,6 +3,7 @@
 // report with its periods, and the way the main window opens the screen.
 #include "support/ScreenHarness.h"
 
+#include "domain/ItemKind.h"
 #include "reports/FrmRaporlama.h"
 #include "reports/ReportStore.h"
 #include "sms/SmsPage.h"
@@ -155,6 +156,33 @@ private Q_SLOTS:
     // Members with a balance: debts and credits per block with their sums, settled members
     // left out, members who moved out on a page of their own after the current ones; the
     // active account signs even when a passive one exists.
+    // Late charges in the debt list: the column titled in full, and each block's and the
+    // grand total carry theirs as the workbook does.
+    void balancesWithLateCharges()
+    {
+        ScreenHarness h(*t);
+        const int b = h.f.building();
+        h.signIn(b);
+        const int a = h.f.block(b, QStringLiteral("A"));
+        const int f1 = h.f.flat(b, a, QStringLiteral("1")), f2 = h.f.flat(b, a, QStringLiteral("2"));
+        const int gul = h.f.resident(b, f1, QStringLiteral("Gül Geciken"));
+        const int can = h.f.resident(b, f2, QStringLiteral("Can Geciken"));
+        h.f.item(b, ItemKind::Category, 40, QStringLiteral("Gecikme Tazminatı"));
+        h.f.debt(b, f1, gul, lira(100));
+        h.f.debt(b, f1, gul, Money::fromKurus(1250), QDate::currentDate(), 40, 1);
+        h.f.debt(b, f2, can, lira(50));
+        h.f.debt(b, f2, can, Money::fromKurus(325), QDate::currentDate(), 40, 1);
+
+        Screen s(h);
+        s.click("R_BorcAlacakListesi");
+        const QString page = oneLine(s.reports.last().pages.value(0));
+        QVERIFY2(page.contains(QStringLiteral("Borcu Gecikme Tazminatı")), qPrintable(page));
+        QCOMPARE(linesWith(s.reports.last().pages.value(0), QStringLiteral("Gül Geciken")),
+                 QStringList{QStringLiteral("A 1 1 Gül Geciken 112,50 TL 12,50 TL")});
+        QVERIFY2(page.contains(QStringLiteral("Blok Toplam : 165,75 TL 15,75 TL")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("Genel Toplam : 165,75 TL 15,75 TL")), qPrintable(page));
+    }
+
     void balances()
     {
         ScreenHarness h(*t);
@@ -215,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(x.text(QStringLiteral("A2")), h.session.pelkoranBilgi.APART_ADI);
         QVERIFY(x.text(QStringLiteral("A3")).endsWith(QStringLiteral("Tarihli Borç / Alacak Listesi")));
         QCOMPARE(x.row(5, 8), (QStringList{QStringLiteral("Blok"), QStringLiteral("Kat"), QStringLiteral("K.No"),
-                                           QStringLiteral("Adı Soyadı"), QStringLiteral("Borcu"), QStringLiteral("Gecikme Tzm."),
+                                           QStringLiteral("Adı Soyadı"), QStringLiteral("Borcu"), QStringLiteral("Gecikme Tazminatı"),
                                            QStringLiteral("Durum"), QStringLiteral("Ayrıldığı Tarih")}));
         QCOMPARE(x.frozenRows, 5);
         QCOMPARE(x.text(QStringLiteral("A6")), QStringLiteral("A Blok"));

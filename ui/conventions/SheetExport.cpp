@@ -59,6 +59,12 @@ QString gridSheetTitle(const QTableView *grid)
     return screen + QStringLiteral(" - ") + box;
 }
 
+QStringList gridSheetHeading(const QTableView *grid, const QString &building, const QDate &today)
+{
+    const QString period = grid->property("sheetPeriod").toString();
+    return {building, !period.isEmpty() ? period : QStringLiteral("Tarih: ") + formatDate(today)};
+}
+
 bool exportGrid(QTableView *grid)
 {
     AppContext *ctx = AppContext::current();
@@ -72,9 +78,7 @@ bool exportGrid(QTableView *grid)
                           QStringLiteral("xlsx")));
     if (path.isEmpty())
         return false;
-    const Sheet sheet = sheetFromGrid(grid, title,
-                                      {ctx->session.pelkoranBilgi.APART_ADI,
-                                       QStringLiteral("Tarih: ") + formatDate(today)});
+    const Sheet sheet = sheetFromGrid(grid, title, gridSheetHeading(grid, ctx->session.pelkoranBilgi.APART_ADI, today));
     QString error;
     if (!writeXlsx(sheet, path, &error)) {
         ctx->ui.message(QStringLiteral("Excel"), error, Ui::Icon::Warning);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class QMenu;
 class QTableView;
@@ -20,6 +21,9 @@ bool exportGrid(QTableView *grid);
 // The title a grid's sheet carries: its "sheetTitle" property, or its working screen's title
 // and the caption of the box it sits in (a grid of the main window: the box alone).
 QString gridSheetTitle(const QTableView *grid);
+// The lines under the title: the building, and the grid's "sheetPeriod" property (the range
+// its rows were queried for) or else the day of the export.
+QStringList gridSheetHeading(const QTableView *grid, const QString &building, const QDate &today);
 
 // Where a save dialog starts: `name` and the day in the user's documents folder (home when
 // there is none), never the working folder; a slash in the name becomes a dash.

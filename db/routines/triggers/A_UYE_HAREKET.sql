@@ -82,4 +82,9 @@ BEGIN
   END IF;
 END//
 
+-- A deleted movement frees the statement line it was posted from, so the line can be
+-- imported again.
+CREATE OR REPLACE TRIGGER TR_UYEHAR_EKSTRE_SIL AFTER DELETE ON A_UYE_HAREKET FOR EACH ROW
+  DELETE FROM A_EKSTRE_SATIR WHERE T_APARTID = OLD.T_APARTID AND T_HAREKETID = OLD.T_HAREKETID//
+
 DELIMITER ;
