@@ -1,5 +1,7 @@
 #include "db/Database.h"
 
+#include <QRegularExpression>
+
 #include <QHostAddress>
 #include <QHash>
 #include <QMutex>
@@ -162,8 +164,13 @@ QString Database::errorText(int nativeCode, const QString &serverText)
         return serverText.trimmed();
     case 1044: case 1045: case 1142: case 1143: case 1227: case 1370:
         return QStringLiteral("Bu işlem için yetkiniz yok.") + number;
-    case 1062:
-        return QStringLiteral("Bu kayıt zaten var.") + number;
+    case 1062: {
+        // The key's name stays: a store tells its own duplicates apart by it.
+        static const QRegularExpression key(QStringLiteral("for key '([^']+)'"));
+        const QString name = key.match(serverText).captured(1);
+        return QStringLiteral("Bu kayıt zaten var.") +
+               (name.isEmpty() ? number : QStringLiteral(" (hata %1, anahtar %2)").arg(nativeCode).arg(name));
+    }
     case 1451: case 1452:
         return QStringLiteral("Kayıt başka kayıtlara bağlı olduğu için işlem yapılamadı.") + number;
     case 1264: case 1406:

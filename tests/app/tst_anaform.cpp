@@ -304,7 +304,7 @@ private Q_SLOTS:
         });
         QVERIFY(!ok);
         QCOMPARE(ui.messages().size(), 1);
-        QCOMPARE(ui.lastMessage().text, QStringLiteral("Bu kayıt zaten var. (hata 1062)"));
+        QVERIFY2(ui.lastMessage().text.startsWith(QStringLiteral("Bu kayıt zaten var. (hata 1062")), qPrintable(ui.lastMessage().text));
         QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT COUNT(*) FROM A_TANIM_BLOK WHERE T_APARTID = 77")).toInt(), 0);
     }
 
