@@ -1,6 +1,6 @@
 #include "reports/Layouts.h"
 
-#include "sms/SmsSender.h"
+#include "domain/OutboxState.h"
 #include "sms/SmsStore.h"
 
 #include "reports/ReportSheet.h"

@@ -686,7 +686,7 @@ private Q_SLOTS:
         a.phone = QStringLiteral("(900)123-45-67");
         a.cost = code.cost;
         a.passwordKey = PasswordKey::derive(QStringLiteral("Gizli Şifre 1"), code.salt, code.cost);
-        const SignUpStore::Registered r = SignUpStore::registerAccount(door.handle(), a);
+        const SignUpStore::Registered r = SignUpStore::registerAccount(door.handle(), a, true);
         QCOMPARE(r.outcome, SignUpStore::Registered::Outcome::Registered);
         QCOMPARE(sqlScalar(t->adminHandle(), QStringLiteral("SELECT T_TELNO FROM A_KULLANICILAR WHERE T_USERID = :U"),
                            QStringLiteral("U"), r.userId)
