@@ -370,10 +370,11 @@ private Q_SLOTS:
         panel->BtnUyeligiTamamlaClick();
         QVERIFY2(h->ui.messages().isEmpty(), qPrintable(h->ui.lastMessage().text));
 
-        SqlQuery b(t->handle(), QStringLiteral("SELECT * FROM A_PELKORAN_TANIM WHERE T_ID = :ID"));
-        b.bind(QStringLiteral("ID"), highestBuilding + 1).exec();
+        // The next id the table's counter gave: on a cluster each node counts in its own steps.
+        SqlQuery b(t->handle(), QStringLiteral("SELECT * FROM A_PELKORAN_TANIM WHERE T_ID > :ID ORDER BY T_ID LIMIT 1"));
+        b.bind(QStringLiteral("ID"), highestBuilding).exec();
         QVERIFY(b.next());
-        const int apartId = highestBuilding + 1;
+        const int apartId = b.toInt(QStringLiteral("T_ID"));
         QCOMPARE(b.text(QStringLiteral("T_PELKORAN_ADI")), QStringLiteral("Çınar Sitesi"));
         QCOMPARE(b.text(QStringLiteral("T_ADRES")), QStringLiteral("Bağdat Cad. No: 5 Kadıköy"));
         QCOMPARE(b.toInt(QStringLiteral("T_ISINMA_TURU")), 2);
