@@ -17,6 +17,7 @@
 #include "app/update/UpdateFiles.h"
 #include "ui/Ui.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Transaction.h"
 #include "definitions/FrmAyarlar.h"
 #include "definitions/FrmBlokDaire.h"
@@ -412,8 +413,7 @@ bool TFrmAnaform::ConnectDB() noexcept
     // Signed in, the connection is the user's own identity; before, the sign-in account.
     try {
         if (m_ctx.identity.isSet()) {
-            if (!SignIn::reopen(m_ctx.db, m_ctx.config.db, m_ctx.identity, nullptr))
-                return false;
+            SignIn::reopen(m_ctx.db, m_ctx.config.db, m_ctx.identity);
         } else if (!m_ctx.db.open(m_ctx.config.db)) {
             return false;
         }
@@ -654,11 +654,23 @@ void TFrmAnaform::signIn()
         return;
     }
 
-    const SignIn::Result result = SignIn::run(m_ctx.db, m_ctx.config.db, m_ctx.db, email, ESifre->text(),
-                                              lblMakineIsmi->text(), LblIp->text(), appVersionText());
+    SignIn::Result result;
+    try {
+        result = SignIn::run(m_ctx.db, m_ctx.config.db, m_ctx.db, email, ESifre->text(), lblMakineIsmi->text(), LblIp->text(),
+                             appVersionText());
+    } catch (const DbError &e) {
+        // A refusal on an open connection is the server's word, shown as any other.
+        if (m_ctx.db.isOpen())
+            throw;
+        // The identity's connection could not be opened, and the sign-in account's is gone
+        // with it; the next attempt opens it again.
+        m_ctx.db.close();
+        m_ctx.ui.message(QStringLiteral("Hata: 2"), QStringLiteral("İnternetinizi Kontrol Ediniz. ") + e.text());
+        return;
+    }
     switch (result.status) {
     case SignInRoutines::ServerSignIn::Status::Wrong:
-        if (!result.error.isEmpty())
+        if (result.unusableKeySalt)
             break;
         m_ctx.ui.message(QStringLiteral("Hata: 3"), QStringLiteral("Giriş Bilgileriniz Hatalıdır "));
         ESifre->setFocus();
@@ -678,12 +690,6 @@ void TFrmAnaform::signIn()
         m_ctx.ui.message(QStringLiteral("Sunucu Hatası"),
                          QStringLiteral("Sunucunun gönderdiği şifre bilgisi kullanılamıyor. Bu, sunucudaki bir hatadır; "
                                         "internet bağlantınızla ilgili değildir. Lütfen sistem yöneticinize bildiriniz."));
-        return;
-    }
-    if (!result.error.isEmpty()) {
-        // The sign-in account's connection is gone too; the next attempt opens it again.
-        m_ctx.db.close();
-        m_ctx.ui.message(QStringLiteral("Hata: 2"), QStringLiteral("İnternetinizi Kontrol Ediniz. ") + result.error);
         return;
     }
     m_ctx.identity = result.identity;

@@ -1,6 +1,7 @@
 #include "app/SignIn.h"
 
 #include "db/Database.h"
+#include "db/DbError.h"
 
 
 namespace {
@@ -29,7 +30,6 @@ SignIn::Result SignIn::run(Database &door, const DbSettings &doorSettings, Datab
     const SignInRoutines::KeySalt salt = SignInRoutines::keySalt(door.handle(), email);
     const QString key = PasswordKey::derive(password, salt.salt, salt.cost);
     if (key.isEmpty()) {
-        r.error = QStringLiteral("Sunucunun gönderdiği şifre bilgisi kullanılamıyor.");
         r.unusableKeySalt = true;
         return r;
     }
@@ -45,40 +45,26 @@ SignIn::Result SignIn::run(Database &door, const DbSettings &doorSettings, Datab
     r.userId = s.userId;
     r.loginRow = s.loginRow;
     // Another sign-in of the same user may have replaced this one's password meanwhile.
-    QString error;
-    if (!reopen(building, doorSettings, r.identity, &error))
-        r.error = error;
+    reopen(building, doorSettings, r.identity);
     return r;
 }
 
-bool SignIn::reopen(Database &building, const DbSettings &doorSettings, BuildingIdentity &identity, QString *error)
+void SignIn::reopen(Database &building, const DbSettings &doorSettings, BuildingIdentity &identity)
 {
     if (building.open(identity.settings))
-        return true;
-    if (building.lastNativeError() != AccessDenied) {
-        if (error)
-            *error = building.lastError();
-        return false;
-    }
+        return;
+    if (building.lastNativeError() != AccessDenied)
+        throw DbError(building.lastError(), building.lastNativeError());
     Database door(building.connectionName() + QStringLiteral("_giris"));
-    if (!door.open(doorSettings)) {
-        if (error)
-            *error = door.lastError();
-        return false;
-    }
+    if (!door.open(doorSettings))
+        throw DbError(door.lastError(), door.lastNativeError());
     const SignInRoutines::ServerSignIn s =
         SignInRoutines::signIn(door.handle(), identity.email, identity.key, QString(), QString(), QString());
     door.close();
-    if (s.status != SignInRoutines::ServerSignIn::Status::SignedIn) {
-        if (error)
-            *error = s.status == SignInRoutines::ServerSignIn::Status::Passive ? QStringLiteral("Girişiniz Pasife Alınmış.")
-                                                                            : QStringLiteral("Giriş Bilgileriniz Hatalıdır ");
-        return false;
-    }
+    if (s.status != SignInRoutines::ServerSignIn::Status::SignedIn)
+        throw DbError(s.status == SignInRoutines::ServerSignIn::Status::Passive ? QStringLiteral("Girişiniz Pasife Alınmış.")
+                                                                             : QStringLiteral("Giriş Bilgileriniz Hatalıdır "));
     identity.settings = identitySettings(doorSettings, s);
-    if (building.open(identity.settings))
-        return true;
-    if (error)
-        *error = building.lastError();
-    return false;
+    if (!building.open(identity.settings))
+        throw DbError(building.lastError(), building.lastNativeError());
 }

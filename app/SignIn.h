@@ -16,18 +16,17 @@ struct Result {
     BuildingIdentity identity;
     int userId = 0;
     int loginRow = 0;
-    QString error;   // set when the identity's connection could not be opened
     bool unusableKeySalt = false; // the server's salt or cost cannot be used: the server's fault
 };
 
-// `door` is open as the sign-in account (`doorSettings`). On SignedIn with an empty error,
-// `building` (which may be the same connection as door) is open as the identity.
+// `door` is open as the sign-in account (`doorSettings`). On SignedIn, `building` (which may
+// be the same connection as door) is open as the identity; DbError when it cannot be opened.
 Result run(Database &door, const DbSettings &doorSettings, Database &building, const QString &email,
            const QString &password, const QString &machineName, const QString &machineIp, const QString &version);
 
 // Opens `building` again as the identity; when its password was replaced meanwhile (the
 // same user signed in elsewhere), asks the server for a new one with the kept key, writing
-// no login row. False with the reason in *error, also when the user has been stopped.
-bool reopen(Database &building, const DbSettings &doorSettings, BuildingIdentity &identity, QString *error);
+// no login row. DbError with the reason when it cannot, also when the user has been stopped.
+void reopen(Database &building, const DbSettings &doorSettings, BuildingIdentity &identity);
 
 } // namespace SignIn

@@ -333,26 +333,22 @@ private:
                 const SignIn::Result r = SignIn::run(doorDb, door, m_db, m_building.email, m_options.password,
                                                      QStringLiteral("soak-%1").arg(m_index), QStringLiteral("127.0.0.1"),
                                                      QStringLiteral("soak"));
-                if (r.status != SignInRoutines::ServerSignIn::Status::SignedIn)
+                if (r.status != SignInRoutines::ServerSignIn::Status::SignedIn) {
                     m_stats.lastError = QStringLiteral("giriş reddedildi (%1)").arg(int(r.status));
-                else if (!r.error.isEmpty())
-                    m_stats.lastError = r.error;
-                else
+                } else {
                     ok = true;
-                if (r.status == SignInRoutines::ServerSignIn::Status::SignedIn)
                     m_identity = r.identity;
+                }
             } catch (const DbError &e) {
                 m_stats.lastError = e.text();
             }
         } else {
-            QString error;
             try {
-                ok = SignIn::reopen(m_db, door, m_identity, &error);
+                SignIn::reopen(m_db, door, m_identity);
+                ok = true;
             } catch (const DbError &e) {
-                error = e.text();
+                m_stats.lastError = e.text();
             }
-            if (!ok)
-                m_stats.lastError = error;
         }
         return ok;
     }

@@ -2,6 +2,7 @@
 
 #include "db/NaturalOrder.h"
 #include "db/Counters.h"
+#include "db/JsonList.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 
@@ -24,23 +25,22 @@ ShareStore::Member memberOf(const SqlQuery &q)
             q.toInt(QStringLiteral("T_UYEID")), q.toInt(QStringLiteral("T_DAIREID"))};
 }
 
-// A JSON list bound as one parameter and read back on the server by JSON_TABLE.
+// The rows from start to end as one JSON list (see jsonList).
 template <typename T, typename F>
 QString jsonRows(const QList<T> &rows, qsizetype start, qsizetype end, F &&row)
 {
-    QString list;
-    list.reserve(int(end - start) * 40);
-    list += QLatin1Char('[');
-    for (qsizetype i = start; i < end; ++i) {
-        if (i > start)
-            list += QLatin1Char(',');
-        list += row(rows[i], i);
-    }
-    list += QLatin1Char(']');
-    return list;
+    QJsonArray list;
+    for (qsizetype i = start; i < end; ++i)
+        list.append(row(rows[i], i));
+    return jsonList(list);
 }
 
-QString decimalOrNull(const std::optional<Money> &m) { return m ? QLatin1Char('"') + m->toDecimalText() + QLatin1Char('"') : QStringLiteral("null"); }
+QJsonValue decimalOrNull(const std::optional<Money> &m) { return m ? QJsonValue(m->toDecimalText()) : QJsonValue(QJsonValue::Null); }
+
+QJsonValue microsOrNull(const std::optional<qint64> &micros)
+{
+    return micros ? QJsonValue(ShareRules::microsText(*micros)) : QJsonValue(QJsonValue::Null);
+}
 
 } // namespace
 
@@ -137,11 +137,7 @@ void ShareStore::storeIndexShares(const QSqlDatabase &db, int apartId, const QLi
     if (rows.isEmpty())
         return;
     const QString list = jsonRows(rows, 0, rows.size(), [](const ReadingRow &r, qsizetype) {
-        return QStringLiteral("[%1,%2,%3,%4]")
-            .arg(r.member.memberId)
-            .arg(r.member.flatId)
-            .arg(r.unitMicros ? QLatin1Char('"') + ShareRules::microsText(*r.unitMicros) + QLatin1Char('"') : QStringLiteral("null"),
-                 decimalOrNull(r.share));
+        return QJsonArray{r.member.memberId, r.member.flatId, microsOrNull(r.unitMicros), decimalOrNull(r.share)};
     });
     SqlQuery(db, QStringLiteral("UPDATE A_FATURA_ISKAN_TMP T"
                                 " JOIN JSON_TABLE(:SATIRLAR, '$[*]' COLUMNS (U INT PATH '$[0]', D INT PATH '$[1]',"
@@ -243,13 +239,7 @@ void ShareStore::archiveReadings(Transaction &tx, int apartId, int invoiceId, in
     if (shown.isEmpty())
         return;
     const QString list = jsonRows(shown, 0, shown.size(), [](const ReadingRow &r, qsizetype) {
-        return QStringLiteral("[%1,%2,%3,%4,%5,%6]")
-            .arg(r.member.memberId)
-            .arg(r.member.flatId)
-            .arg(r.first)
-            .arg(r.last)
-            .arg(r.unitMicros ? QLatin1Char('"') + ShareRules::microsText(*r.unitMicros) + QLatin1Char('"') : QStringLiteral("null"),
-                 decimalOrNull(r.share));
+        return QJsonArray{r.member.memberId, r.member.flatId, r.first, r.last, microsOrNull(r.unitMicros), decimalOrNull(r.share)};
     });
     SqlQuery(tx.database(),
              QStringLiteral("INSERT INTO A_FATURA_ISKAN (T_ID, T_APARTID, T_UYEID, T_DAIREID, T_ILK_ENDEKS, T_SON_ENDEKS,"
@@ -281,7 +271,7 @@ void ShareStore::postDebts(Transaction &tx, const Posting &p, const QList<Debt> 
     for (qsizetype start = 0; start < debts.size(); start += rowsPerInsert) {
         const qsizetype end = std::min(debts.size(), start + rowsPerInsert);
         const QString list = jsonRows(debts, start, end, [first](const Debt &d, qsizetype i) {
-            return QStringLiteral("[%1,%2,%3,\"%4\"]").arg(first + int(i)).arg(d.memberId).arg(d.flatId).arg(d.amount.toDecimalText());
+            return QJsonArray{first + int(i), d.memberId, d.flatId, d.amount.toDecimalText()};
         });
         SqlQuery(tx.database(), sql)
             .bind(QStringLiteral("APARTID"), p.apartId)

@@ -2,13 +2,12 @@
 
 #include "db/BuildingIds.h"
 #include "db/Counters.h"
+#include "db/JsonList.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 #include "ledger/ChargeRules.h"
 #include "ledger/ExpenseStore.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -55,7 +54,9 @@ void BankImportStore::saveMapping(const QSqlDatabase &db, int apartId, const QSt
                                   int userId)
 {
     Transaction::run(db, [&](Transaction &tx) {
-        // Under the building's lock two computers saving the same bank's mapping take turns.
+        // Under the building's lock two computers saving the same bank's mapping take turns. (One
+        // INSERT ... ON DUPLICATE KEY UPDATE would need the right to update the building and bank
+        // key columns, which the building's identity is not given.)
         BuildingIds::lock(tx, apartId);
         const bool exists = sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM A_BANKA_ESLEME WHERE T_APARTID = :APARTID"
                                                          " AND T_BANKA = :BANKA"),
@@ -92,7 +93,7 @@ QSet<QString> BankImportStore::known(const QSqlDatabase &db, int apartId, const 
     SqlQuery q(db, QStringLiteral("SELECT S.T_PARMAKIZI FROM JSON_TABLE(:LISTE, '$[*]' COLUMNS (F CHAR(64) PATH '$')) AS L"
                                   " JOIN A_EKSTRE_SATIR S ON S.T_APARTID = :APARTID"
                                   " AND S.T_PARMAKIZI = CONVERT(L.F USING ascii) COLLATE ascii_bin"));
-    q.bind(QStringLiteral("LISTE"), QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(fingerprints)).toJson(QJsonDocument::Compact)))
+    q.bind(QStringLiteral("LISTE"), jsonList(QJsonArray::fromStringList(fingerprints)))
         .bind(kApart, apartId)
         .exec();
     while (q.next())
@@ -159,7 +160,7 @@ BankImportStore::Outcome BankImportStore::post(const QSqlDatabase &db, int apart
                              " P VARCHAR(20) PATH '$[6]')) AS R"))
                 .bind(kApart, apartId)
                 .bind(QStringLiteral("CREATEUSER"), userId)
-                .bind(QStringLiteral("SATIRLAR"), QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)))
+                .bind(QStringLiteral("SATIRLAR"), jsonList(rows))
                 .exec();
             out.payments = int(payments.size());
         }
@@ -193,7 +194,7 @@ BankImportStore::Outcome BankImportStore::post(const QSqlDatabase &db, int apart
                 .bind(kApart, apartId)
                 .bind(QStringLiteral("BANKA"), bank.left(60))
                 .bind(QStringLiteral("CREATEUSER"), userId)
-                .bind(QStringLiteral("SATIRLAR"), QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)))
+                .bind(QStringLiteral("SATIRLAR"), jsonList(kept))
                 .exec();
         }
         tx.commit();

@@ -2,6 +2,7 @@
 
 #include "db/NaturalOrder.h"
 #include "db/Counters.h"
+#include "db/JsonList.h"
 #include "db/LikePattern.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
@@ -168,19 +169,12 @@ ChargeStore::Posted ChargeStore::post(const QSqlDatabase &db, int apartId, const
             " FROM JSON_TABLE(:SATIRLAR, '$[*]' COLUMNS (H INT PATH '$[0]', U INT PATH '$[1]', D INT PATH '$[2]')) AS R");
         for (qsizetype start = 0; start < rows.size(); start += rowsPerInsert) {
             const qsizetype end = std::min(rows.size(), start + rowsPerInsert);
-            QString list;
-            list.reserve(int(end - start) * 24);
-            list += QLatin1Char('[');
+            QJsonArray list;
             for (qsizetype i = start; i < end; ++i) {
                 const Flat &f = rows[i];
-                if (i > start)
-                    list += QLatin1Char(',');
-                list += QStringLiteral("[%1,%2,%3]")
-                            .arg(posted.firstMovementId + int(i))
-                            .arg(ChargeRules::chargedMember(charge.target, f.residentId, f.ownerLivesHere))
-                            .arg(f.flatId);
+                list.append(QJsonArray{posted.firstMovementId + int(i),
+                                       ChargeRules::chargedMember(charge.target, f.residentId, f.ownerLivesHere), f.flatId});
             }
-            list += QLatin1Char(']');
             SqlQuery(db, sql)
                 .bind(kApart, apartId)
                 .bind(QStringLiteral("ACIKLAMA"), charge.description)
@@ -191,7 +185,7 @@ ChargeStore::Posted ChargeStore::post(const QSqlDatabase &db, int apartId, const
                 .bind(QStringLiteral("CREATEUSER"), charge.userId)
                 .bind(QStringLiteral("KATEGORI"), charge.category)
                 .bind(QStringLiteral("AIDATID"), posted.group)
-                .bind(QStringLiteral("SATIRLAR"), list)
+                .bind(QStringLiteral("SATIRLAR"), jsonList(list))
                 .exec();
         }
         emptyBasket(db, apartId);

@@ -2,6 +2,7 @@
 
 #include "db/BuildingIds.h"
 #include "db/Counters.h"
+#include "db/JsonList.h"
 #include "db/NaturalOrder.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
@@ -215,20 +216,11 @@ LateChargeStore::Posted LateChargeStore::post(const QSqlDatabase &db, int apartI
             posted.group = Counters::advancePostingGroup(tx, apartId, rule.step) + rule.offset;
         posted.firstMovementId = Counters::takeMovementIds(tx, apartId, posted.rows);
 
-        QString list;
-        list.reserve(posted.rows * 32);
-        list += QLatin1Char('[');
+        QJsonArray list;
         for (int i = 0; i < posted.rows; ++i) {
-            if (i > 0)
-                list += QLatin1Char(',');
-            list += QStringLiteral("[%1,%2,%3,\"%4\"]")
-                        .arg(posted.firstMovementId + i)
-                        .arg(rows[i].memberId)
-                        .arg(rows[i].flatId)
-                        .arg(rows[i].charge.toDecimalText());
+            list.append(QJsonArray{posted.firstMovementId + i, rows[i].memberId, rows[i].flatId, rows[i].charge.toDecimalText()});
             posted.total += rows[i].charge;
         }
-        list += QLatin1Char(']');
         SqlQuery(db, QStringLiteral(
                          "INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_ACIKLAMA,"
                          " T_TUTAR, T_SK_TARIH, T_TARIH, T_DONEM, T_CREATEUSER, T_KATEGORI, T_TUR_DETAY_SIRA)"
@@ -244,7 +236,7 @@ LateChargeStore::Posted LateChargeStore::post(const QSqlDatabase &db, int apartI
             .bind(QStringLiteral("CREATEUSER"), userId)
             .bind(QStringLiteral("KATEGORI"), category)
             .bind(QStringLiteral("GRUP"), posted.group)
-            .bind(QStringLiteral("SATIRLAR"), list)
+            .bind(QStringLiteral("SATIRLAR"), jsonList(list))
             .exec();
         SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_GECIKME_SAYAC = T_GECIKME_SAYAC + 1 WHERE T_ID = :APARTID"))
             .bind(kApart, apartId)

@@ -515,7 +515,7 @@ private Q_SLOTS:
         if (!moved) {
             QVERIFY(!h.signIn(email, QStringLiteral("Durdur Şifre 1")));
             QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Hata: 4"));
-            QVERIFY(!SignIn::reopen(again, t->settings(), identity, nullptr));
+            QVERIFY_THROWS_EXCEPTION(DbError, SignIn::reopen(again, t->settings(), identity));
             return;
         }
         // Signed in again, the user is in the new building only.
@@ -534,8 +534,7 @@ private Q_SLOTS:
         t->signIn(second, QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"));
         const int rows = loginRows(*t);
         first.close();
-        QString error;
-        QVERIFY2(SignIn::reopen(first, t->settings(), identity, &error), qPrintable(error));
+        SignIn::reopen(first, t->settings(), identity);
         QCOMPARE(sqlScalar(first.handle(), QStringLiteral("SELECT COUNT(*) FROM A_PELKORAN_TANIM")).toInt(), 1);
         // The reconnection is a sign-in of its own, and every sign-in leaves its row.
         QCOMPARE(loginRows(*t), rows + 1);

@@ -122,7 +122,6 @@ private Q_SLOTS:
                                              QStringLiteral("Gizli Şifre 1"), QStringLiteral("pc"), QStringLiteral("127.0.0.1"),
                                              QStringLiteral("test"));
         QCOMPARE(int(r.status), int(SignInRoutines::ServerSignIn::Status::SignedIn));
-        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(sqlScalar(identity.handle(), QStringLiteral("SELECT COUNT(*) FROM A_PELKORAN_TANIM")).toInt(), 1);
         QVERIFY(!sqlScalar(identity.handle(), QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS"
                                                              " WHERE VARIABLE_NAME = 'SSL_CIPHER'"))

@@ -1,6 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include "app/SignIn.h"
+#include "db/DbError.h"
 #include "db/SqlQuery.h"
 
 #include <QCoreApplication>
@@ -163,11 +164,15 @@ BuildingIdentity TestDatabase::signIn(Database &into, const QString &email, cons
     Database door(into.connectionName() + QStringLiteral("_door"));
     if (!door.open(m_settings))
         qFatal("Cannot open the sign-in account: %s", qPrintable(door.lastError()));
-    const SignIn::Result r = SignIn::run(door, m_settings, into, email, password, QStringLiteral("TEST-PC"),
-                                         QStringLiteral("127.0.0.1"), QStringLiteral("test"));
-    if (r.status != SignInRoutines::ServerSignIn::Status::SignedIn || !r.error.isEmpty())
-        qFatal("The sign-in of %s failed (%d): %s", qPrintable(email), int(r.status), qPrintable(r.error));
-    return r.identity;
+    try {
+        const SignIn::Result r = SignIn::run(door, m_settings, into, email, password, QStringLiteral("TEST-PC"),
+                                             QStringLiteral("127.0.0.1"), QStringLiteral("test"));
+        if (r.status != SignInRoutines::ServerSignIn::Status::SignedIn)
+            qFatal("The sign-in of %s failed (%d)", qPrintable(email), int(r.status));
+        return r.identity;
+    } catch (const DbError &e) {
+        qFatal("The sign-in of %s failed: %s", qPrintable(email), qPrintable(e.text()));
+    }
 }
 
 DbSettings TestDatabase::senderSettings() const
