@@ -1,4 +1,5 @@
 #include "ui/AppContext.h"
+#include "ui/WindowWait.h"
 #include "app/ScreenLinks.h"
 #include "app/AppVersion.h"
 #include "app/FrmAnaform.h"
@@ -82,6 +83,8 @@ int main(int argc, char *argv[])
     Turkish::useInterfaceFont();
     Turkish::useTurkishLocale();
     Turkish::loadQtTranslations(app);
+    // The window keeps painting, and the user can give up, while the server is slow.
+    WindowWait::install();
 
     QtUi ui;
     QString configError;

@@ -1,5 +1,7 @@
 #include "db/Database.h"
 
+#include "db/ServerWait.h"
+
 #include <QRegularExpression>
 
 #include <QHostAddress>
@@ -277,7 +279,9 @@ bool Database::openNode(const DbSettings &s, const DbNode &node, bool cluster)
     if (!s.sslKey.isEmpty())
         options += QStringLiteral(";SSL_KEY=%1").arg(s.sslKey);
     db.setConnectOptions(options);
-    if (!db.open()) {
+    bool opened = false;
+    ServerWait::run(db, [&] { opened = db.open(); });
+    if (!opened) {
         const QSqlError err = db.lastError();
         m_lastNativeError = err.nativeErrorCode().toInt();
         // 2026: the TLS handshake failed, here because the chain did not lead to the CA.
@@ -296,7 +300,9 @@ bool Database::openNode(const DbSettings &s, const DbNode &node, bool cluster)
     }
     // Text comparisons and sorting follow Turkish rules whatever the server's default is.
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_turkish_ci"))) {
+    bool named = false;
+    ServerWait::run(db, [&] { named = q.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_turkish_ci")); });
+    if (!named) {
         m_lastNativeError = q.lastError().nativeErrorCode().toInt();
         m_lastError = q.lastError().text();
         db.close();
@@ -312,7 +318,10 @@ bool Database::openNode(const DbSettings &s, const DbNode &node, bool cluster)
         return !(q.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")) && q.next()
                  && q.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0);
     };
-    if (cluster && notReady()) {
+    bool gone = false;
+    if (cluster)
+        ServerWait::run(db, [&] { gone = notReady(); });
+    if (gone) {
         m_lastNativeError = 1047;
         m_lastError = QStringLiteral("Veritabanı düğümü %1 kümeye hazır değil.").arg(node.text());
         db.close();
@@ -346,8 +355,11 @@ bool Database::ping() noexcept
     try {
         if (!isOpen())
             return false;
-        QSqlQuery q(handle());
-        return q.exec(QStringLiteral("SELECT 1")) && q.next();
+        const QSqlDatabase db = handle();
+        QSqlQuery q(db);
+        bool answered = false;
+        ServerWait::run(db, [&] { answered = q.exec(QStringLiteral("SELECT 1")) && q.next(); });
+        return answered;
     } catch (...) {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "db/RowStream.h"
 
+#include "db/ServerWait.h"
+
 #include <QSqlDriver>
 
 #include <mysql.h>
@@ -89,7 +91,9 @@ RowStream::RowStream(const SqlQuery &q) : m_connection(q.m_connection), m_stmt(s
     s.stmt = mysql_stmt_init(mysql);
     if (!s.stmt)
         SqlQuery::raise(int(mysql_errno(mysql)), QString::fromUtf8(mysql_error(mysql)), m_connection);
-    if (mysql_stmt_prepare(s.stmt, sql.constData(), sql.size()) != 0)
+    bool done = false;
+    ServerWait::run(db, [&] { done = mysql_stmt_prepare(s.stmt, sql.constData(), sql.size()) == 0; });
+    if (!done)
         fail();
 
     // Every buffer is sized first: the binds point into them.
@@ -165,7 +169,8 @@ RowStream::RowStream(const SqlQuery &q) : m_connection(q.m_connection), m_stmt(s
     }
     if (n > 0 && mysql_stmt_bind_param(s.stmt, s.params.data()) != 0)
         fail();
-    if (mysql_stmt_execute(s.stmt) != 0 || mysql_stmt_store_result(s.stmt) != 0)
+    ServerWait::run(db, [&] { done = mysql_stmt_execute(s.stmt) == 0 && mysql_stmt_store_result(s.stmt) == 0; });
+    if (!done)
         fail();
     m_rows = qsizetype(mysql_stmt_num_rows(s.stmt));
 

@@ -1,5 +1,7 @@
 #include "db/SqlQuery.h"
 
+#include "db/ServerWait.h"
+
 #include "db/Database.h"
 
 #include <QSqlError>
@@ -113,7 +115,7 @@ void SqlQuery::raise(int code, const QString &serverText, const QString &connect
 }
 
 SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql)
-    : m_query(db), m_connection(db.connectionName()), m_sql(sql), m_names(placeholders(sql)), m_nameSet(m_names.cbegin(), m_names.cend())
+    : m_query(db), m_db(db), m_connection(db.connectionName()), m_sql(sql), m_names(placeholders(sql)), m_nameSet(m_names.cbegin(), m_names.cend())
 {
     if (!db.isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
@@ -149,13 +151,17 @@ SqlQuery &SqlQuery::exec()
     requireAllBound();
     // Prepared at each run, not when made: the server can fail to re-run a prepared statement
     // over merged views, and a statement read by RowStream never goes through the driver.
-    if (!m_query.prepare(m_sql))
+    bool done = false;
+    // The waits on the server run where the program's keeper says (off the window's thread).
+    ServerWait::run(m_db, [&] { done = m_query.prepare(m_sql); });
+    if (!done)
         fail(m_query, m_connection);
     for (qsizetype i = 0; i < m_bound.size(); ++i)
         m_query.bindValue(QLatin1Char(':') + m_bound.at(i), m_values.at(i));
     StatementFault::beforeStatement(m_sql);
     m_columns.clear();
-    if (!m_query.exec())
+    ServerWait::run(m_db, [&] { done = m_query.exec(); });
+    if (!done)
         fail(m_query, m_connection);
     const QSqlRecord record = m_query.record();
     for (int i = 0; i < record.count(); ++i)

@@ -66,6 +66,7 @@ private:
     QString positional(QVariantList *values) const;
 
     QSqlQuery m_query;
+    QSqlDatabase m_db;
     QString m_connection;
     QString m_sql;
     QStringList m_names;

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/ServerWait.h"
 #include "db/SqlQuery.h"
 
 #include <QHash>
@@ -48,10 +49,19 @@ void setDepth(const QString &connection, int value)
     throw DbError(Database::errorText(code, err.databaseText()), code);
 }
 
+// A call on the session that waits on the server, run where the program's keeper says.
+template <typename F>
+bool waited(const QSqlDatabase &db, F &&call)
+{
+    bool ok = false;
+    ServerWait::run(db, [&] { ok = call(); });
+    return ok;
+}
+
 bool exec(const QSqlDatabase &db, const QString &sql, QSqlError *error = nullptr)
 {
     QSqlQuery q(db);
-    if (q.exec(sql))
+    if (waited(db, [&] { return q.exec(sql); }))
         return true;
     if (error)
         *error = q.lastError();
@@ -90,19 +100,19 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
         QSqlError err;
         if (!exec(m_db, QStringLiteral("SET autocommit = 0"), &err))
             fail(m_db, err);
-        if (!m_db.transaction()) {
+        if (!waited(m_db, [&] { return m_db.transaction(); })) {
             err = m_db.lastError();
             autocommitOn(m_db);
             fail(m_db, err);
         }
         if (!exec(m_db, QStringLiteral("SAVEPOINT ") + savepointName(), &err)) {
-            m_db.rollback();
+            waited(m_db, [&] { return m_db.rollback(); });
             autocommitOn(m_db);
             fail(m_db, err);
         }
     } else {
         QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("SAVEPOINT ") + savepointName()))
+        if (!waited(m_db, [&] { return q.exec(QStringLiteral("SAVEPOINT ") + savepointName()); }))
             fail(m_db, q.lastError());
     }
     setDepth(m_db.connectionName(), m_level + 1);
@@ -114,11 +124,11 @@ Transaction::~Transaction()
     if (!m_active)
         return;
     if (m_level == 0) {
-        m_db.rollback();
+        waited(m_db, [&] { return m_db.rollback(); });
         autocommitOn(m_db);
     } else {
         QSqlQuery q(m_db);
-        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName());
+        waited(m_db, [&] { return q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName()); });
     }
     setDepth(m_db.connectionName(), m_level);
 }
@@ -136,10 +146,10 @@ void Transaction::commit()
     if (m_level == 0) {
         QSqlError err;
         const bool whole = exec(m_db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(), &err);
-        if (!whole || !m_db.commit()) {
+        if (!whole || !waited(m_db, [&] { return m_db.commit(); })) {
             if (whole)
                 err = m_db.lastError();
-            m_db.rollback();
+            waited(m_db, [&] { return m_db.rollback(); });
             autocommitOn(m_db);
             m_active = false;
             setDepth(m_db.connectionName(), 0);
@@ -150,7 +160,7 @@ void Transaction::commit()
         autocommitOn(m_db);
     } else {
         QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName())) {
+        if (!waited(m_db, [&] { return q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName()); })) {
             // The destructor rolls back to the savepoint.
             fail(m_db, q.lastError());
         }

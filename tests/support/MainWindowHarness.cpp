@@ -1,5 +1,7 @@
 #include "support/MainWindowHarness.h"
 
+#include "ui/WindowWait.h"
+
 #include "app/AppVersion.h"
 #include "app/ScreenLinks.h"
 #include "db/SqlQuery.h"
@@ -28,6 +30,8 @@ MainWindowHarness::MainWindowHarness(TestDatabase &t) : own(nextConnectionName()
     ctx.showModal = [this](QDialog *d) { shown << d->windowTitle(); };
     ctx.config.db = t.settings();
     linkScreens(ctx);
+    // As in the program: the statements run off the window's thread.
+    WindowWait::install();
 }
 
 void MainWindowHarness::publishThisVersion(TestDatabase &t)
