@@ -26,13 +26,17 @@ BEGIN
     FETCH c INTO v_nesne, v_yetki, v_filtre, v_gizli;
     IF v_bitti THEN LEAVE nesneler; END IF;
     -- Columns by name (a view's "*" freezes at creation), the hidden ones and invisible
-    -- ones left out, in the table's order.
-    SELECT GROUP_CONCAT(CONCAT('`', COLUMN_NAME, '`') ORDER BY ORDINAL_POSITION SEPARATOR ', ')
-      INTO v_sutunlar
-      FROM information_schema.COLUMNS
-     WHERE TABLE_SCHEMA = v_ana AND TABLE_NAME = v_nesne
-       AND EXTRA NOT LIKE '%INVISIBLE%'
-       AND FIND_IN_SET(COLUMN_NAME, REPLACE(NVL(v_gizli, ''), ' ', '')) = 0;
+    -- ones left out, in the table's order. The names go into the text as literals: with
+    -- variables the server cannot look the table up and lists every schema folder, which
+    -- grows with the number of buildings.
+    SET @pk_sql = CONCAT('SELECT GROUP_CONCAT(CONCAT(''`'', COLUMN_NAME, ''`'') ORDER BY ORDINAL_POSITION SEPARATOR '', '')',
+                         ' INTO @pk_sutunlar FROM information_schema.COLUMNS',
+                         ' WHERE TABLE_SCHEMA = ', QUOTE(v_ana), ' AND TABLE_NAME = ', QUOTE(v_nesne),
+                         ' AND EXTRA NOT LIKE ''%INVISIBLE%''',
+                         ' AND FIND_IN_SET(COLUMN_NAME, ', QUOTE(REPLACE(NVL(v_gizli, ''), ' ', '')), ') = 0');
+    SET @pk_sutunlar = NULL;
+    PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
+    SET v_sutunlar = @pk_sutunlar;
     IF v_sutunlar IS NOT NULL THEN
       SET @pk_sql = CONCAT('CREATE OR REPLACE SQL SECURITY DEFINER VIEW `', v_bina, '`.`', v_nesne, '` AS SELECT ',
                            v_sutunlar, ' FROM `', v_ana, '`.`', v_nesne, '`');

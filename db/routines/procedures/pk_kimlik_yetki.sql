@@ -39,9 +39,11 @@ BEGIN
           PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
         END IF;
         SET v_kayitli = EXISTS (SELECT 1 FROM A_KIMLIK WHERE T_USERID = p_user AND T_YETKI_SURUM IS NOT NULL);
-        IF v_kayitli
-           OR (SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA = v_sema)
-              < (SELECT COUNT(*) FROM A_BINA_YETKI) THEN
+        -- The schema's name as a literal: with a variable the server lists every schema folder.
+        SET @pk_sql = CONCAT('SELECT COUNT(*) INTO @pk_gorunum FROM information_schema.VIEWS WHERE TABLE_SCHEMA = ',
+                             QUOTE(v_sema));
+        PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
+        IF v_kayitli OR @pk_gorunum < (SELECT COUNT(*) FROM A_BINA_YETKI) THEN
           CALL pk_bina_hazirla(v_apart);
         END IF;
         IF v_kayitli
