@@ -14,6 +14,9 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 // Refused for rights (1142 table, 1143 column, 1044 database, 1370 routine, 1227 privilege),
@@ -401,6 +404,73 @@ private Q_SLOTS:
             QVERIFY2(r.ran, qPrintable(r.error));
         else
             QVERIFY2(!r.ran && refused(r.code), qPrintable(r.error));
+    }
+    // A change of the rights list refuses none of a signed-in user's statements while the
+    // identity gets the new list, and then takes away what the list no longer gives: a
+    // privilege of a whole view and one on a column.
+    void changeOfRightsRefusesNothingMeanwhile()
+    {
+        const QString whole = sqlScalar(t->handle(), QStringLiteral("SELECT MIN(T_NESNE) FROM A_BINA_YETKI"
+                                                                    " WHERE T_YETKI = 'SELECT, INSERT, DELETE'")).toString();
+        const QString column = sqlScalar(t->handle(), QStringLiteral("SELECT MIN(T_NESNE) FROM A_BINA_YETKI"
+                                                                     " WHERE T_YETKI = 'SELECT, UPDATE (T_NOT)'")).toString();
+        QVERIFY(!whole.isEmpty() && !column.isEmpty());
+        const auto setList = [&](const QString &wholeRights, const QString &columnRights, const QString &version) {
+            for (const auto &[name, rights] : {std::pair{whole, wholeRights}, std::pair{column, columnRights}})
+                SqlQuery(t->handle(), QStringLiteral("UPDATE A_BINA_YETKI SET T_YETKI = :Y WHERE T_NESNE = :N"))
+                    .bind(QStringLiteral("Y"), rights).bind(QStringLiteral("N"), name).exec();
+            SqlQuery(t->handle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = :V WHERE T_AD = 'YETKI_SURUM'"))
+                .bind(QStringLiteral("V"), version).exec();
+            SqlQuery(t->handle(), QStringLiteral("CALL pk_kimlikleri_yenile()")).exec();
+        };
+        const QString oldVersion = sqlScalar(t->handle(), QStringLiteral("SELECT T_DEGER FROM A_SUNUCU_AYAR"
+                                                                         " WHERE T_AD = 'YETKI_SURUM'")).toString();
+
+        // B's manager works on through every change.
+        std::atomic<bool> stop{false};
+        std::atomic<int> statements{0}, refusals{0};
+        QString firstRefusal;
+        // The identity's current password, for a second connection of its own.
+        const DbSettings own = t->signIn(asB, QStringLiteral("b@ornek.com"), QStringLiteral("B şifresi 1")).settings;
+        std::thread user([&] {
+            Database db(QStringLiteral("isolation_b_working"));
+            if (!db.open(own)) {
+                firstRefusal = db.lastError();
+                return;
+            }
+            while (!stop) {
+                for (const QString &name : {whole, column}) {
+                    const Outcome o = run(db.handle(), QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(name));
+                    ++statements;
+                    if (!o.ran && refused(o.code) && refusals++ == 0)
+                        firstRefusal = o.error;
+                }
+            }
+        });
+        for (int round = 0; round < 3; ++round) {
+            setList(QStringLiteral("SELECT, INSERT"), QStringLiteral("SELECT"), QStringLiteral("deneme-%1a").arg(round));
+            setList(QStringLiteral("SELECT, INSERT, DELETE"), QStringLiteral("SELECT, UPDATE (T_NOT)"),
+                    QStringLiteral("deneme-%1b").arg(round));
+        }
+        setList(QStringLiteral("SELECT, INSERT"), QStringLiteral("SELECT"), QStringLiteral("deneme-son"));
+        stop = true;
+        user.join();
+        QVERIFY2(statements > 20, qPrintable(QString::number(statements)));
+        QVERIFY2(refusals == 0, qPrintable(QStringLiteral("%1 of %2: %3").arg(refusals.load()).arg(statements.load()).arg(firstRefusal)));
+
+        // What the list no longer gives is gone; what it gives stays.
+        const Outcome deleted = run(asB.handle(), QStringLiteral("DELETE FROM `%1` WHERE 1 = 0").arg(whole));
+        QVERIFY2(!deleted.ran && deleted.code == 1142, qPrintable(deleted.error));
+        const Outcome updated = run(asB.handle(), QStringLiteral("UPDATE `%1` SET T_NOT = T_NOT WHERE 1 = 0").arg(column));
+        QVERIFY2(!updated.ran && refused(updated.code), qPrintable(updated.error));
+        QVERIFY(run(asB.handle(), QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(column)).ran);
+
+        // The list as it was, and the rights with it.
+        setList(QStringLiteral("SELECT, INSERT, DELETE"), QStringLiteral("SELECT, UPDATE (T_NOT)"), oldVersion);
+        const Outcome again = run(asB.handle(), QStringLiteral("DELETE FROM `%1` WHERE 1 = 0").arg(whole));
+        QVERIFY2(again.ran, qPrintable(again.error));
+        const Outcome updatedAgain = run(asB.handle(), QStringLiteral("UPDATE `%1` SET T_NOT = T_NOT WHERE 1 = 0").arg(column));
+        QVERIFY2(updatedAgain.ran, qPrintable(updatedAgain.error));
     }
 };
 

@@ -89,8 +89,10 @@ void dropIdentitiesAndSchemas(const QString &database)
         QSqlQuery q(admin);
         q.prepare(QStringLiteral("SELECT CONCAT('DROP USER IF EXISTS ', QUOTE(User), '@', QUOTE(Host))"
                                  " FROM mysql.global_priv WHERE User LIKE CONCAT(REPLACE(?, '_', '\\_'), '\\_u%')"
+                                 " OR User = CONCAT(?, '_sablon')"
                                  " UNION ALL SELECT CONCAT('DROP DATABASE IF EXISTS `', SCHEMA_NAME, '`')"
                                  " FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE CONCAT(REPLACE(?, '_', '\\_'), '\\_b%')"));
+        q.addBindValue(database);
         q.addBindValue(database);
         q.addBindValue(database);
         if (q.exec())

@@ -12,6 +12,8 @@ BEGIN
   DECLARE v_sema VARCHAR(64);
   DECLARE v_surum VARCHAR(64) DEFAULT pk_ayar('YETKI_SURUM');
   DECLARE v_kayitli INT DEFAULT 0;
+  DECLARE v_elle INT DEFAULT 0;
+  DECLARE v_yerinde INT DEFAULT 0;
   DECLARE v_db VARCHAR(64);
   DECLARE v_nesne VARCHAR(64);
   DECLARE v_yetki VARCHAR(500);
@@ -46,10 +48,16 @@ BEGIN
         IF v_kayitli OR @pk_gorunum < (SELECT COUNT(*) FROM A_BINA_YETKI) THEN
           CALL pk_bina_hazirla(v_apart);
         END IF;
-        IF v_kayitli
-           OR EXISTS (SELECT 1 FROM mysql.db WHERE User = v_login AND Host = v_host)
-           OR EXISTS (SELECT 1 FROM mysql.procs_priv WHERE User = v_login AND Host = v_host) THEN
-          -- Rights of an older list, or given by hand: start from nothing.
+        SET v_elle = EXISTS (SELECT 1 FROM mysql.db WHERE User = v_login AND Host = v_host)
+                     OR EXISTS (SELECT 1 FROM mysql.procs_priv WHERE User = v_login AND Host = v_host);
+        -- An older list on the same building: the new one is granted first and only then is
+        -- the rest taken (pk_kimlik_fazla), so the identity's own statements go on meanwhile.
+        SET v_yerinde = v_kayitli AND NOT v_elle
+                        AND EXISTS (SELECT 1 FROM A_KIMLIK WHERE T_USERID = p_user AND T_YETKI_APART <=> v_apart);
+        IF v_yerinde THEN
+          SET v_bitti = 0;
+        ELSEIF v_kayitli OR v_elle THEN
+          -- Rights of another building, or given by hand: start from nothing.
           SET @pk_sql = CONCAT('REVOKE ALL PRIVILEGES, GRANT OPTION FROM ', v_hesap);
           PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
         ELSE
@@ -73,6 +81,9 @@ BEGIN
           PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
         END LOOP;
         CLOSE c;
+        IF v_yerinde THEN
+          CALL pk_kimlik_fazla(v_login, v_host, v_sema);
+        END IF;
         UPDATE A_KIMLIK SET T_YETKI_SURUM = v_surum, T_YETKI_APART = v_apart WHERE T_USERID = p_user;
       END IF;
     END;
