@@ -11,19 +11,11 @@ BEGIN
   DECLARE v_sablon VARCHAR(128) DEFAULT CONCAT(DATABASE(), '_sablon');
   DECLARE v_hesap VARCHAR(300) DEFAULT CONCAT(QUOTE(p_login), '@', QUOTE(p_host));
   DECLARE v_sablon_hesap VARCHAR(300) DEFAULT CONCAT(QUOTE(v_sablon), '@', QUOTE(p_host));
-  -- The privileges as the grant tables name them, and as GRANT and REVOKE say them.
-  DECLARE v_adlar JSON DEFAULT '[["Select","SELECT"],["Insert","INSERT"],["Update","UPDATE"],["Delete","DELETE"],
-    ["Create","CREATE"],["Drop","DROP"],["Grant","GRANT OPTION"],["References","REFERENCES"],["Index","INDEX"],
-    ["Alter","ALTER"],["Create View","CREATE VIEW"],["Show view","SHOW VIEW"],["Trigger","TRIGGER"],
-    ["Delete versioning rows","DELETE HISTORY"]]';
   DECLARE v_nesne VARCHAR(64);
   DECLARE v_sutun VARCHAR(64);
-  DECLARE v_yetki VARCHAR(500);
   DECLARE v_eski VARCHAR(500);
   DECLARE v_yeni VARCHAR(500);
-  DECLARE v_i INT;
   DECLARE v_bitti INT DEFAULT 0;
-  DECLARE liste CURSOR FOR SELECT T_NESNE, T_YETKI FROM A_BINA_YETKI ORDER BY T_NESNE;
   DECLARE tablolar CURSOR FOR
     SELECT U.Table_name, U.Table_priv, NVL(S.Table_priv, '')
       FROM mysql.tables_priv U
@@ -41,31 +33,14 @@ BEGIN
 
   SET @pk_sql = CONCAT('CREATE USER IF NOT EXISTS ', v_sablon_hesap, ' REQUIRE SSL ACCOUNT LOCK');
   PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
-  OPEN liste;
-  nesneler: LOOP
-    FETCH liste INTO v_nesne, v_yetki;
-    IF v_bitti THEN LEAVE nesneler; END IF;
-    SET @pk_sql = CONCAT('GRANT ', v_yetki, ' ON `', p_sema, '`.`', v_nesne, '` TO ', v_sablon_hesap);
-    PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
-  END LOOP;
-  CLOSE liste;
+  CALL pk_liste_ver(p_sema, v_sablon_hesap);
 
   -- Table-level privileges (a table the list no longer names has an empty template).
-  SET v_bitti = 0;
   OPEN tablolar;
   tablo: LOOP
     FETCH tablolar INTO v_nesne, v_eski, v_yeni;
     IF v_bitti THEN LEAVE tablo; END IF;
-    SET v_i = 0;
-    WHILE v_i < JSON_LENGTH(v_adlar) DO
-      IF FIND_IN_SET(JSON_VALUE(v_adlar, CONCAT('$[', v_i, '][0]')), v_eski)
-         AND NOT FIND_IN_SET(JSON_VALUE(v_adlar, CONCAT('$[', v_i, '][0]')), v_yeni) THEN
-        SET @pk_sql = CONCAT('REVOKE ', JSON_VALUE(v_adlar, CONCAT('$[', v_i, '][1]')), ' ON `', p_sema, '`.`',
-                             REPLACE(v_nesne, '`', '``'), '` FROM ', v_hesap);
-        PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
-      END IF;
-      SET v_i = v_i + 1;
-    END WHILE;
+    CALL pk_fazla_al(p_sema, v_nesne, NULL, v_eski, v_yeni, v_hesap);
   END LOOP;
   CLOSE tablolar;
 
@@ -75,16 +50,7 @@ BEGIN
   sutun: LOOP
     FETCH sutunlar INTO v_nesne, v_sutun, v_eski, v_yeni;
     IF v_bitti THEN LEAVE sutun; END IF;
-    SET v_i = 0;
-    WHILE v_i < JSON_LENGTH(v_adlar) DO
-      IF FIND_IN_SET(JSON_VALUE(v_adlar, CONCAT('$[', v_i, '][0]')), v_eski)
-         AND NOT FIND_IN_SET(JSON_VALUE(v_adlar, CONCAT('$[', v_i, '][0]')), v_yeni) THEN
-        SET @pk_sql = CONCAT('REVOKE ', JSON_VALUE(v_adlar, CONCAT('$[', v_i, '][1]')), ' (`', REPLACE(v_sutun, '`', '``'),
-                             '`) ON `', p_sema, '`.`', REPLACE(v_nesne, '`', '``'), '` FROM ', v_hesap);
-        PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
-      END IF;
-      SET v_i = v_i + 1;
-    END WHILE;
+    CALL pk_fazla_al(p_sema, v_nesne, v_sutun, v_eski, v_yeni, v_hesap);
   END LOOP;
   CLOSE sutunlar;
 

@@ -16,9 +16,7 @@ BEGIN
   DECLARE v_yerinde INT DEFAULT 0;
   DECLARE v_db VARCHAR(64);
   DECLARE v_nesne VARCHAR(64);
-  DECLARE v_yetki VARCHAR(500);
   DECLARE v_bitti INT DEFAULT 0;
-  DECLARE c CURSOR FOR SELECT T_NESNE, T_YETKI FROM A_BINA_YETKI ORDER BY T_NESNE;
   -- Rights on objects outside the building's schema (an earlier building's views).
   DECLARE d CURSOR FOR
     SELECT Db, Table_name FROM mysql.tables_priv WHERE User = v_login AND Host = v_host AND Db <> v_sema
@@ -55,11 +53,13 @@ BEGIN
         SET v_yerinde = v_kayitli AND NOT v_elle
                         AND EXISTS (SELECT 1 FROM A_KIMLIK WHERE T_USERID = p_user AND T_YETKI_APART <=> v_apart);
         IF v_yerinde THEN
-          SET v_bitti = 0;
+          CALL pk_liste_ver(v_sema, v_hesap);
+          CALL pk_kimlik_fazla(v_login, v_host, v_sema);
         ELSEIF v_kayitli OR v_elle THEN
           -- Rights of another building, or given by hand: start from nothing.
           SET @pk_sql = CONCAT('REVOKE ALL PRIVILEGES, GRANT OPTION FROM ', v_hesap);
           PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
+          CALL pk_liste_ver(v_sema, v_hesap);
         ELSE
           OPEN d;
           baskalari: LOOP
@@ -70,19 +70,7 @@ BEGIN
             PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
           END LOOP;
           CLOSE d;
-          SET v_bitti = 0;
-        END IF;
-        OPEN c;
-        nesneler: LOOP
-          FETCH c INTO v_nesne, v_yetki;
-          IF v_bitti THEN LEAVE nesneler; END IF;
-          -- A table-level grant takes the schema's name as it is (no wildcards there).
-          SET @pk_sql = CONCAT('GRANT ', v_yetki, ' ON `', v_sema, '`.`', v_nesne, '` TO ', v_hesap);
-          PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
-        END LOOP;
-        CLOSE c;
-        IF v_yerinde THEN
-          CALL pk_kimlik_fazla(v_login, v_host, v_sema);
+          CALL pk_liste_ver(v_sema, v_hesap);
         END IF;
         UPDATE A_KIMLIK SET T_YETKI_SURUM = v_surum, T_YETKI_APART = v_apart WHERE T_USERID = p_user;
       END IF;
