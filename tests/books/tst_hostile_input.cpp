@@ -490,7 +490,7 @@ private Q_SLOTS:
 
     // The land share and its denominator take digits only; saving them stores a number or
     // refuses with the screen's own message.
-    void landShareFields_data() { rows({"E_ARSAPAYI", "E_ARSAPAYDA"}, kFilteredTags); }
+    void landShareFields_data() { addRows({"E_ARSAPAYI", "E_ARSAPAYDA"}, kFilteredTags); }
     void landShareFields()
     {
         QFETCH(QString, field);
@@ -501,7 +501,7 @@ private Q_SLOTS:
     }
 
     // The budget line's yearly amount is an amount field.
-    void budgetAmount_data() { rows({"E_Tutar"}, kFilteredTags); }
+    void budgetAmount_data() { addRows({"E_Tutar"}, kFilteredTags); }
     void budgetAmount()
     {
         QFETCH(QString, value);

@@ -281,8 +281,8 @@ private Q_SLOTS:
         QCOMPARE(m.dashboardRefreshes, 3);
         QCOMPARE(m.ui.messages().size(), 0);
         QCOMPARE(gridRows(m.w<QTableView>("GridBlokDaire")),
-                 (QStringList{QStringLiteral("A|Daire|1|1|3+1|120|Ayşe Yılmaz"), QStringLiteral("A|Daire|1|2|3+1|120|Çağrı Öztürk"),
-                              QStringLiteral("B|Daire|1|1|3+1|120|İlker Şahin")}));
+                 (QStringList{QStringLiteral("A|Daire|1|1|3+1|120|Ayşe Yılmaz|"), QStringLiteral("A|Daire|1|2|3+1|120|Çağrı Öztürk|"),
+                              QStringLiteral("B|Daire|1|1|3+1|120|İlker Şahin|")}));
 
         // A new block closes the unit fields until a block is chosen again.
         m.addBlock(QStringLiteral("C"));
