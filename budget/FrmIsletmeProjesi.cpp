@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -189,7 +190,7 @@ void TFrmIsletmeProjesi::buildLayout()
     settingsRow->setColumnStretch(1, 1);
     right->addWidget(settingsBox);
     linesLayout->addLayout(right, 1);
-    Page->addTab(lines, QStringLiteral("Bütçe Kalemleri"));
+    Page->addTab(lines, QStringLiteral("&Bütçe Kalemleri"));
 
     // The flats' shares.
     auto *shares = new QWidget(Page);
@@ -220,7 +221,7 @@ void TFrmIsletmeProjesi::buildLayout()
     LblToplam = boldLabel(shares, "LblToplam");
     LblToplam->setWordWrap(true);
     sharesLayout->addWidget(LblToplam);
-    Page->addTab(shares, QStringLiteral("Daire Payları"));
+    Page->addTab(shares, QStringLiteral("&Daire Payları"));
 
     // Approval and the months.
     auto *approval = new QWidget(Page);
@@ -288,25 +289,16 @@ void TFrmIsletmeProjesi::buildLayout()
     BtnAyBorclandir = button(approval, "BtnAyBorclandir", QStringLiteral("Seçili Ayın Avanslarını Borçlandır"));
     monthsLayout->addWidget(BtnAyBorclandir, 0, Qt::AlignRight);
     approvalLayout->addLayout(monthsLayout, 1);
-    Page->addTab(approval, QStringLiteral("Onay ve Borçlandırma"));
+    Page->addTab(approval, QStringLiteral("&Onay ve Borçlandırma"));
 
-    // Enter goes where Tab goes.
-    setTabOrder(SpinYil, Combo_Kalem);
-    setTabOrder(Combo_Kalem, E_Tutar);
-    setTabOrder(E_Tutar, Combo_Kural);
-    setTabOrder(Combo_Kural, ListDaireler);
-    setTabOrder(ListDaireler, BtnKalemEkle);
-    setTabOrder(BtnKalemEkle, GridKalemler);
-    setTabOrder(GridKalemler, Combo_FarkDaire);
-    setTabOrder(Combo_FarkDaire, BtnAyarKaydet);
-    setTabOrder(BtnAyarKaydet, CheckYoneticiMuaf);
-    setTabOrder(CheckYoneticiMuaf, CheckKapiciMuaf);
-    setTabOrder(DateOnay, BtnOnayla);
-    setTabOrder(BtnOnayla, BtnOnayKaldir);
-    setTabOrder(BtnOnayKaldir, Combo_Kategori);
-    setTabOrder(Combo_Kategori, Combo_Borclu);
-    setTabOrder(Combo_Borclu, GridAylar);
-    setTabOrder(GridAylar, BtnAyBorclandir);
+    // Enter goes where Tab goes; one chain through the page shown (the hidden pages' fields are
+    // passed over).
+    QWidget *chain[] = {SpinYil, BtnKopyala, BtnProjeYazdir, BtnHesapYazdir, Page, Combo_Kalem, E_Tutar, Combo_Kural,
+                        ListDaireler, BtnKalemEkle, GridKalemler, Combo_FarkDaire, BtnAyarKaydet, CheckYoneticiMuaf,
+                        CheckKapiciMuaf, GridPaylar, DateOnay, BtnOnayla, BtnOnayKaldir, Combo_Kategori, Combo_Borclu,
+                        GridAylar, BtnAyBorclandir};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
     enterMovesNext(SpinYil);
     enterMovesNext(DateOnay);
     AmountFilter::attach(E_Tutar, [this] { Combo_Kural->setFocus(); });
