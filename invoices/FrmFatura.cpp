@@ -270,7 +270,7 @@ void TFrmFatura::buildLayout()
     setTabOrder(EY_Tutar, EY_IlkEndeks);
     setTabOrder(EY_IlkEndeks, EY_SonEndeks);
     setTabOrder(EY_SonEndeks, EY_Tuketim);
-    setTabOrder(EY_Tuketim, DateUyeSonOdeme);
+    m_sharing->chainOptions(EY_Tuketim, DateUyeSonOdeme);
     setTabOrder(DateUyeSonOdeme, BtnYeniFaturaKaydet);
     for (QWidget *field : {static_cast<QWidget *>(EY_SeriSiraNo), static_cast<QWidget *>(DateFatura),
                            static_cast<QWidget *>(DateSonOdeme), static_cast<QWidget *>(EY_IlkEndeks),

@@ -82,6 +82,17 @@ void InvoiceSharing::buildOptions(QGroupBox *group, QGridLayout *grid)
     connect(CheckEsitBolustur, &QCheckBox::toggled, this, &InvoiceSharing::CheckEsitBolusturClick);
 }
 
+void InvoiceSharing::chainOptions(QWidget *after, QWidget *before)
+{
+    QWidget *previous = after;
+    for (QWidget *box : {static_cast<QWidget *>(CheckFaturayiBolustur), static_cast<QWidget *>(CheckManuelBorcGir),
+                         static_cast<QWidget *>(CheckIskanBolustur), static_cast<QWidget *>(CheckEsitBolustur),
+                         static_cast<QWidget *>(CheckArsaPayiBolustur), before}) {
+        QWidget::setTabOrder(previous, box);
+        previous = box;
+    }
+}
+
 void InvoiceSharing::buildPages(QTabWidget *page, const InvoiceFields &invoice)
 {
     m_page = page;

@@ -50,6 +50,9 @@ public:
 
     // The five option boxes, on the first five rows of the sharing group's grid.
     void buildOptions(QGroupBox *group, QGridLayout *grid);
+    // Puts the option boxes into the screen's Tab sequence between `after` and `before`, so
+    // the keyboard reaches them (Space ticks one).
+    void chainOptions(QWidget *after, QWidget *before);
     // The three pages, added hidden to the screen's tab control after the invoice's page.
     void buildPages(QTabWidget *page, const InvoiceFields &invoice);
 
