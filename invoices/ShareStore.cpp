@@ -48,8 +48,10 @@ QList<ShareStore::AreaRow> ShareStore::areaRows(const QSqlDatabase &db, int apar
 {
     SqlQuery q(db, QStringLiteral("SELECT ") + kMemberColumns
                        + QStringLiteral(", A.T_UYEID, A.DAIRE_ID AS T_DAIREID, A.T_BLOKID, A.DAIRE_M2,"
-                                        " A.YONETICI_MI, A.KAPICI_MI, A.T_YON_DOGALGAZ, A.T_KAPICI_DOGALGAZ, A.ARSA_PAYI"
-                                        " FROM A_M2 A WHERE A.T_ID = :APARTID AND (:BLOK = 0 OR A.T_BLOKID = :BLOK)")
+                                        " A.YONETICI_MI, A.KAPICI_MI, A.T_YON_DOGALGAZ, A.T_KAPICI_DOGALGAZ, D.T_ARSA_PAYI AS ARSA_PAYI"
+                                        " FROM A_M2 A"
+                                        " LEFT JOIN A_TANIM_DAIRE D ON D.T_APARTID = A.T_ID AND D.T_SIRA = A.DAIRE_ID"
+                                        " WHERE A.T_ID = :APARTID AND (:BLOK = 0 OR A.T_BLOKID = :BLOK)")
                        + kMemberOrder + QStringLiteral(", A.DAIRE_ID"));
     q.bind(kApart, apartId).bind(kBlock, block).exec();
     QList<AreaRow> rows;

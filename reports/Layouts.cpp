@@ -199,7 +199,7 @@ ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const 
     }
     ReportSheet sheet(doc.heading, {building, dated}, sheetColumns);
     doc.pageFooter = pageFooter(printed);
-    const Columns c = land ? Columns{140, 90, 140, 70, 80, 110, 280, 250, 280, 250, 260}
+    const Columns c = land ? Columns{130, 80, 130, 70, 80, 140, 270, 250, 270, 250, 280}
                            : Columns{140, 90, 140, 70, 80, 310, 270, 310, 270, 270};
     const int o = land ? 1 : 0; // the owner's and tenant's columns move right by one
     const QString manager = rs.firstText(QStringLiteral("T_KULLANICIADI"));

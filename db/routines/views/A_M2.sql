@@ -1,5 +1,5 @@
 -- One row per unit with its resident (T_UYEID 0 and the owner's name when vacant), for the
--- sharing of invoices by area and by land share. Column order matters: the client addresses the block name
+-- sharing of invoices by area. Column order matters: the client addresses the block name
 -- (8), the door number (11) and the name (13) by position. EKSI_M2 is the area of the
 -- units whose resident pays no gas: the manager when the manager does not pay, the doorman
 -- when the doorman does not pay.
@@ -26,8 +26,7 @@ SELECT D.T_APARTID AS T_ID,
        NVL(U.T_ADISOYADI, D.T_M_ADI_SOYADI) AS ADI_SOYADI,
        P.T_YON_DOGALGAZ,
        P.T_KAPICI_DOGALGAZ,
-       D.T_KULLANIMTURU,
-       D.T_ARSA_PAYI AS ARSA_PAYI
+       D.T_KULLANIMTURU
   FROM A_TANIM_DAIRE D
   JOIN A_PELKORAN_TANIM P ON P.T_ID = D.T_APARTID
   LEFT JOIN A_TANIM_BLOK B ON B.T_APARTID = D.T_APARTID AND B.T_BLOKID = D.T_BLOKID

@@ -1,4 +1,4 @@
--- One row per unit with its owner, its land share and its current resident (none when vacant).
+-- One row per unit with its owner and its current resident (none when vacant).
 CREATE OR REPLACE VIEW TUM_UYELER AS
 SELECT D.T_APARTID AS APARTID,
        B.T_BLOKADI AS BLOK,
@@ -17,9 +17,7 @@ SELECT D.T_APARTID AS APARTID,
        U.T_TEL AS UYE_TEL,
        U.T_OTURDUGU_TARIH AS UYE_OTURDUGUTAR,
        U.T_AKTIF AS UYE_AKTIF,
-       P.T_PELKORAN_ADI,
-       CASE WHEN D.T_ARSA_PAYI IS NOT NULL
-            THEN CONCAT(D.T_ARSA_PAYI, '/', NVL(P.T_ARSA_PAYDA, '?')) END AS ARSAPAYI
+       P.T_PELKORAN_ADI
   FROM A_TANIM_DAIRE D
   JOIN A_PELKORAN_TANIM P ON P.T_ID = D.T_APARTID
   LEFT JOIN A_TANIM_BLOK B ON B.T_APARTID = D.T_APARTID AND B.T_BLOKID = D.T_BLOKID
