@@ -56,6 +56,15 @@ struct Sharing : Screen {
         QTest::keyClick(e, Qt::Key_Return);
     }
     QString period() const { return ChargeRules::periodText(today); }
+    // The part every posted gas debt of the newest invoice shares: kind 3 under the invoice,
+    // its serial, the period and the members' due date.
+    QString gasDebtTail(ScreenHarness &h, const QString &serial)
+    {
+        const int invoice = h.f.value(QStringLiteral("SELECT MAX(T_ID) FROM A_FATURA")).toInt();
+        return QStringLiteral("|0|3|%1|Fatura No: %2|%3|%4|1")
+            .arg(invoice)
+            .arg(serial, period(), today.addDays(h.session.pelkoranBilgi.APART_SONODEME_GUN).toString(Qt::ISODate));
+    }
 };
 
 } // namespace
@@ -134,9 +143,7 @@ private Q_SLOTS:
         h.ui.answerYes();
         s.click("BtnYeniFaturaKaydet");
         QCOMPARE(h.ui.questions().last().caption, QStringLiteral("Tutarı bölüştür."));
-        const int invoice = h.f.value(QStringLiteral("SELECT MAX(T_ID) FROM A_FATURA")).toInt();
-        const QString tail = QStringLiteral("|0|3|%1|Fatura No: DG-7|%2|%3|1").arg(invoice).arg(s.period(),
-                                                                               today.addDays(h.session.pelkoranBilgi.APART_SONODEME_GUN).toString(Qt::ISODate));
+        const QString tail = s.gasDebtTail(h, QStringLiteral("DG-7"));
         QCOMPARE(debts(h.f, b.id), (QStringList{QStringLiteral("1|555.56") + tail, QStringLiteral("2|0.00") + tail,
                                                  QStringLiteral("3|444.44") + tail}));
         // Consecutive ids from the building's counter, which ends at the last one.
@@ -198,9 +205,7 @@ private Q_SLOTS:
         h.ui.answerYes();
         s.click("BtnYeniFaturaKaydet");
         QCOMPARE(h.ui.questions().last().caption, QStringLiteral("Arsa Payına Göre Borçlandırma."));
-        const int invoice = h.f.value(QStringLiteral("SELECT MAX(T_ID) FROM A_FATURA")).toInt();
-        const QString tail = QStringLiteral("|0|3|%1|Fatura No: DG-8|%2|%3|1").arg(invoice).arg(s.period(),
-                                                                               today.addDays(h.session.pelkoranBilgi.APART_SONODEME_GUN).toString(Qt::ISODate));
+        const QString tail = s.gasDebtTail(h, QStringLiteral("DG-8"));
         QCOMPARE(debts(h.f, b.id), (QStringList{QStringLiteral("1|250.00") + tail, QStringLiteral("2|0.00") + tail,
                                                  QStringLiteral("3|750.00") + tail}));
         QVERIFY(!s.box("CheckArsaPayiBolustur")->isChecked());
