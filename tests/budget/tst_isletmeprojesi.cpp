@@ -128,6 +128,9 @@ private Q_SLOTS:
         h.ctx.showModal = reports.hook();
         const Building b = makeBuilding(h);
         Screen s(h);
+        // It fits what a 1280x720 screen leaves a dialog (ScreenFit's room there is 1264x640).
+        QVERIFY2(s.frm.minimumSizeHint().width() <= 1264 && s.frm.minimumSizeHint().height() <= 640,
+                 qPrintable(QStringLiteral("%1x%2").arg(s.frm.minimumSizeHint().width()).arg(s.frm.minimumSizeHint().height())));
 
         // Lines: the doorman's pay by land share, the lift for only, electricity equally.
         s.addLine(QStringLiteral("Kapıcı Maaşı"), QStringLiteral("10.000,00"), 1);
