@@ -19,6 +19,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "budget/FrmIsletmeProjesi.h"
 #include "definitions/FrmAyarlar.h"
 #include "definitions/FrmBlokDaire.h"
 #include "definitions/FrmUyeGirisi.h"
@@ -293,6 +294,7 @@ void TFrmAnaform::buildSignedInPanels()
         {"ImgUyeTanimlama", "LUyeTanimlama", "Üye İşlemleri", "☺", "TFrmUyeGirisi", QColor(0x00, 0x83, 0x8f)},
         {"ImgBlokDaireTanimlama", "LBlokDaireTanimlama", "Blok Daire İşlemleri", "⌂", "TFrmBlokDaire", QColor(0x6d, 0x4c, 0x41)},
         {"ImgAyarlar", "LAyarlar", "Sistem Ayarları", "⚙", "TFrmAyarlar", QColor(0x54, 0x6e, 0x7a)},
+        {"ImgIsletmeProjesi", "LIsletmeProjesi", "İşletme Projesi", "∑₺", "TFrmIsletmeProjesi", QColor(0x2e, 0x5e, 0x3e)},
     };
     for (const TileSpec &s : specs) {
         const QString screen = QString::fromUtf8(s.screen);
@@ -794,6 +796,8 @@ void TFrmAnaform::tileClicked(const QString &screen)
         };
     else if (screen == QLatin1String("TFrmAidatFatura"))
         create = [this, refreshing](QWidget *owner) { return refreshing(new TFrmAidatFatura(m_ctx, owner)); };
+    else if (screen == QLatin1String("TFrmIsletmeProjesi"))
+        create = [this](QWidget *owner) { return new TFrmIsletmeProjesi(m_ctx, owner); };
     else if (screen == QLatin1String("TFrmFatura"))
         create = [this, refreshing](QWidget *owner) {
             auto *s = refreshing(new TFrmFatura(m_ctx, owner));

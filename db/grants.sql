@@ -77,17 +77,18 @@ BUILDING SELECT ON SMS_KOTA WHERE T_APARTID = @BINA@;
 -- counters and the lock count. Its users, whose sign-in secrets live elsewhere and whose old
 -- digest is never shown: the manager changes only the personal note. The sign-in log is
 -- written by the sign-in and the sign-out routines alone, so no building holds a lock on it.
-BUILDING SELECT, UPDATE (T_IL, T_ILCE, T_IBAN_BANKA, T_IBAN_NO, T_YON_DOGALGAZ, T_KAPICI_DOGALGAZ, T_KAPICI_VARMI, T_KAPICI_SAYISI, T_KAPICI_MAAS, T_FAIZ, T_FAIZORAN, T_SONODEME_GUN, T_GELIRRENK, T_GIDERRENK, T_ISKAN_ELEKTRIK, T_ISKAN_SU, T_KARSILAMA, T_HAREKETID, T_AIDAT_HARID, T_KILIT_SAYAC, T_GECIKME_SAYAC) ON A_PELKORAN_TANIM WHERE T_ID = @BINA@;
+BUILDING SELECT, UPDATE (T_IL, T_ILCE, T_IBAN_BANKA, T_IBAN_NO, T_YON_DOGALGAZ, T_KAPICI_DOGALGAZ, T_KAPICI_VARMI, T_KAPICI_SAYISI, T_KAPICI_MAAS, T_FAIZ, T_FAIZORAN, T_SONODEME_GUN, T_GELIRRENK, T_GIDERRENK, T_ISKAN_ELEKTRIK, T_ISKAN_SU, T_KARSILAMA, T_HAREKETID, T_AIDAT_HARID, T_KILIT_SAYAC, T_GECIKME_SAYAC, T_ARSA_PAYDA) ON A_PELKORAN_TANIM WHERE T_ID = @BINA@;
 BUILDING SELECT, UPDATE (T_NOT) ON A_KULLANICILAR WHERE T_APART_ID = @BINA@ HIDE T_SIFRE;
 BUILDING SELECT ON A_KULLANICI_GIRIS WHERE T_USERID IN (SELECT U.T_USERID FROM @DB@.A_KULLANICILAR U WHERE U.T_APART_ID = @BINA@);
 
 -- The building's definitions. Posted rows are made and deleted (with the server's copy),
 -- never changed in place; only what a screen legitimately changes can be:
---  items: switched on and off; blocks and flats: made and removed, a flat's occupant set;
+--  items: switched on and off; blocks and flats: made and removed, a flat's occupant and
+--  land share set;
 --  residents: never removed, their details edited and their moving out (passive, the date).
 BUILDING SELECT, INSERT, UPDATE (T_AKTIF) ON A_GENELKOD WHERE T_APARTID = @BINA@;
 BUILDING SELECT, INSERT, DELETE ON A_TANIM_BLOK WHERE T_APARTID = @BINA@;
-BUILDING SELECT, INSERT, UPDATE (T_OTURAN_UYEID), DELETE ON A_TANIM_DAIRE WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, UPDATE (T_OTURAN_UYEID, T_ARSA_PAYI), DELETE ON A_TANIM_DAIRE WHERE T_APARTID = @BINA@;
 BUILDING SELECT, INSERT, UPDATE (T_ADISOYADI, T_TC, T_DOGUMTARIHI, T_ARAC_PLAKA, T_TEL, T_TELII, T_OTURDUGU_TARIH, T_EMAIL, T_YONETICI_MI, T_KAPICI_MI, T_MULKIYET_SAHIBI_OTURUYOR, T_AKTIF, T_AYRILDIGI_TARIH) ON A_UYE WHERE T_APARTID = @BINA@;
 --  installations: switched on and off.
 BUILDING SELECT, INSERT, UPDATE (T_AKTIF), DELETE ON A_TESISAT WHERE T_APARTID = @BINA@;
@@ -109,3 +110,13 @@ BUILDING SELECT, INSERT ON A_EKSTRE_SATIR WHERE T_APARTID = @BINA@;
 -- Scratch tables of the screens (the dues basket, the readings being typed).
 BUILDING SELECT, INSERT, UPDATE, DELETE ON A_UYE_HAREKET_TEMP WHERE T_APARTID = @BINA@;
 BUILDING SELECT, INSERT, UPDATE, DELETE ON A_FATURA_ISKAN_TMP WHERE T_APARTID = @BINA@;
+
+-- The yearly operating budget: a draft's settings, lines and chosen flats are made, changed
+-- and removed; its flats' shares are written at approval. The server's triggers freeze an
+-- approved budget and keep its approval while a month is posted. A posted month's guard row
+-- is written with its advances and leaves only with the last of them (never by the program).
+BUILDING SELECT, INSERT, UPDATE (T_FARK_DAIREID, T_YONETICI_MUAF, T_KAPICI_MUAF, T_KATEGORI, T_ONAY_TARIH) ON A_BUTCE WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, DELETE ON A_BUTCE_KALEM WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, DELETE ON A_BUTCE_KALEM_DAIRE WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT, DELETE ON A_BUTCE_PAY WHERE T_APARTID = @BINA@;
+BUILDING SELECT, INSERT ON A_BUTCE_AY WHERE T_APARTID = @BINA@;

@@ -32,7 +32,7 @@ QList<BlockStore::UnitRow> BlockStore::units(const QSqlDatabase &db, int apartId
 {
     SqlQuery q(db, QStringLiteral(
                        "SELECT B.T_BLOKADI, D.T_KULLANIMTURU, D.T_KAT, D.T_SIRA, D.T_KAPINO, D.T_ODA, D.T_M2,"
-                       "       D.T_M_ADI_SOYADI"
+                       "       D.T_M_ADI_SOYADI, NVL(D.T_ARSA_PAYI, 0)"
                        "  FROM A_TANIM_DAIRE D"
                        "  JOIN A_TANIM_BLOK B ON B.T_APARTID = D.T_APARTID AND B.T_BLOKID = D.T_BLOKID"
                        " WHERE D.T_APARTID = :APARTID"
@@ -42,7 +42,8 @@ QList<BlockStore::UnitRow> BlockStore::units(const QSqlDatabase &db, int apartId
     QList<UnitRow> rows;
     while (q.next()) {
         rows.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toInt(),
-                     q.value(4).toString(), q.value(5).toString(), q.value(6).toInt(), q.value(7).toString()});
+                     q.value(4).toString(), q.value(5).toString(), q.value(6).toInt(), q.value(7).toString(),
+                     q.value(8).toInt()});
     }
     return rows;
 }
@@ -193,5 +194,43 @@ BlockStore::BlockDeletion BlockStore::deleteBlock(const QSqlDatabase &db, int ap
         if (result.deleted)
             tx.commit();
         return result;
+    });
+}
+
+UnitRules::LandShares BlockStore::landShares(const QSqlDatabase &db, int apartId)
+{
+    SqlQuery q(db, QStringLiteral("SELECT NVL(P.T_ARSA_PAYDA, 0),"
+                                  " (SELECT NVL(SUM(D.T_ARSA_PAYI), 0) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = P.T_ID),"
+                                  " (SELECT COUNT(*) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = P.T_ID),"
+                                  " (SELECT COUNT(*) FROM A_TANIM_DAIRE D WHERE D.T_APARTID = P.T_ID AND D.T_ARSA_PAYI IS NULL)"
+                                  " FROM A_PELKORAN_TANIM P WHERE P.T_ID = :APARTID"));
+    q.bind(kApart, apartId).exec();
+    UnitRules::LandShares s;
+    if (q.next()) {
+        s.denominator = q.value(0).toInt();
+        s.sum = q.value(1).toLongLong();
+        s.flats = q.value(2).toInt();
+        s.without = q.value(3).toInt();
+    }
+    return s;
+}
+
+bool BlockStore::setLandShare(const QSqlDatabase &db, int apartId, int unitId, int share, int denominator)
+{
+    return Transaction::run(db, [&](Transaction &tx) -> bool {
+        SqlQuery flat(db, QStringLiteral("UPDATE A_TANIM_DAIRE SET T_ARSA_PAYI = NULLIF(:PAY, 0)"
+                                         " WHERE T_APARTID = :APARTID AND T_SIRA = :SIRA"));
+        flat.bind(QStringLiteral("PAY"), share).bind(kApart, apartId).bind(QStringLiteral("SIRA"), unitId).exec();
+        if (flat.rowsAffected() == 0
+            && sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID AND T_SIRA = :SIRA"),
+                         kApart, apartId, QStringLiteral("SIRA"), unitId)
+                       .toInt() == 0)
+            return false;
+        SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_ARSA_PAYDA = NULLIF(:PAYDA, 0) WHERE T_ID = :APARTID"))
+            .bind(QStringLiteral("PAYDA"), denominator)
+            .bind(kApart, apartId)
+            .exec();
+        tx.commit();
+        return true;
     });
 }

@@ -29,6 +29,7 @@ struct UnitRow {
     QString rooms;  // T_ODA
     int m2 = 0;     // T_M2
     QString owner;  // T_M_ADI_SOYADI
+    int landShare = 0; // T_ARSA_PAYI; 0: none
 };
 // Ordered by block name, door number (as text) and floor.
 QList<UnitRow> units(const QSqlDatabase &db, int apartId);
@@ -78,5 +79,12 @@ struct BlockDeletion {
 };
 // Deletes the block unless units remain in it.
 BlockDeletion deleteBlock(const QSqlDatabase &db, int apartId, int blockId);
+
+// The building's land-share denominator and the flats' shares against it.
+UnitRules::LandShares landShares(const QSqlDatabase &db, int apartId);
+
+// Writes the flat's land share (0 clears it) and the building's denominator in one
+// transaction; false when the flat is gone.
+bool setLandShare(const QSqlDatabase &db, int apartId, int unitId, int share, int denominator);
 
 } // namespace BlockStore

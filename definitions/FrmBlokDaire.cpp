@@ -31,7 +31,10 @@ namespace {
 
 // Columns of the two lists.
 enum BlockColumn { IDD, BLOK };
-enum UnitColumn { U_BLOK, U_KTURU, U_KAT, U_SIRA, U_KAPINO, U_ODA, U_M2, U_SAHIBI };
+enum UnitColumn { U_BLOK, U_KTURU, U_KAT, U_SIRA, U_KAPINO, U_ODA, U_M2, U_SAHIBI, U_ARSA };
+constexpr int UnitColumns = UnitRules::UnitColumnCount + 1; // the land share after the owner
+constexpr int LandColumnWidth = 90;
+constexpr int LandDigits = 9;
 
 constexpr int HeatCostAllocators = 1;
 constexpr int M2Digits = 9; // the column is an INT
@@ -206,8 +209,31 @@ void TFrmBlokDaire::buildLayout()
     GridBlokDaire = listGrid(list, "GridBlokDaire");
     // The widths follow the list itself, which the layout sizes after the screen.
     GridBlokDaire->installEventFilter(new ResizeWatcher(GridBlokDaire, [this] { FormResize(); }));
-    m_units = new QStandardItemModel(0, UnitRules::UnitColumnCount, this);
+    m_units = new QStandardItemModel(0, UnitColumns, this);
     listLayout->addWidget(GridBlokDaire, 1);
+    // The chosen flat's land share over the building's denominator; Enter saves and moves on.
+    auto *land = new QHBoxLayout;
+    LblArsaPayi = new QLabel(QStringLiteral("Arsa Payı:"), list);
+    LblArsaPayi->setObjectName(QStringLiteral("LblArsaPayi"));
+    E_ARSAPAYI = digitsField(list, "E_ARSAPAYI", LandDigits);
+    E_ARSAPAYI->setToolTip(QStringLiteral("Seçili mülkiyetin tapudaki arsa payı (pay)"));
+    E_ARSAPAYI->setMaximumWidth(110);
+    E_ARSAPAYDA = digitsField(list, "E_ARSAPAYDA", LandDigits);
+    E_ARSAPAYDA->setToolTip(QStringLiteral("Arsa payı paydası (binanın tümü)"));
+    E_ARSAPAYDA->setMaximumWidth(110);
+    LblArsaPayi->setBuddy(E_ARSAPAYI);
+    BtnArsaPayiKaydet = new QPushButton(QStringLiteral("Arsa Payını Kaydet"), list);
+    BtnArsaPayiKaydet->setObjectName(QStringLiteral("BtnArsaPayiKaydet"));
+    BtnArsaPayiKontrol = new QPushButton(QStringLiteral("Arsa Paylarını Kontrol Et"), list);
+    BtnArsaPayiKontrol->setObjectName(QStringLiteral("BtnArsaPayiKontrol"));
+    land->addWidget(LblArsaPayi);
+    land->addWidget(E_ARSAPAYI);
+    land->addWidget(new QLabel(QStringLiteral("/"), list));
+    land->addWidget(E_ARSAPAYDA);
+    land->addWidget(BtnArsaPayiKaydet);
+    land->addWidget(BtnArsaPayiKontrol);
+    land->addStretch(1);
+    listLayout->addLayout(land);
     Label17 = new QLabel(QStringLiteral("Silmek istediğiniz kaydı seçip mouse sağ tuş kullanabilirsiniz."), list);
     Label17->setObjectName(QStringLiteral("Label17"));
     QFont italic = Label17->font();
@@ -235,6 +261,10 @@ void TFrmBlokDaire::buildLayout()
     setTabOrder(E_N_D_MULK_TEL, E_N_D_MULK_TELII);
     setTabOrder(E_N_D_MULK_TELII, BtnDaireKaydet);
     setTabOrder(BtnDaireKaydet, GridBlokDaire);
+    setTabOrder(GridBlokDaire, E_ARSAPAYI);
+    setTabOrder(E_ARSAPAYI, E_ARSAPAYDA);
+    setTabOrder(E_ARSAPAYDA, BtnArsaPayiKaydet);
+    setTabOrder(BtnArsaPayiKaydet, BtnArsaPayiKontrol);
     for (QWidget *field : {static_cast<QWidget *>(E_N_BLOK), static_cast<QWidget *>(E_N_D_KAPINO),
                            static_cast<QWidget *>(E_N_D_M2), static_cast<QWidget *>(E_N_D_CIHAZSERINO),
                            static_cast<QWidget *>(E_N_D_MULK_ADISOYADI), static_cast<QWidget *>(E_N_D_MULK_TC)})
@@ -249,6 +279,13 @@ void TFrmBlokDaire::buildLayout()
         E_N_BLOK->setCursorPosition(qMin(caret, int(name.size())));
     });
     connect(BtnBlokKaydet, &QPushButton::clicked, this, &TFrmBlokDaire::BtnBlokKaydetClick);
+    connect(BtnArsaPayiKaydet, &QPushButton::clicked, this, &TFrmBlokDaire::BtnArsaPayiKaydetClick);
+    connect(BtnArsaPayiKontrol, &QPushButton::clicked, this, &TFrmBlokDaire::BtnArsaPayiKontrolClick);
+    connect(E_ARSAPAYI, &QLineEdit::returnPressed, this, &TFrmBlokDaire::BtnArsaPayiKaydetClick);
+    connect(E_ARSAPAYDA, &QLineEdit::returnPressed, this, [this] { E_ARSAPAYI->setFocus(); });
+    applyUnitWidths(); // puts the model in, so its selection can be followed
+    connect(GridBlokDaire->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { showLandShare(); });
     connect(BtnDaireKaydet, &QPushButton::clicked, this, &TFrmBlokDaire::BtnDaireKaydetClick);
     connect(GridBlok, &QTableView::clicked, this, &TFrmBlokDaire::GridBlokCellClick);
     connect(BtnBlokSil, &QAction::triggered, this, &TFrmBlokDaire::BtnBlokSilClick);
@@ -338,11 +375,15 @@ void TFrmBlokDaire::BtnblokdaireClick()
 
 void TFrmBlokDaire::loadUnits(int shownId)
 {
+    m_landDenominator = BlockStore::landShares(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID).denominator;
+    E_ARSAPAYDA->setText(m_landDenominator > 0 ? QString::number(m_landDenominator) : QString());
     const auto rows = BlockStore::units(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID);
     m_units->removeRows(0, m_units->rowCount());
     for (const BlockStore::UnitRow &u : rows) {
         m_units->appendRow({cell(u.block), cell(UnitRules::usageText(u.usage)), cell(UnitRules::floorLabel(u.floor)),
-                            cell(u.id), cell(u.door), cell(u.rooms), cell(u.m2), cell(u.owner)});
+                            cell(u.id), cell(u.door), cell(u.rooms), cell(u.m2), cell(u.owner),
+                            cell(UnitRules::landShareText(u.landShare, m_landDenominator))});
+        m_units->item(m_units->rowCount() - 1, U_ARSA)->setData(u.landShare, Qt::UserRole);
     }
     applyUnitWidths();
     GridBlokDaire->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -361,13 +402,14 @@ void TFrmBlokDaire::applyUnitWidths()
 {
     if (!GridBlokDaire)
         return;
-    const QList<int> widths = UnitRules::unitColumnWidths(GridBlokDaire->width());
+    QList<int> widths = UnitRules::unitColumnWidths(GridBlokDaire->width() - LandColumnWidth);
+    widths << LandColumnWidth;
     const Qt::Alignment centre = Qt::AlignCenter;
     const QStringList titles = {QStringLiteral("Blok"), QStringLiteral("Mülkiyet"), QStringLiteral("Kat"), QStringLiteral("ID"),
                                 QStringLiteral("Kapı No"), QStringLiteral("Oda"), QStringLiteral("M2"),
-                                QStringLiteral("Mülkiyet Sahibi")};
+                                QStringLiteral("Mülkiyet Sahibi"), QStringLiteral("Arsa Payı")};
     QList<GridColumn> columns;
-    for (int c = 0; c < UnitRules::UnitColumnCount; ++c)
+    for (int c = 0; c < UnitColumns; ++c)
         columns.append({titles[c], widths[c], c == U_SAHIBI ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : centre,
                         c == U_SIRA, QString()});
     applyColumns(GridBlokDaire, m_units, columns);
@@ -605,4 +647,65 @@ void TFrmBlokDaire::deleteBlock()
         E_N_D_CIHAZSERINO->setEnabled(false);
     }
     loadBlocks();
+}
+
+void TFrmBlokDaire::showLandShare()
+{
+    const QModelIndex current = GridBlokDaire->currentIndex();
+    if (!current.isValid() || current.row() >= m_units->rowCount()) {
+        E_ARSAPAYI->clear();
+        LblArsaPayi->setText(QStringLiteral("Arsa Payı:"));
+        return;
+    }
+    const int share = m_units->item(current.row(), U_ARSA)->data(Qt::UserRole).toInt();
+    E_ARSAPAYI->setText(share > 0 ? QString::number(share) : QString());
+    LblArsaPayi->setText(m_units->item(current.row(), U_BLOK)->text() + QStringLiteral(" Blok ")
+                         + m_units->item(current.row(), U_KAPINO)->text() + QStringLiteral(" No Arsa Payı:"));
+}
+
+void TFrmBlokDaire::BtnArsaPayiKaydetClick()
+{
+    runHandler(m_ctx.ui, [this] { saveLandShare(); });
+}
+
+void TFrmBlokDaire::saveLandShare()
+{
+    if (m_units->rowCount() == 0)
+        return;
+    const QModelIndex current = GridBlokDaire->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    const int unitId = m_units->item(row, U_SIRA)->data(Qt::DisplayRole).toInt();
+    const int share = E_ARSAPAYI->text().toInt();
+    const int denominator = E_ARSAPAYDA->text().toInt();
+    const QString problem = UnitRules::landShareEntryProblem(share, denominator);
+    if (!problem.isEmpty()) {
+        refuse(QStringLiteral("Hata: 40"), problem, share > 0 && denominator <= 0 ? E_ARSAPAYDA : E_ARSAPAYI);
+        return;
+    }
+    if (!BlockStore::setLandShare(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, unitId, share, denominator)) {
+        m_ctx.ui.message(GoneRecord::caption(), GoneRecord::text());
+        loadUnits();
+        return;
+    }
+    // The next flat follows, so a building's shares go in one after another.
+    const int next = row + 1 < m_units->rowCount() ? row + 1 : row;
+    const int nextId = m_units->item(next, U_SIRA)->data(Qt::DisplayRole).toInt();
+    loadUnits(nextId);
+    showLandShare();
+    E_ARSAPAYI->setFocus();
+    E_ARSAPAYI->selectAll();
+}
+
+void TFrmBlokDaire::BtnArsaPayiKontrolClick()
+{
+    runHandler(m_ctx.ui, [this] {
+        const QString problem = UnitRules::landShareProblem(BlockStore::landShares(m_ctx.db.handle(),
+                                                                                   m_ctx.session.pelkoranBilgi.APART_ID));
+        if (!problem.isEmpty()) {
+            m_ctx.ui.message(QStringLiteral("Hata: 41"), problem);
+            return;
+        }
+        m_ctx.ui.notify(QStringLiteral("Arsa Payları Doğru "), QString(), QStringLiteral("Dairelerin arsa payları"),
+                        QStringLiteral("paydayı tutuyor."));
+    });
 }

@@ -39,6 +39,8 @@ public Q_SLOTS:
     void BtnDaireKaydetClick();
     void BtnDaireSilClick();
     void BtnBlokSilClick();
+    void BtnArsaPayiKaydetClick();
+    void BtnArsaPayiKontrolClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -54,6 +56,8 @@ private:
     void saveUnit();
     void deleteUnit();
     void deleteBlock();
+    void showLandShare();
+    void saveLandShare();
     void clearUnitFields(bool withSerial);
     void enableUnitFields(bool on);
     void refuse(const QString &caption, const QString &text, QWidget *focus);
@@ -89,4 +93,10 @@ private:
     QMenu *PopupDaire = nullptr;
     QAction *BtnDaireSil = nullptr;
     QLabel *Label17 = nullptr;
+    QLabel *LblArsaPayi = nullptr;
+    QLineEdit *E_ARSAPAYI = nullptr;
+    QLineEdit *E_ARSAPAYDA = nullptr;
+    QPushButton *BtnArsaPayiKaydet = nullptr;
+    QPushButton *BtnArsaPayiKontrol = nullptr;
+    int m_landDenominator = 0;
 };

@@ -102,3 +102,33 @@ QString UnitRules::blockDeletionMessage(const QString &block, int units)
     return block + QStringLiteral(" Bloğa Tanımlı ") + QString::number(units)
            + QStringLiteral(" adet daire tanımlı olduğundan silinemez.");
 }
+
+QString UnitRules::landShareText(int share, int denominator)
+{
+    if (share <= 0)
+        return QString();
+    return denominator > 0 ? QStringLiteral("%1/%2").arg(share).arg(denominator) : QString::number(share);
+}
+
+QString UnitRules::landShareProblem(const LandShares &s)
+{
+    if (s.denominator <= 0)
+        return QStringLiteral("Arsa payı paydası girilmemiş. ");
+    if (s.without == 0 && s.sum == s.denominator)
+        return QString();
+    QString text = QStringLiteral("Dairelerin arsa payları toplamı %1, arsa payı paydası %2: toplam paydayı tutmuyor. ")
+                       .arg(s.sum)
+                       .arg(s.denominator);
+    if (s.without > 0)
+        text += QStringLiteral("Arsa payı girilmemiş %1 mülkiyet var. ").arg(s.without);
+    return text;
+}
+
+QString UnitRules::landShareEntryProblem(int share, int denominator)
+{
+    if (share > 0 && denominator <= 0)
+        return QStringLiteral("Arsa payı için önce arsa payı paydasını giriniz (örneğin 480). ");
+    if (share > denominator && denominator > 0)
+        return QStringLiteral("Bir dairenin arsa payı paydadan büyük olamaz. ");
+    return QString();
+}

@@ -28,6 +28,22 @@ QString usageText(int code);
 inline constexpr int UnitColumnCount = 8;
 QList<int> unitColumnWidths(int gridWidth);
 
+// A land share as the title deed writes it, "24/480"; empty when the flat has none (0).
+QString landShareText(int share, int denominator);
+
+// The land shares of a building against its denominator.
+struct LandShares {
+    int denominator = 0; // 0: none written
+    qint64 sum = 0;      // of the flats that have one
+    int flats = 0;
+    int without = 0;     // flats without a land share
+};
+// Empty when the shares add up to the denominator; otherwise why not, for the manager.
+QString landShareProblem(const LandShares &shares);
+// Why a typed land share cannot be saved, empty when it can: a share needs a denominator
+// and cannot exceed it.
+QString landShareEntryProblem(int share, int denominator);
+
 // Why a unit cannot be deleted, as the guard finds it.
 struct UnitInUse {
     QString block;

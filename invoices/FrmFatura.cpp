@@ -230,13 +230,13 @@ void TFrmFatura::buildLayout()
     m_sharing = new InvoiceSharing(m_ctx, this);
     m_sharing->buildOptions(GUyelerePaylastir, share);
     DateUyeSonOdeme = dateField(GUyelerePaylastir, "DateUyeSonOdeme");
-    share->addWidget(new QLabel(QStringLiteral("Üyelerin Son Ödeme Tarihi :"), GUyelerePaylastir), 4, 0);
-    share->addWidget(DateUyeSonOdeme, 4, 1);
-    share->setRowStretch(5, 1);
+    share->addWidget(new QLabel(QStringLiteral("Üyelerin Son Ödeme Tarihi :"), GUyelerePaylastir), 5, 0);
+    share->addWidget(DateUyeSonOdeme, 5, 1);
+    share->setRowStretch(6, 1);
     BtnYeniFaturaKaydet = new QPushButton(QStringLiteral("Kaydet"), GUyelerePaylastir);
     BtnYeniFaturaKaydet->setObjectName(QStringLiteral("BtnYeniFaturaKaydet"));
     BtnYeniFaturaKaydet->setMinimumHeight(28);
-    share->addWidget(BtnYeniFaturaKaydet, 6, 1);
+    share->addWidget(BtnYeniFaturaKaydet, 7, 1);
     page->addWidget(GUyelerePaylastir, 4);
 
     GBilgilendirme = new QGroupBox(QStringLiteral("Bilgilendirme"), TabYeni);
@@ -270,7 +270,7 @@ void TFrmFatura::buildLayout()
     setTabOrder(EY_Tutar, EY_IlkEndeks);
     setTabOrder(EY_IlkEndeks, EY_SonEndeks);
     setTabOrder(EY_SonEndeks, EY_Tuketim);
-    setTabOrder(EY_Tuketim, DateUyeSonOdeme);
+    m_sharing->chainOptions(EY_Tuketim, DateUyeSonOdeme);
     setTabOrder(DateUyeSonOdeme, BtnYeniFaturaKaydet);
     for (QWidget *field : {static_cast<QWidget *>(EY_SeriSiraNo), static_cast<QWidget *>(DateFatura),
                            static_cast<QWidget *>(DateSonOdeme), static_cast<QWidget *>(EY_IlkEndeks),

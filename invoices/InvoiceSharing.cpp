@@ -74,10 +74,23 @@ void InvoiceSharing::buildOptions(QGroupBox *group, QGridLayout *grid)
     CheckIskanBolustur = option("CheckIskanBolustur", QStringLiteral("Faturayı Üyelere Endeks Bazlı Bölüştür. (İskansız)"), 2);
     CheckEsitBolustur = option("CheckEsitBolustur",
                                QStringLiteral("Faturayı Üyelere Eşit Bölüştür.(Asansör,ortak kullanım, bahçe sulaması vb.)"), 3);
+    CheckArsaPayiBolustur = option("CheckArsaPayiBolustur", QStringLiteral("Faturayı Üyelere Arsa Payına Göre Bölüştür."), 4);
+    connect(CheckArsaPayiBolustur, &QCheckBox::toggled, this, &InvoiceSharing::CheckArsaPayiBolusturClick);
     connect(CheckFaturayiBolustur, &QCheckBox::toggled, this, &InvoiceSharing::CheckFaturayiBolusturClick);
     connect(CheckManuelBorcGir, &QCheckBox::toggled, this, &InvoiceSharing::CheckManuelBorcGirClick);
     connect(CheckIskanBolustur, &QCheckBox::toggled, this, &InvoiceSharing::CheckIskanBolusturClick);
     connect(CheckEsitBolustur, &QCheckBox::toggled, this, &InvoiceSharing::CheckEsitBolusturClick);
+}
+
+void InvoiceSharing::chainOptions(QWidget *after, QWidget *before)
+{
+    QWidget *previous = after;
+    for (QWidget *box : {static_cast<QWidget *>(CheckFaturayiBolustur), static_cast<QWidget *>(CheckManuelBorcGir),
+                         static_cast<QWidget *>(CheckIskanBolustur), static_cast<QWidget *>(CheckEsitBolustur),
+                         static_cast<QWidget *>(CheckArsaPayiBolustur), before}) {
+        QWidget::setTabOrder(previous, box);
+        previous = box;
+    }
 }
 
 void InvoiceSharing::buildPages(QTabWidget *page, const InvoiceFields &invoice)
@@ -244,7 +257,7 @@ void InvoiceSharing::refuse(const QString &caption, const QString &text, QWidget
 
 void InvoiceSharing::hideOptions()
 {
-    for (QCheckBox *box : {CheckFaturayiBolustur, CheckManuelBorcGir, CheckIskanBolustur, CheckEsitBolustur})
+    for (QCheckBox *box : {CheckFaturayiBolustur, CheckManuelBorcGir, CheckIskanBolustur, CheckEsitBolustur, CheckArsaPayiBolustur})
         box->hide();
 }
 
@@ -262,6 +275,8 @@ InvoiceSharing::Option InvoiceSharing::tickedOption() const
         return Option::Index;
     if (CheckEsitBolustur->isChecked())
         return Option::Equal;
+    if (CheckArsaPayiBolustur->isChecked())
+        return Option::Land;
     return Option::None;
 }
 
@@ -275,20 +290,23 @@ void InvoiceSharing::offerOptions()
     const ShareRules::Offer o = ShareRules::offerFor(
         m_invoice.ESTTuruID->text().toInt(), m_invoice.ESTBagliBolumID->text(), m_invoice.ESTBagliBolum->text(),
         {b.APART_ISINMA_TURU, b.APART_ISKAN_ELEKTRIK != 0, b.APART_ISKAN_SU != 0, b.APART_YON_DOGALGAZ == 1,
-         b.APART_KAPICI_DOGALGAZ == 1});
+         b.APART_KAPICI_DOGALGAZ == 1, ShareStore::hasLandShares(m_ctx.db.handle(), b.APART_ID)});
     m_invoice.GUyelerePaylastir->setVisible(o.group);
     CheckFaturayiBolustur->setVisible(o.area);
     CheckManuelBorcGir->setVisible(o.manual);
     CheckManuelBorcGir->setEnabled(o.manualEnabled);
     CheckIskanBolustur->setVisible(o.index);
     CheckEsitBolustur->setVisible(o.equal);
+    CheckArsaPayiBolustur->setVisible(o.land);
+    if (o.land)
+        CheckArsaPayiBolustur->setText(o.landCaption);
     if (o.area)
         CheckFaturayiBolustur->setText(o.areaCaption);
     if (o.manual)
         CheckManuelBorcGir->setText(o.manualCaption);
     if (o.equal)
         CheckEsitBolustur->setText(o.equalCaption);
-    for (QCheckBox *box : {CheckFaturayiBolustur, CheckManuelBorcGir, CheckEsitBolustur})
+    for (QCheckBox *box : {CheckFaturayiBolustur, CheckManuelBorcGir, CheckEsitBolustur, CheckArsaPayiBolustur})
         box->setToolTip(box->text());
     if (o.group) {
         m_invoice.GBilgilendirme->setVisible(o.info);
@@ -299,7 +317,7 @@ void InvoiceSharing::offerOptions()
 void InvoiceSharing::untickOptions()
 {
     // Each untick runs its own handling through the toggled signal.
-    for (QCheckBox *box : {CheckFaturayiBolustur, CheckManuelBorcGir, CheckIskanBolustur, CheckEsitBolustur})
+    for (QCheckBox *box : {CheckFaturayiBolustur, CheckManuelBorcGir, CheckIskanBolustur, CheckEsitBolustur, CheckArsaPayiBolustur})
         box->setChecked(false);
     closePreview();
 }
@@ -400,6 +418,38 @@ void InvoiceSharing::tickEqual()
     m_preview.clear();
     for (const ShareStore::AreaRow &r : rows)
         m_preview.append({r.member, ShareRules::equalShare(amount, rows.size())});
+    showPreview(80);
+}
+
+void InvoiceSharing::CheckArsaPayiBolusturClick()
+{
+    runHandler(m_ctx.ui, [this] {
+        if (!CheckArsaPayiBolustur->isChecked()) {
+            closePreview();
+            return;
+        }
+        if (refuseWithoutAmount(CheckArsaPayiBolustur))
+            return;
+        tickLand();
+    });
+}
+
+void InvoiceSharing::tickLand()
+{
+    // One way at a time: the preview is this option's.
+    for (QCheckBox *other : {CheckFaturayiBolustur, CheckEsitBolustur, CheckIskanBolustur})
+        other->setChecked(false);
+    const Money amount = StrToNum(m_invoice.EY_Tutar->text());
+    const bool block = locationBlock() != 0;
+    const int kind = m_invoice.ESTTuruID->text().toInt();
+    const auto rows = ShareStore::areaRows(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, locationBlock());
+    QList<ShareRules::WeightedFlat> flats;
+    for (const ShareStore::AreaRow &r : rows)
+        flats.append({r.landShare, ShareRules::landShareExempt(kind, block, r.flat)});
+    const auto shares = ShareRules::weightedShares(amount, flats);
+    m_preview.clear();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_preview.append({rows[i].member, shares[i]});
     showPreview(80);
 }
 
@@ -716,6 +766,9 @@ bool InvoiceSharing::confirmOption(Option option)
     case Option::Equal:
         return m_ctx.ui.question(QStringLiteral("Eşit Borçlandırma."),
                                  QStringLiteral("Fatura Üyelere Eşit Borçlandırılacaktır. Devam Etmek İstiyor musunuz? "));
+    case Option::Land:
+        return m_ctx.ui.question(QStringLiteral("Arsa Payına Göre Borçlandırma."),
+                                 QStringLiteral("Fatura Üyelere Arsa Paylarına Göre Borçlandırılacaktır. Devam Etmek İstiyor musunuz? "));
     }
     return false;
 }
@@ -739,6 +792,7 @@ void InvoiceSharing::postShares(Transaction &tx, Option option, int invoiceId)
     switch (option) {
     case Option::Area:
     case Option::Equal:
+    case Option::Land:
         for (const PreviewRow &r : m_preview)
             debts.append({r.member.memberId, r.member.flatId, r.share.value_or(Money())});
         break;

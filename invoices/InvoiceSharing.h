@@ -20,10 +20,10 @@ class QTableView;
 class QWidget;
 class Transaction;
 
-// Sharing an invoice's amount over the flats, for the invoice screen that holds it: the four
+// Sharing an invoice's amount over the flats, for the invoice screen that holds it: the five
 // options in the screen's sharing group (by area, by typed heat-allocator amounts, by meter
-// readings, equally), the pages they open beside the invoice's own (the typed amounts, the
-// readings, the area or equal preview) and the debts posted with the invoice. Its widgets
+// readings, equally, by land share), the pages they open beside the invoice's own (the typed
+// amounts, the readings, the area, equal or land-share preview) and the debts posted with the invoice. Its widgets
 // live in the screen's widget tree under their own names.
 class InvoiceSharing : public QObject {
     Q_OBJECT
@@ -44,12 +44,15 @@ public:
         QLabel *LLPG = nullptr;
     };
 
-    enum class Option { None, Area, Manual, Index, Equal };
+    enum class Option { None, Area, Manual, Index, Equal, Land };
 
     InvoiceSharing(AppContext &ctx, QObject *parent);
 
-    // The four option boxes, on the first four rows of the sharing group's grid.
+    // The five option boxes, on the first five rows of the sharing group's grid.
     void buildOptions(QGroupBox *group, QGridLayout *grid);
+    // Puts the option boxes into the screen's Tab sequence between `after` and `before`, so
+    // the keyboard reaches them (Space ticks one).
+    void chainOptions(QWidget *after, QWidget *before);
     // The three pages, added hidden to the screen's tab control after the invoice's page.
     void buildPages(QTabWidget *page, const InvoiceFields &invoice);
 
@@ -75,6 +78,7 @@ public Q_SLOTS:
     void CheckManuelBorcGirClick();
     void CheckIskanBolusturClick();
     void CheckEsitBolusturClick();
+    void CheckArsaPayiBolusturClick();
     // The readings page.
     void DBGridIskanCellClick();
     void BtnIskanBilgileriAktarClick();
@@ -92,6 +96,7 @@ private:
     bool refuseWithoutAmount(QCheckBox *box);
     void tickArea();
     void tickEqual();
+    void tickLand();
     void showPreview(int amountColumnWidth);
     Money invoiceAmount() const;
     void tickIndex();
@@ -115,6 +120,7 @@ private:
     QCheckBox *CheckManuelBorcGir = nullptr;
     QCheckBox *CheckIskanBolustur = nullptr;
     QCheckBox *CheckEsitBolustur = nullptr;
+    QCheckBox *CheckArsaPayiBolustur = nullptr;
 
     QWidget *TabSimulasyon = nullptr;
     QTableView *DBSimulasyon = nullptr;

@@ -21,6 +21,7 @@ ShareRules::Offer ShareRules::offerFor(int kind, const QString &location, const 
         o.equalCaption = block ? QStringLiteral("Faturayı ") + locationLabel + QStringLiteral(" Üyelerine Eşit Bölüştür.") + uses
                                : QStringLiteral("Faturayı Üyelere Eşit Bölüştür.") + uses;
         o.info = true;
+        o.land = building.landShares;
         const bool permit = electricity ? building.electricityPermit : building.waterPermit;
         if (permit) {
             o.infoText = QStringLiteral("Ortak kullanım fatura tutarını kasadan değilde üyelere pay edebilirsiniz.");
@@ -34,6 +35,7 @@ ShareRules::Offer ShareRules::offerFor(int kind, const QString &location, const 
         o.group = true;
         if (building.heatingType == 2) {
             o.area = true;
+            o.land = building.landShares;
             o.manualEnabled = false;
             if (block) {
                 o.areaCaption = QStringLiteral("Faturayı ") + locationLabel + QStringLiteral(" üyelerine M2 olarak bölüştür.  (Merkezi)");
@@ -53,6 +55,9 @@ ShareRules::Offer ShareRules::offerFor(int kind, const QString &location, const 
                                     : QStringLiteral("Üyelere Manuel Borçlandırma Gir (Isı Pay Ölçer)");
         }
     }
+    if (o.land)
+        o.landCaption = block ? QStringLiteral("Faturayı ") + locationLabel + QStringLiteral(" Üyelerine Arsa Payına Göre Bölüştür.")
+                              : QStringLiteral("Faturayı Üyelere Arsa Payına Göre Bölüştür.");
     return o;
 }
 
@@ -108,6 +113,26 @@ std::optional<Money> ShareRules::areaShare(Money amount, const AreaFlat &flat, b
     if (!flat.doormanPaysGas && flat.doorman)
         return Money();
     return proportion(amount, flat.m2, flat.buildingM2 - flat.excludedM2);
+}
+
+QList<std::optional<Money>> ShareRules::weightedShares(Money amount, const QList<WeightedFlat> &flats)
+{
+    std::int64_t whole = 0;
+    for (const WeightedFlat &f : flats)
+        if (!f.exempt)
+            whole += f.weight;
+    QList<std::optional<Money>> shares;
+    shares.reserve(flats.size());
+    for (const WeightedFlat &f : flats)
+        shares.append(f.exempt ? std::optional<Money>(Money()) : proportion(amount, f.weight, whole));
+    return shares;
+}
+
+bool ShareRules::landShareExempt(int invoiceKind, bool blockInstallation, const AreaFlat &flat)
+{
+    if (blockInstallation || invoiceKind != InstallationKind::NaturalGas)
+        return false;
+    return (flat.manager && !flat.managerPaysGas) || (flat.doorman && !flat.doormanPaysGas);
 }
 
 void ShareRules::addTotals(QList<AreaFlat> &flats)

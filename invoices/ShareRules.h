@@ -19,9 +19,11 @@ struct Offer {
     bool manualEnabled = true;
     bool index = false;         // CheckIskanBolustur
     bool equal = false;         // CheckEsitBolustur
+    bool land = false;          // CheckArsaPayiBolustur
     QString areaCaption;
     QString manualCaption;
     QString equalCaption;
+    QString landCaption;
     bool info = false;          // GBilgilendirme shown
     QString infoText;           // LLPG
 };
@@ -32,6 +34,7 @@ struct Building {
     bool waterPermit = false;
     bool managerPaysGas = false;
     bool doormanPaysGas = false;
+    bool landShares = false;    // some flat carries a land share
 };
 
 // `location` is "0" for a building installation, else the block id; `locationLabel` the
@@ -68,6 +71,20 @@ void addTotals(QList<AreaFlat> &flats);
 // doorman's likewise; the rest share over the building's area less the excluded area. A block
 // installation: the block's flats share over the block's area, nobody exempt.
 std::optional<Money> areaShare(Money amount, const AreaFlat &flat, bool blockInstallation);
+
+// A flat weighed for a proportional share (its land share); an exempt flat pays nothing.
+struct WeightedFlat {
+    std::int64_t weight = 0;
+    bool exempt = false;
+};
+// The area share's rule with any weight: exempt flats pay 0, every other flat amount × its
+// weight ÷ the other flats' total weight, each rounded half up to the kuruş on its own (the
+// rounding difference is left as it is); nullopt for every flat when they weigh nothing.
+QList<std::optional<Money>> weightedShares(Money amount, const QList<WeightedFlat> &flats);
+// Whether a flat is exempt from a land-share split of an invoice: as in the area share, only
+// on a building installation of natural gas, the manager's or doorman's flat when that one
+// pays no gas.
+bool landShareExempt(int invoiceKind, bool blockInstallation, const AreaFlat &flat);
 
 // Equal shares over `flats` flats.
 inline std::optional<Money> equalShare(Money amount, std::int64_t flats) { return proportion(amount, 1, flats); }

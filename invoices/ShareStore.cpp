@@ -48,8 +48,10 @@ QList<ShareStore::AreaRow> ShareStore::areaRows(const QSqlDatabase &db, int apar
 {
     SqlQuery q(db, QStringLiteral("SELECT ") + kMemberColumns
                        + QStringLiteral(", A.T_UYEID, A.DAIRE_ID AS T_DAIREID, A.T_BLOKID, A.DAIRE_M2,"
-                                        " A.YONETICI_MI, A.KAPICI_MI, A.T_YON_DOGALGAZ, A.T_KAPICI_DOGALGAZ"
-                                        " FROM A_M2 A WHERE A.T_ID = :APARTID AND (:BLOK = 0 OR A.T_BLOKID = :BLOK)")
+                                        " A.YONETICI_MI, A.KAPICI_MI, A.T_YON_DOGALGAZ, A.T_KAPICI_DOGALGAZ, D.T_ARSA_PAYI AS ARSA_PAYI"
+                                        " FROM A_M2 A"
+                                        " LEFT JOIN A_TANIM_DAIRE D ON D.T_APARTID = A.T_ID AND D.T_SIRA = A.DAIRE_ID"
+                                        " WHERE A.T_ID = :APARTID AND (:BLOK = 0 OR A.T_BLOKID = :BLOK)")
                        + kMemberOrder + QStringLiteral(", A.DAIRE_ID"));
     q.bind(kApart, apartId).bind(kBlock, block).exec();
     QList<AreaRow> rows;
@@ -62,6 +64,7 @@ QList<ShareStore::AreaRow> ShareStore::areaRows(const QSqlDatabase &db, int apar
         r.flat.doorman = q.toInt(QStringLiteral("KAPICI_MI")) == 1;
         r.flat.managerPaysGas = q.toInt(QStringLiteral("T_YON_DOGALGAZ")) != 0;
         r.flat.doormanPaysGas = q.toInt(QStringLiteral("T_KAPICI_DOGALGAZ")) != 0;
+        r.landShare = q.value(QStringLiteral("ARSA_PAYI")).toLongLong();
         rows.append(r);
     }
     QList<ShareRules::AreaFlat> flats;
@@ -71,6 +74,13 @@ QList<ShareStore::AreaRow> ShareStore::areaRows(const QSqlDatabase &db, int apar
     for (qsizetype i = 0; i < rows.size(); ++i)
         rows[i].flat = flats[i];
     return rows;
+}
+
+bool ShareStore::hasLandShares(const QSqlDatabase &db, int apartId)
+{
+    SqlQuery q(db, QStringLiteral("SELECT 1 FROM A_TANIM_DAIRE D WHERE D.T_APARTID = :APARTID AND D.T_ARSA_PAYI IS NOT NULL LIMIT 1"));
+    q.bind(kApart, apartId).exec();
+    return q.next();
 }
 
 void ShareStore::prepareReadings(const QSqlDatabase &db, int apartId, int kind, int block, int userId)

@@ -31,8 +31,12 @@ struct Member {
 struct AreaRow {
     Member member;
     ShareRules::AreaFlat flat;
+    std::int64_t landShare = 0; // 0: none written
 };
 QList<AreaRow> areaRows(const QSqlDatabase &db, int apartId, int block);
+
+// Whether any flat of the building carries a land share.
+bool hasLandShares(const QSqlDatabase &db, int apartId);
 
 // The reading option's scratch rows.
 struct ReadingRow {

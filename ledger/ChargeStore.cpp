@@ -20,7 +20,7 @@ const QString kFlatColumns = QStringLiteral(
     " CASE WHEN D.T_KAT = 'Giriş Kat' THEN 'G.Kat' WHEN D.T_KAT = 'Bodrum Kat' THEN 'B.Kat' ELSE D.T_KAT END AS KAT,"
     " D.T_KAPINO AS KAPINO, U.T_ADISOYADI AS UYEADISOYADI, D.T_ODA AS ODA, D.T_M2 AS M2,"
     " D.T_M_ADI_SOYADI AS MULKIYETADI, U.T_SIRA AS UYEID, D.T_SIRA AS DAIREID, U.T_YONETICI_MI, U.T_KAPICI_MI,"
-    " U.T_MULKIYET_SAHIBI_OTURUYOR");
+    " U.T_MULKIYET_SAHIBI_OTURUYOR, NVL(D.T_ARSA_PAYI, 0) AS ARSAPAYI");
 
 const QString kResidentJoin = QStringLiteral(
     " LEFT JOIN A_UYE U ON U.T_APARTID = D.T_APARTID AND U.T_BLOKID = D.T_BLOKID AND U.T_AKTIF = 1"
@@ -37,7 +37,8 @@ QList<ChargeStore::Flat> readFlats(SqlQuery &q)
               m2 = q.column(QStringLiteral("M2")), sahip = q.column(QStringLiteral("MULKIYETADI")),
               uye = q.column(QStringLiteral("UYEID")), daire = q.column(QStringLiteral("DAIREID")),
               yon = q.column(QStringLiteral("T_YONETICI_MI")), kapici = q.column(QStringLiteral("T_KAPICI_MI")),
-              oturuyor = q.column(QStringLiteral("T_MULKIYET_SAHIBI_OTURUYOR"));
+              oturuyor = q.column(QStringLiteral("T_MULKIYET_SAHIBI_OTURUYOR")),
+              arsa = q.column(QStringLiteral("ARSAPAYI"));
     QList<ChargeStore::Flat> flats;
     QSet<int> seen;
     while (q.next()) {
@@ -58,12 +59,56 @@ QList<ChargeStore::Flat> readFlats(SqlQuery &q)
         f.manager = q.value(yon).toInt() == 1;
         f.doorman = q.value(kapici).toInt() == 1;
         f.ownerLivesHere = q.value(oturuyor).toInt() == 1;
+        f.landShare = q.value(arsa).toInt();
         flats.append(f);
     }
     return flats;
 }
 
+// The rows of one posting: ids from `first` on, each flat with its amount, the values every
+// row shares bound once and the per-row ones as one bound JSON list read back by JSON_TABLE.
+void insertRows(const QSqlDatabase &db, int apartId, const QList<ChargeStore::Flat> &rows, const QList<Money> &amounts,
+                const ChargeStore::Charge &charge, const ChargeStore::Posted &posted, int rowsPerInsert)
+{
+    const QString sql = QStringLiteral(
+        "INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_ACIKLAMA,"
+        " T_TUTAR, T_SK_TARIH, T_TARIH, T_DONEM, T_CREATEUSER, T_KATEGORI, T_TUR_DETAY_SIRA)"
+        " SELECT R.H, :APARTID, R.U, R.D, 0, 1, :ACIKLAMA, R.T, :SKTARIH, :TARIH, :DONEM, :CREATEUSER, :KATEGORI, :AIDATID"
+        " FROM JSON_TABLE(:SATIRLAR, '$[*]' COLUMNS (H INT PATH '$[0]', U INT PATH '$[1]', D INT PATH '$[2]',"
+        " T DECIMAL(12,2) PATH '$[3]')) AS R");
+    for (qsizetype start = 0; start < rows.size(); start += rowsPerInsert) {
+        const qsizetype end = std::min(rows.size(), start + rowsPerInsert);
+        QJsonArray list;
+        for (qsizetype i = start; i < end; ++i) {
+            const ChargeStore::Flat &f = rows[i];
+            list.append(QJsonArray{posted.firstMovementId + int(i),
+                                   ChargeRules::chargedMember(charge.target, f.residentId, f.ownerLivesHere), f.flatId,
+                                   amounts[i].toDecimalText()});
+        }
+        SqlQuery(db, sql)
+            .bind(kApart, apartId)
+            .bind(QStringLiteral("ACIKLAMA"), charge.description)
+            .bind(QStringLiteral("SKTARIH"), charge.due)
+            .bind(QStringLiteral("TARIH"), charge.date)
+            .bind(QStringLiteral("DONEM"), charge.period)
+            .bind(QStringLiteral("CREATEUSER"), charge.userId)
+            .bind(QStringLiteral("KATEGORI"), charge.category)
+            .bind(QStringLiteral("AIDATID"), posted.group)
+            .bind(QStringLiteral("SATIRLAR"), jsonList(list))
+            .exec();
+    }
+}
+
 } // namespace
+
+QList<ChargeStore::Flat> ChargeStore::allFlats(const QSqlDatabase &db, int apartId)
+{
+    SqlQuery q(db, kFlatColumns + QStringLiteral(" FROM A_TANIM_BLOK B, A_TANIM_DAIRE D") + kResidentJoin
+                       + QStringLiteral(" WHERE D.T_APARTID = :APARTID AND B.T_APARTID = D.T_APARTID AND B.T_BLOKID = D.T_BLOKID")
+                       + kOrder);
+    q.bind(kApart, apartId).exec();
+    return readFlats(q);
+}
 
 QList<ChargeStore::Flat> ChargeStore::flatsOutsideBasket(const QSqlDatabase &db, int apartId, const QString &search)
 {
@@ -159,37 +204,23 @@ ChargeStore::Posted ChargeStore::post(const QSqlDatabase &db, int apartId, const
         if (rule.step > 0)
             posted.group = Counters::advancePostingGroup(tx, apartId, rule.step) + rule.offset;
         posted.firstMovementId = Counters::takeMovementIds(tx, apartId, posted.rows);
-
-        // The values every row shares are bound once; the per-row ids, members and flats travel
-        // as one bound JSON list of integers, read back on the server by JSON_TABLE.
-        const QString sql = QStringLiteral(
-            "INSERT INTO A_UYE_HAREKET (T_HAREKETID, T_APARTID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_ACIKLAMA,"
-            " T_TUTAR, T_SK_TARIH, T_TARIH, T_DONEM, T_CREATEUSER, T_KATEGORI, T_TUR_DETAY_SIRA)"
-            " SELECT R.H, :APARTID, R.U, R.D, 0, 1, :ACIKLAMA, :TUTAR, :SKTARIH, :TARIH, :DONEM, :CREATEUSER, :KATEGORI, :AIDATID"
-            " FROM JSON_TABLE(:SATIRLAR, '$[*]' COLUMNS (H INT PATH '$[0]', U INT PATH '$[1]', D INT PATH '$[2]')) AS R");
-        for (qsizetype start = 0; start < rows.size(); start += rowsPerInsert) {
-            const qsizetype end = std::min(rows.size(), start + rowsPerInsert);
-            QJsonArray list;
-            for (qsizetype i = start; i < end; ++i) {
-                const Flat &f = rows[i];
-                list.append(QJsonArray{posted.firstMovementId + int(i),
-                                       ChargeRules::chargedMember(charge.target, f.residentId, f.ownerLivesHere), f.flatId});
-            }
-            SqlQuery(db, sql)
-                .bind(kApart, apartId)
-                .bind(QStringLiteral("ACIKLAMA"), charge.description)
-                .bind(QStringLiteral("TUTAR"), charge.amount)
-                .bind(QStringLiteral("SKTARIH"), charge.due)
-                .bind(QStringLiteral("TARIH"), charge.date)
-                .bind(QStringLiteral("DONEM"), charge.period)
-                .bind(QStringLiteral("CREATEUSER"), charge.userId)
-                .bind(QStringLiteral("KATEGORI"), charge.category)
-                .bind(QStringLiteral("AIDATID"), posted.group)
-                .bind(QStringLiteral("SATIRLAR"), jsonList(list))
-                .exec();
-        }
+        insertRows(db, apartId, rows, QList<Money>(rows.size(), charge.amount), charge, posted, rowsPerInsert);
         emptyBasket(db, apartId);
         tx.commit();
         return posted;
     });
+}
+
+ChargeStore::Posted ChargeStore::postEach(Transaction &tx, int apartId, const QList<Flat> &flats, const QList<Money> &amounts,
+                                          const Charge &charge, int rowsPerInsert)
+{
+    Posted posted;
+    posted.rows = int(flats.size());
+    if (flats.isEmpty())
+        return posted;
+    const ChargeRules::Group rule = ChargeRules::groupRule(charge.target, std::max(2, posted.rows));
+    posted.group = Counters::advancePostingGroup(tx, apartId, rule.step) + rule.offset;
+    posted.firstMovementId = Counters::takeMovementIds(tx, apartId, posted.rows);
+    insertRows(tx.database(), apartId, flats, amounts, charge, posted, std::max(1, rowsPerInsert));
+    return posted;
 }

@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class Transaction;
+
 // The statements of the charge screen: the building's flats with their residents, the
 // charge basket (A_UYE_HAREKET_TEMP, one per building) and the posting itself.
 namespace ChargeStore {
@@ -27,11 +29,14 @@ struct Flat {
     bool manager = false;
     bool doorman = false;
     bool ownerLivesHere = false;
+    int landShare = 0;    // T_ARSA_PAYI; 0: none
 };
 
 // The building's flats not in the basket, by usage, block, floor and door. A non-empty
 // search keeps the flats whose resident's name contains it (so vacant flats drop out).
 QList<Flat> flatsOutsideBasket(const QSqlDatabase &db, int apartId, const QString &search = QString());
+// Every flat of the building, in the same order.
+QList<Flat> allFlats(const QSqlDatabase &db, int apartId);
 // The flats in the basket, in the same order; a flat put in twice (two users at once) once.
 QList<Flat> basket(const QSqlDatabase &db, int apartId);
 
@@ -72,5 +77,11 @@ inline constexpr int kRowsPerInsert = 1000;
 // share an id or a group.
 Posted post(const QSqlDatabase &db, int apartId, const QList<Flat> &flats, const Charge &charge,
             int rowsPerInsert = kRowsPerInsert);
+
+// Inside the caller's transaction: posts one debt row per flat with the flat's own amount
+// (`amounts` in the flats' order) as one posting group, always a group of its own even for
+// one flat, and leaves the basket alone. The yearly budget's monthly advances go this way.
+Posted postEach(Transaction &tx, int apartId, const QList<Flat> &flats, const QList<Money> &amounts, const Charge &charge,
+                int rowsPerInsert = kRowsPerInsert);
 
 } // namespace ChargeStore

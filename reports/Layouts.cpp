@@ -71,8 +71,9 @@ ReportBand groupCaption(const QString &text)
     return b;
 }
 
-// Building name centred, and the layout's title line under it.
-std::function<ReportBands(int, int)> pageHeader(const QString &name, const QString &title, bool italicTitle = false)
+} // namespace
+
+std::function<ReportBands(int, int)> pageHeader(const QString &name, const QString &title, bool italicTitle)
 {
     return [name, title, italicTitle](int, int) {
         ReportBands bands{line(name, kCentre, reportFont(kName, true), 75),
@@ -83,9 +84,7 @@ std::function<ReportBands(int, int)> pageHeader(const QString &name, const QStri
     };
 }
 
-// The sky-blue strip with the print time and "Sayfa : n / N"; `above`, when given, is
-// printed just over it.
-std::function<ReportBands(int, int)> pageFooter(const QDateTime &printed, const ReportBands &above = {})
+std::function<ReportBands(int, int)> pageFooter(const QDateTime &printed, const ReportBands &above)
 {
     const QString when = QStringLiteral("Yazdırma Tarihi: ") + formatDate(printed.date()) + QStringLiteral(" - ")
         + printed.toString(QStringLiteral("HH:mm:ss"));
@@ -101,7 +100,6 @@ std::function<ReportBands(int, int)> pageFooter(const QDateTime &printed, const 
     };
 }
 
-// "Yönetici" and the manager's name, for the signature, at the right.
 ReportBands managerBlock(const QString &manager)
 {
     ReportBand gap;
@@ -114,6 +112,8 @@ ReportBands managerBlock(const QString &manager)
     b.cell(1350, 600, manager, kCentre, plain());
     return {gap, a, b};
 }
+
+namespace {
 
 // Consecutive rows [from, to) that share `field`, as [first, end) pairs.
 QList<std::pair<int, int>> runs(const ResultSet &rs, const QString &field, int from, int to)
@@ -160,6 +160,17 @@ QString groupText(const ResultSet &rs, const QString &field, int first, int end)
     return first < end ? rs.text(first, field) : rs.firstText(field);
 }
 
+// Whether any row carries text in the field (a column the query may leave empty).
+bool anyText(const ResultSet &rs, const QString &field)
+{
+    if (!rs.columns().contains(field))
+        return false;
+    for (int i = 0; i < rs.size(); ++i)
+        if (!rs.text(i, field).isEmpty())
+            return true;
+    return false;
+}
+
 } // namespace
 
 ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const QDateTime &printed)
@@ -169,17 +180,28 @@ ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const 
     const QString building = rs.firstText(QStringLiteral("T_PELKORAN_ADI"));
     const QString dated = stamp(printed) + QStringLiteral(" Tarihli Mülkiyet - Üye Listesi");
     doc.pageHeader = pageHeader(building, dated);
-    ReportSheet sheet(doc.heading, {building, dated},
-                      {Col{QStringLiteral("Kat"), QStringLiteral("KAT")}, Col{QStringLiteral("K.No"), QStringLiteral("KAPINO")},
-                       Col{QStringLiteral("Tür"), QStringLiteral("MULKIYETDURUMU")},
-                       Col{QStringLiteral("M2"), QStringLiteral("M2"), SheetKind::Number},
-                       Col{QStringLiteral("Oda"), QStringLiteral("ODA")},
-                       Col{QStringLiteral("Mülkiyet Sahibi"), QStringLiteral("MULKIYETSAHIBI_ADISOYADI")},
-                       Col{QStringLiteral("Telefon"), QStringLiteral("MULKIYETSAHIBI_TEL")},
-                       Col{QStringLiteral("Kiracısı"), QStringLiteral("ADI")}, Col{QStringLiteral("Telefon"), QStringLiteral("TEL")},
-                       Col{QStringLiteral("Oturduğu Tarih"), QStringLiteral("OTURDUGU_TARIH"), kDate}});
+    // The land share after the room layout, only for a building that has land shares.
+    const bool land = anyText(rs, QStringLiteral("ARSAPAYI"));
+    QList<Col> sheetColumns = {Col{QStringLiteral("Kat"), QStringLiteral("KAT")}, Col{QStringLiteral("K.No"), QStringLiteral("KAPINO")},
+                               Col{QStringLiteral("Tür"), QStringLiteral("MULKIYETDURUMU")},
+                               Col{QStringLiteral("M2"), QStringLiteral("M2"), SheetKind::Number},
+                               Col{QStringLiteral("Oda"), QStringLiteral("ODA")},
+                               Col{QStringLiteral("Mülkiyet Sahibi"), QStringLiteral("MULKIYETSAHIBI_ADISOYADI")},
+                               Col{QStringLiteral("Telefon"), QStringLiteral("MULKIYETSAHIBI_TEL")},
+                               Col{QStringLiteral("Kiracısı"), QStringLiteral("ADI")}, Col{QStringLiteral("Telefon"), QStringLiteral("TEL")},
+                               Col{QStringLiteral("Oturduğu Tarih"), QStringLiteral("OTURDUGU_TARIH"), kDate}};
+    QStringList heads = {QStringLiteral("Kat"), QStringLiteral("K.No"), QStringLiteral("Tür"), QStringLiteral("M2"),
+                         QStringLiteral("Oda"), QStringLiteral("Mülkiyet Sahibi"), QStringLiteral("Telefon"),
+                         QStringLiteral("Kiracısı"), QStringLiteral("Telefon"), QStringLiteral("Oturduğu Tarih")};
+    if (land) {
+        sheetColumns.insert(5, Col{QStringLiteral("Arsa Payı"), QStringLiteral("ARSAPAYI")});
+        heads.insert(5, QStringLiteral("Arsa Payı"));
+    }
+    ReportSheet sheet(doc.heading, {building, dated}, sheetColumns);
     doc.pageFooter = pageFooter(printed);
-    const Columns c{140, 90, 140, 70, 80, 310, 270, 310, 270, 270};
+    const Columns c = land ? Columns{130, 80, 130, 70, 80, 140, 270, 250, 270, 250, 280}
+                           : Columns{140, 90, 140, 70, 80, 310, 270, 310, 270, 270};
+    const int o = land ? 1 : 0; // the owner's and tenant's columns move right by one
     const QString manager = rs.firstText(QStringLiteral("T_KULLANICIADI"));
     const auto groups = groupsOf(rs, QStringLiteral("BLOK"));
     for (const auto &[first, end] : groups) {
@@ -188,11 +210,7 @@ ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const 
         const QString block = groupText(rs, QStringLiteral("BLOK"), first, end);
         sheet.group(block + QStringLiteral(" Blok"));
         doc.beginGroup({groupCaption(block + QStringLiteral(" Blok")),
-                        titles(c,
-                               {QStringLiteral("Kat"), QStringLiteral("K.No"), QStringLiteral("Tür"), QStringLiteral("M2"),
-                                QStringLiteral("Oda"), QStringLiteral("Mülkiyet Sahibi"), QStringLiteral("Telefon"),
-                                QStringLiteral("Kiracısı"), QStringLiteral("Telefon"), QStringLiteral("Oturduğu Tarih")},
-                               {kLeft, kLeft, kLeft, kLeft, kCentre}, false, false)},
+                        titles(c, heads, {kLeft, kLeft, kLeft, kLeft, kCentre, land ? kCentre : kLeft}, false, false)},
                        true);
         for (int i = first; i < end; ++i) {
             sheet.row(rs, i);
@@ -206,14 +224,16 @@ ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const 
             b.cell(c.from(2), c.w[2], t("MULKIYETDURUMU"), kLeft, plain());
             b.cell(c.from(3), c.w[3], t("M2"), kLeft, plain());
             b.cell(c.from(4), c.w[4], t("ODA"), kCentre, plain());
-            b.cell(c.from(5), c.w[5], t("MULKIYETSAHIBI_ADISOYADI"), kLeft, plain()).grows = true;
-            b.cell(c.from(6), c.w[6], t("MULKIYETSAHIBI_TEL"), kLeft, plain());
+            if (land)
+                b.cell(c.from(5), c.w[5], t("ARSAPAYI"), kCentre, plain());
+            b.cell(c.from(5 + o), c.w[5 + o], t("MULKIYETSAHIBI_ADISOYADI"), kLeft, plain()).grows = true;
+            b.cell(c.from(6 + o), c.w[6 + o], t("MULKIYETSAHIBI_TEL"), kLeft, plain());
             if (!rs.value(i, QStringLiteral("OTURDUGU_TARIH")).isNull()) {
-                b.cell(c.from(7), c.w[7], t("ADI"), kLeft, plain()).grows = true;
-                b.cell(c.from(8), c.w[8], t("TEL"), kLeft, plain());
-                b.cell(c.from(9), c.w[9], t("OTURDUGU_TARIH"), kLeft, plain());
+                b.cell(c.from(7 + o), c.w[7 + o], t("ADI"), kLeft, plain()).grows = true;
+                b.cell(c.from(8 + o), c.w[8 + o], t("TEL"), kLeft, plain());
+                b.cell(c.from(9 + o), c.w[9 + o], t("OTURDUGU_TARIH"), kLeft, plain());
             } else {
-                b.cell(c.from(7), c.span(7, 9), t("ADI"), kCentre, reportFont(kText, true, false, true));
+                b.cell(c.from(7 + o), c.span(7 + o, 9 + o), t("ADI"), kCentre, reportFont(kText, true, false, true));
             }
             doc.add(b);
         }
@@ -328,23 +348,30 @@ ReportDocument R_Toplanti(const ResultSet &rs, bool eachBlockOnNewPage, const QD
     const QString dated = rs.firstText(QStringLiteral("TOPLANTITAR"))
         + QStringLiteral(" Tarihinde Toplantıya Katılan Kat Maliklerin Hazirun Listesi");
     doc.pageHeader = pageHeader(building, dated);
-    ReportSheet sheet(doc.heading, {building, dated},
-                      {Col{QStringLiteral("Kat"), QStringLiteral("T_KAT")}, Col{QStringLiteral("K.No"), QStringLiteral("T_KAPINO")},
-                       Col{QStringLiteral("Mülkiyet Sahibi"), QStringLiteral("T_M_ADI_SOYADI")}, Col{QStringLiteral("İmza")},
-                       Col{QStringLiteral("Vekaletcisi")}, Col{QStringLiteral("İmza")}});
+    // The assembly counts land shares as well as heads: shown when the building has them.
+    const bool land = anyText(rs, QStringLiteral("ARSAPAYI"));
+    QList<Col> sheetColumns = {Col{QStringLiteral("Kat"), QStringLiteral("T_KAT")}, Col{QStringLiteral("K.No"), QStringLiteral("T_KAPINO")},
+                               Col{QStringLiteral("Mülkiyet Sahibi"), QStringLiteral("T_M_ADI_SOYADI")}, Col{QStringLiteral("İmza")},
+                               Col{QStringLiteral("Vekaletcisi")}, Col{QStringLiteral("İmza")}};
+    QStringList heads = {QStringLiteral("Kat"), QStringLiteral("K.No"), QStringLiteral("Mülkiyet Sahibi"),
+                         QStringLiteral("İmza"), QStringLiteral("Vekaletcisi"), QStringLiteral("İmza")};
+    QList<int> aligns = {kCentre, kCentre, kLeft, kCentre, kLeft, kCentre};
+    if (land) {
+        sheetColumns.insert(3, Col{QStringLiteral("Arsa Payı"), QStringLiteral("ARSAPAYI")});
+        heads.insert(3, QStringLiteral("Arsa Payı"));
+        aligns.insert(3, kCentre);
+    }
+    ReportSheet sheet(doc.heading, {building, dated}, sheetColumns);
     doc.pageFooter = pageFooter(printed);
-    const Columns c{200, 120, 530, 330, 450, 320};
+    const Columns c = land ? Columns{170, 100, 460, 140, 330, 420, 330} : Columns{200, 120, 530, 330, 450, 320};
+    const int o = land ? 1 : 0;
     const QString manager = rs.firstText(QStringLiteral("T_KULLANICIADI"));
     for (const auto &[first, end] : groupsOf(rs, QStringLiteral("T_BLOKADI"))) {
         if (eachBlockOnNewPage)
             doc.newPage();
         sheet.group(groupText(rs, QStringLiteral("T_BLOKADI"), first, end) + QStringLiteral(" Blok"));
         doc.beginGroup({groupCaption(groupText(rs, QStringLiteral("T_BLOKADI"), first, end) + QStringLiteral(" Blok")),
-                        titles(c,
-                               {QStringLiteral("Kat"), QStringLiteral("K.No"), QStringLiteral("Mülkiyet Sahibi"),
-                                QStringLiteral("İmza"), QStringLiteral("Vekaletcisi"), QStringLiteral("İmza")},
-                               {kCentre, kCentre, kLeft, kCentre, kLeft, kCentre}, !eachBlockOnNewPage,
-                               eachBlockOnNewPage)},
+                        titles(c, heads, aligns, !eachBlockOnNewPage, eachBlockOnNewPage)},
                        true);
         for (int i = first; i < end; ++i) {
             sheet.row(rs, i);
@@ -353,7 +380,9 @@ ReportDocument R_Toplanti(const ResultSet &rs, bool eachBlockOnNewPage, const QD
             b.cell(c.from(0), c.w[0], rs.text(i, QStringLiteral("T_KAT")), kCentre, plain()).frame = true;
             b.cell(c.from(1), c.w[1], rs.text(i, QStringLiteral("T_KAPINO")), kCentre, plain()).frame = true;
             b.cell(c.from(2), c.w[2], rs.text(i, QStringLiteral("T_M_ADI_SOYADI")), kLeft, plain()).frame = true;
-            for (int k = 3; k < 6; ++k)
+            if (land)
+                b.cell(c.from(3), c.w[3], rs.text(i, QStringLiteral("ARSAPAYI")), kCentre, plain()).frame = true;
+            for (int k = 3 + o; k < 6 + o; ++k)
                 b.cell(c.from(k), c.w[k], QString(), kLeft, plain()).frame = true;
             doc.add(b);
         }

@@ -10,6 +10,15 @@
 // The "A" variants (eachBlockOnNewPage) start every block on a new page.
 namespace layouts {
 
+// The parts every layout shares. The building's name centred, and the layout's title line
+// under it, on every page.
+std::function<ReportBands(int, int)> pageHeader(const QString &name, const QString &title, bool italicTitle = false);
+// The sky-blue strip with the print time and "Sayfa : n / N"; `above`, when given, is
+// printed just over it.
+std::function<ReportBands(int, int)> pageFooter(const QDateTime &printed, const ReportBands &above = {});
+// "Yönetici" and the manager's name, for the signature, at the right.
+ReportBands managerBlock(const QString &manager);
+
 ReportDocument R_UyeListesi(const ResultSet &rs, bool eachBlockOnNewPage, const QDateTime &printed);
 ReportDocument R_UyeBorcAlacak(const ResultSet &rs, bool eachBlockOnNewPage, const QDateTime &printed);
 ReportDocument R_Toplanti(const ResultSet &rs, bool eachBlockOnNewPage, const QDateTime &printed);

@@ -95,8 +95,12 @@ ResultSet memberList(const QSqlDatabase &db, int apartId)
                        "       CASE WHEN T.T_MULKIYET_SAHIBI_OTURUYOR = 0 AND T.UYE_ADISOYADI IS NOT NULL"
                        "            THEN T.UYE_TEL END TEL,"
                        "       CASE WHEN T.T_MULKIYET_SAHIBI_OTURUYOR = 0 AND T.UYE_ADISOYADI IS NOT NULL"
-                       "            THEN T.UYE_OTURDUGUTAR END OTURDUGU_TARIH"
+                       "            THEN T.UYE_OTURDUGUTAR END OTURDUGU_TARIH,"
+                       "       CASE WHEN D.T_ARSA_PAYI IS NOT NULL"
+                       "            THEN CONCAT(D.T_ARSA_PAYI, '/', NVL(P.T_ARSA_PAYDA, '?')) END AS ARSAPAYI"
                        "  FROM TUM_UYELER T"
+                       "  LEFT JOIN A_TANIM_DAIRE D ON D.T_APARTID = T.APARTID AND D.T_BLOKID = T.BLOKID AND D.T_KAPINO = T.KAPINO"
+                       "  LEFT JOIN A_PELKORAN_TANIM P ON P.T_ID = T.APARTID"
                        " WHERE T.APARTID = :APARTID"
                        " ORDER BY T.BLOK, ") + NaturalOrder::door(QStringLiteral("T.KAPINO")));
     q.bind(QStringLiteral("APARTID"), apartId).exec();
@@ -149,8 +153,11 @@ ResultSet balances(const QSqlDatabase &db, int apartId, bool currentOnly)
 
 ResultSet meeting(const QSqlDatabase &db, int apartId, const QDate &date)
 {
-    SqlQuery q(db, QStringLiteral("SELECT B.T_BLOKADI, D.T_KAPINO, D.T_KAT, D.T_M_ADI_SOYADI"
+    SqlQuery q(db, QStringLiteral("SELECT B.T_BLOKADI, D.T_KAPINO, D.T_KAT, D.T_M_ADI_SOYADI,"
+                                  "       CASE WHEN D.T_ARSA_PAYI IS NOT NULL"
+                                  "            THEN CONCAT(D.T_ARSA_PAYI, '/', NVL(P.T_ARSA_PAYDA, '?')) END AS ARSAPAYI"
                                   "  FROM A_TANIM_DAIRE D"
+                                  "  JOIN A_PELKORAN_TANIM P ON P.T_ID = D.T_APARTID"
                                   "  JOIN A_TANIM_BLOK B ON B.T_APARTID = D.T_APARTID AND B.T_BLOKID = D.T_BLOKID"
                                   " WHERE D.T_APARTID = :APARTID"
                                   " ORDER BY B.T_BLOKADI, ") + NaturalOrder::door(QStringLiteral("D.T_KAPINO")));

@@ -1,5 +1,6 @@
--- A demo building for trying the program: two blocks, twenty units, residents, four months
--- of dues with payments, building income and expenses, installations and invoices.
+-- A demo building for trying the program: two blocks, twenty units with land shares,
+-- residents, four months of dues with payments, building income and expenses, installations
+-- and invoices, and a draft of this year's operating budget.
 -- Expects @demo_email and, for an account that signs in, the password's salt, cost and
 -- derived key (@demo_salt, @demo_ops, @demo_memory, @demo_key) to be set by the caller. Dates follow today's
 -- date, so the demo always looks current. Runs as one transaction.
@@ -184,6 +185,25 @@ SELECT @h + ROW_NUMBER() OVER (ORDER BY I.T_DAIREID), @b, I.T_UYEID, I.T_DAIREID
                   'Eylül', 'Ekim', 'Kasım', 'Aralık'), ' ', YEAR(@elektrik)), @u
   FROM A_FATURA_ISKAN I WHERE I.T_APARTID = @b AND I.T_ID = @f + 1;
 SET @h := @h + ROW_COUNT();
+
+-- Land shares as the title deeds write them, over the building's denominator (the whole
+-- building's area, so they add up), and this year's operating budget as a draft, for the
+-- manager to check, approve with the assembly's date and post month by month.
+UPDATE A_TANIM_DAIRE SET T_ARSA_PAYI = T_M2 WHERE T_APARTID = @b;
+UPDATE A_PELKORAN_TANIM SET T_ARSA_PAYDA = (SELECT SUM(T_M2) FROM A_TANIM_DAIRE WHERE T_APARTID = @b) WHERE T_ID = @b;
+SET @yil := YEAR(CURDATE());
+INSERT INTO A_BUTCE (T_APARTID, T_YIL, T_FARK_DAIREID, T_YONETICI_MUAF, T_KAPICI_MUAF, T_KATEGORI, T_CREATEUSER)
+VALUES (@b, @yil, 1, 0, 1, 1, @u);
+INSERT INTO A_BUTCE_KALEM (T_APARTID, T_YIL, T_SIRA, T_KALEM_TUR, T_KALEM_KOD, T_TUTAR, T_KURAL) VALUES
+  (@b, @yil, 1, 1, (SELECT T_KOD FROM A_GENELKOD WHERE T_APARTID = @b AND T_TUR = 1 AND T_KODADI = 'Kapıcı Maaşı'), 204025.44, 1),
+  (@b, @yil, 2, 1, (SELECT T_KOD FROM A_GENELKOD WHERE T_APARTID = @b AND T_TUR = 1 AND T_KODADI = 'SGK Primi'), 61200.00, 1),
+  (@b, @yil, 3, 1, (SELECT T_KOD FROM A_GENELKOD WHERE T_APARTID = @b AND T_TUR = 1 AND T_KODADI = 'Asansör Bakımı'), 28800.00, 4),
+  (@b, @yil, 4, 1, (SELECT T_KOD FROM A_GENELKOD WHERE T_APARTID = @b AND T_TUR = 1 AND T_KODADI = 'Temizlik Malzemesi'), 6000.00, 3),
+  (@b, @yil, 5, 1, (SELECT T_KOD FROM A_GENELKOD WHERE T_APARTID = @b AND T_TUR = 1 AND T_KODADI = 'Sigorta'), 8500.00, 2),
+  (@b, @yil, 6, 2, 1, 22000.00, 1);
+-- The lift is paid by the flats above the ground floor.
+INSERT INTO A_BUTCE_KALEM_DAIRE (T_APARTID, T_YIL, T_SIRA, T_DAIREID)
+SELECT @b, @yil, 3, T_SIRA FROM A_TANIM_DAIRE WHERE T_APARTID = @b AND T_KULLANIMTURU = 1 AND T_KAT <> 'Giriş Kat';
 
 -- The counters hold the last movement id and the next posting group.
 UPDATE A_PELKORAN_TANIM

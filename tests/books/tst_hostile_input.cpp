@@ -13,6 +13,7 @@
 #include "definitions/FrmUyeGirisi.h"
 #include "app/FrmAnaform.h"
 #include "app/signup/SignUpPanel.h"
+#include "budget/FrmIsletmeProjesi.h"
 #include "ledger/FrmAidatFatura.h"
 #include "ledger/FrmGelir.h"
 #include "ledger/FrmGider.h"
@@ -301,6 +302,7 @@ class TestHostileInput : public QObject {
     std::unique_ptr<TFrmAidatFatura> charges;
     std::unique_ptr<TFrmGelir> income;
     std::unique_ptr<TFrmGider> expenses;
+    std::unique_ptr<TFrmIsletmeProjesi> budget;
     std::unique_ptr<Screen> invoices;
     int invoiceCount = 0;
 
@@ -399,6 +401,7 @@ private Q_SLOTS:
         charges.reset();
         income.reset();
         expenses.reset();
+        budget.reset();
         invoices.reset();
         sms.reset();
         smsHarness.reset();
@@ -483,6 +486,30 @@ private Q_SLOTS:
         f.column = field == QLatin1String("E_N_D_CIHAZSERINO") ? QStringLiteral("T_CIHAZ_SERINO") : QStringLiteral("T_M_ADI_SOYADI");
         f.read = [&, column = f.column] { return latest(column, f.table, QStringLiteral("T_SIRA")); };
         expectStoredOrRefused(f, h->ui, t->handle(), value);
+    }
+
+    // The land share and its denominator take digits only; saving them stores a number or
+    // refuses with the screen's own message.
+    void landShareFields_data() { addRows({"E_ARSAPAYI", "E_ARSAPAYDA"}, kFilteredTags); }
+    void landShareFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        auto &s = open(units);
+        QMetaObject::invokeMethod(&s, "BtnblokdaireClick");
+        expectFiltered(child<QLineEdit>(&s, qPrintable(field)), kDigits, h->ui, [&] { click(&s, "BtnArsaPayiKaydet"); }, value);
+    }
+
+    // The budget line's yearly amount is an amount field.
+    void budgetAmount_data() { addRows({"E_Tutar"}, kFilteredTags); }
+    void budgetAmount()
+    {
+        QFETCH(QString, value);
+        auto &s = open(budget);
+        choose(child<QComboBox>(&s, "Combo_Kalem"), QStringLiteral("Kırtasiye"));
+        expectFiltered(child<QLineEdit>(&s, "E_Tutar"), kAmount, h->ui, [&] { click(&s, "BtnKalemEkle"); }, value);
+        // Each row its own line: the one just added goes again.
+        SqlQuery(t->handle(), QStringLiteral("DELETE FROM A_BUTCE_KALEM WHERE T_APARTID = :B")).bind(QStringLiteral("B"), building).exec();
     }
 
     void itemName_data() { addRows({"ETanimlama"}); }

@@ -99,6 +99,15 @@ class TestIsolation : public QObject {
                            " VALUES (:B, 'Banka', 'Tarih', 'Açıklama', 'Tutar')"),
             QStringLiteral("INSERT INTO A_EKSTRE_SATIR (T_APARTID, T_PARMAKIZI, T_HAREKETID, T_BANKA, T_TARIH, T_TUTAR)"
                            " VALUES (:B, 'x', 1, 'Banka', '2026-01-01', 1)"),
+            // A draft budget of 2030 and an approved one of 2031 with a posted month.
+            QStringLiteral("INSERT INTO A_BUTCE (T_APARTID, T_YIL, T_FARK_DAIREID) VALUES (:B, 2030, 1), (:B, 2031, 1)"),
+            QStringLiteral("INSERT INTO A_BUTCE_KALEM (T_APARTID, T_YIL, T_SIRA, T_KALEM_TUR, T_KALEM_KOD, T_TUTAR, T_KURAL)"
+                           " VALUES (:B, 2030, 1, 1, 1, 120, 4), (:B, 2031, 1, 1, 1, 120, 1)"),
+            QStringLiteral("INSERT INTO A_BUTCE_KALEM_DAIRE (T_APARTID, T_YIL, T_SIRA, T_DAIREID) VALUES (:B, 2030, 1, 1)"),
+            QStringLiteral("INSERT INTO A_BUTCE_PAY (T_APARTID, T_YIL, T_DAIREID, T_YILLIK, T_AYLIK, T_SON_AY)"
+                           " VALUES (:B, 2030, 1, 120, 10, 10), (:B, 2031, 1, 120, 10, 10)"),
+            QStringLiteral("UPDATE A_BUTCE SET T_ONAY_TARIH = '2031-01-05' WHERE T_APARTID = :B AND T_YIL = 2031"),
+            QStringLiteral("INSERT INTO A_BUTCE_AY (T_APARTID, T_YIL, T_AY, T_GRUP, T_TUTAR) VALUES (:B, 2031, 1, 7, 10)"),
             // A campaign of one message in the outbox.
             QStringLiteral("INSERT INTO SMS_KAMPANYA (T_ORTAKID, T_EKRAN, T_ADET) VALUES (:B, 'BORC', 1)"),
             QStringLiteral("INSERT INTO SMS_GIDEN (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL) "

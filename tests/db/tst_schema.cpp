@@ -132,6 +132,8 @@ private Q_SLOTS:
         const QStringList expected = {
             QStringLiteral("A_APART_HAREKET"), QStringLiteral("A_APART_HAREKET_LOG"), QStringLiteral("A_BANKALAR_YENI"),
             QStringLiteral("A_BANKA_ESLEME"), QStringLiteral("A_BINA_YETKI"),
+            QStringLiteral("A_BUTCE"), QStringLiteral("A_BUTCE_AY"), QStringLiteral("A_BUTCE_KALEM"),
+            QStringLiteral("A_BUTCE_KALEM_DAIRE"), QStringLiteral("A_BUTCE_PAY"),
             QStringLiteral("A_DONEM"), QStringLiteral("A_EKSTRE_SATIR"), QStringLiteral("A_FATURA"), QStringLiteral("A_FATURA_ISKAN"),
             QStringLiteral("A_FATURA_ISKAN_LOG"), QStringLiteral("A_FATURA_ISKAN_TMP"), QStringLiteral("A_FATURA_LOG"), QStringLiteral("A_GENELKOD"),
             QStringLiteral("A_GENEL_GELIRGIDER"), QStringLiteral("A_GIRIS_BILINEN"), QStringLiteral("A_GIRIS_DENEME"),
@@ -177,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(sqlScalar(t->adminHandle(), QStringLiteral(
             "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = :SCHEMA"
             " AND COLUMN_NAME IN ('T_TUTAR', 'T_FATURA_TUTAR') AND TABLE_NAME NOT LIKE '%_TEMP'"),
-            QStringLiteral("SCHEMA"), t->name()).toInt(), 7);
+            QStringLiteral("SCHEMA"), t->name()).toInt(), 9);
     }
 
     void secondApplyChangesNothing()

@@ -281,8 +281,8 @@ private Q_SLOTS:
         QCOMPARE(m.dashboardRefreshes, 3);
         QCOMPARE(m.ui.messages().size(), 0);
         QCOMPARE(gridRows(m.w<QTableView>("GridBlokDaire")),
-                 (QStringList{QStringLiteral("A|Daire|1|1|3+1|120|Ayşe Yılmaz"), QStringLiteral("A|Daire|1|2|3+1|120|Çağrı Öztürk"),
-                              QStringLiteral("B|Daire|1|1|3+1|120|İlker Şahin")}));
+                 (QStringList{QStringLiteral("A|Daire|1|1|3+1|120|Ayşe Yılmaz|"), QStringLiteral("A|Daire|1|2|3+1|120|Çağrı Öztürk|"),
+                              QStringLiteral("B|Daire|1|1|3+1|120|İlker Şahin|")}));
 
         // A new block closes the unit fields until a block is chosen again.
         m.addBlock(QStringLiteral("C"));
@@ -523,28 +523,92 @@ private Q_SLOTS:
         auto &s = m.open();
         auto *grid = m.w<QTableView>("GridBlokDaire");
         // Ordered by block name and the door as a number: 3, 7, 10.
-        QCOMPARE(gridRows(grid), (QStringList{QStringLiteral("A|Daire|G.Kat|3|3+1|100|Mülk Sahibi"),
-                                              QStringLiteral("A|İş Yeri|B.Kat|7|3+1|60|Dükkan Sahibi"),
-                                              QStringLiteral("A|Daire|14|10|3+1|100|Mülk Sahibi"),
-                                              QStringLiteral("B|Daire|G.Kat|2|3+1|100|Mülk Sahibi")}));
+        // A building without land shares leaves their column empty.
+        QCOMPARE(gridRows(grid), (QStringList{QStringLiteral("A|Daire|G.Kat|3|3+1|100|Mülk Sahibi|"),
+                                              QStringLiteral("A|İş Yeri|B.Kat|7|3+1|60|Dükkan Sahibi|"),
+                                              QStringLiteral("A|Daire|14|10|3+1|100|Mülk Sahibi|"),
+                                              QStringLiteral("B|Daire|G.Kat|2|3+1|100|Mülk Sahibi|")}));
         QStringList titles;
         for (int c = 0; c < grid->model()->columnCount(); ++c)
             titles << grid->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(titles, (QStringList{QStringLiteral("Blok"), QStringLiteral("Mülkiyet"), QStringLiteral("Kat"), QStringLiteral("ID"),
                                       QStringLiteral("Kapı No"), QStringLiteral("Oda"), QStringLiteral("M2"),
-                                      QStringLiteral("Mülkiyet Sahibi")}));
+                                      QStringLiteral("Mülkiyet Sahibi"), QStringLiteral("Arsa Payı")}));
         QVERIFY(grid->isColumnHidden(3));
         QCOMPARE(grid->model()->index(0, 7).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
                  Qt::AlignLeft);
         QCOMPARE(grid->model()->index(0, 4).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
-        // Widths follow the grid's width: what it has beyond 992 pixels is shared by seven columns,
-        // from the first showing on.
-        QTRY_COMPARE(grid->columnWidth(7), 225 + (grid->width() - 992) / 7);
+        // Widths follow the grid's width: what it has beyond 992 pixels and the land share's 90 is
+        // shared by seven columns, from the first showing on.
+        QTRY_COMPARE(grid->columnWidth(7), 225 + (grid->width() - 90 - 992) / 7);
         s.resize(s.width() + 140, s.height());
-        QTRY_COMPARE(grid->columnWidth(0), 115 + (grid->width() - 992) / 7);
-        QCOMPARE(grid->columnWidth(1), 150 + (grid->width() - 992) / 7);
-        QCOMPARE(grid->columnWidth(7), 225 + (grid->width() - 992) / 7);
+        QTRY_COMPARE(grid->columnWidth(0), 115 + (grid->width() - 90 - 992) / 7);
+        QCOMPARE(grid->columnWidth(1), 150 + (grid->width() - 90 - 992) / 7);
+        QCOMPARE(grid->columnWidth(7), 225 + (grid->width() - 90 - 992) / 7);
+        QCOMPARE(grid->columnWidth(8), 90);
+    }
+
+    // Land shares typed one after another (Enter saves and moves on), shown as the deed writes
+    // them, checked against the denominator on request.
+    void landShares()
+    {
+        Manager m(*t, 0);
+        const int a = m.f.block(m.building, QStringLiteral("A"));
+        for (const char *door : {"1", "2", "3"})
+            m.f.flat(m.building, a, QString::fromLatin1(door));
+        m.open();
+        auto *grid = m.w<QTableView>("GridBlokDaire");
+        auto *share = m.w<QLineEdit>("E_ARSAPAYI");
+        auto *denominator = m.w<QLineEdit>("E_ARSAPAYDA");
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        // A share needs the denominator first.
+        share->setFocus();
+        typeText(share, QStringLiteral("24"));
+        QTest::keyClick(share, Qt::Key_Return);
+        QCOMPARE(m.ui.lastMessage().caption, QStringLiteral("Hata: 40"));
+        QVERIFY(denominator->hasFocus());
+        typeText(denominator, QStringLiteral("480"));
+        QTest::keyClick(denominator, Qt::Key_Return);
+        QVERIFY(share->hasFocus());
+        QTest::keyClick(share, Qt::Key_Return);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        share->clear();
+        typeText(share, QStringLiteral("48"));
+        QTest::keyClick(share, Qt::Key_Return);
+        share->clear();
+        typeText(share, QStringLiteral("400"));
+        QTest::keyClick(share, Qt::Key_Return);
+        QCOMPARE(gridRows(grid).join(QLatin1Char(';')),
+                 QStringLiteral("A|Daire|1|1|3+1|100|Mülk Sahibi|24/480;A|Daire|1|2|3+1|100|Mülk Sahibi|48/480;"
+                                "A|Daire|1|3|3+1|100|Mülk Sahibi|400/480"));
+        // 472 of 480: the check says so.
+        QTest::mouseClick(m.w<QPushButton>("BtnArsaPayiKontrol"), Qt::LeftButton);
+        QCOMPARE(m.ui.lastMessage().caption, QStringLiteral("Hata: 41"));
+        QVERIFY(m.ui.lastMessage().text.contains(QStringLiteral("toplamı 472, arsa payı paydası 480")));
+        // More than the whole is refused, and nothing changes.
+        grid->setCurrentIndex(grid->model()->index(2, 0));
+        share->clear();
+        typeText(share, QStringLiteral("481"));
+        QTest::keyClick(share, Qt::Key_Return);
+        QCOMPARE(m.ui.lastMessage().text, QStringLiteral("Bir dairenin arsa payı paydadan büyük olamaz. "));
+        share->clear();
+        typeText(share, QStringLiteral("408"));
+        QTest::keyClick(share, Qt::Key_Return);
+        const int messages = int(m.ui.messages().size());
+        QTest::mouseClick(m.w<QPushButton>("BtnArsaPayiKontrol"), Qt::LeftButton);
+        QCOMPARE(m.ui.messages().size(), messages);
+        QCOMPARE(m.ui.lastNotice().title, QStringLiteral("Arsa Payları Doğru "));
+        QCOMPARE(m.f.value(QStringLiteral("SELECT CONCAT(SUM(D.T_ARSA_PAYI), '/', MAX(P.T_ARSA_PAYDA)) FROM A_TANIM_DAIRE D"
+                                          " JOIN A_PELKORAN_TANIM P ON P.T_ID = D.T_APARTID WHERE D.T_APARTID = :APARTID"),
+                           kApart, m.building).toString(),
+                 QStringLiteral("480/480"));
+        // An emptied share is no share.
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        share->clear();
+        QTest::keyClick(share, Qt::Key_Return);
+        QCOMPARE(m.f.value(QStringLiteral("SELECT COUNT(*) FROM A_TANIM_DAIRE WHERE T_APARTID = :APARTID AND T_ARSA_PAYI IS NULL"),
+                           kApart, m.building).toInt(), 1);
     }
 
     void deletingAUnitInUse_data()

@@ -75,6 +75,62 @@ private Q_SLOTS:
         QCOMPARE(o.manualEnabled, !(kind == 4 && heating == 2));
     }
 
+    // The land-share option comes with the area or equal option, only for a building whose
+    // flats carry land shares.
+    void landShareOffered()
+    {
+        ShareRules::Building withShares{2, false, false, true, true, true};
+        QCOMPARE(ShareRules::offerFor(4, QStringLiteral("0"), QString(), withShares).landCaption,
+                 QStringLiteral("Faturayı Üyelere Arsa Payına Göre Bölüştür."));
+        QCOMPARE(ShareRules::offerFor(1, QStringLiteral("7"), QStringLiteral("B Blok"), withShares).landCaption,
+                 QStringLiteral("Faturayı B Blok Üyelerine Arsa Payına Göre Bölüştür."));
+        QVERIFY(!ShareRules::offerFor(3, QStringLiteral("0"), QString(), withShares).land);
+        withShares.landShares = false;
+        QVERIFY(!ShareRules::offerFor(4, QStringLiteral("0"), QString(), withShares).land);
+        QVERIFY(!ShareRules::offerFor(1, QStringLiteral("0"), QString(), withShares).land);
+    }
+
+    // Weights written "24" or "24x" (exempt), shares as decimal texts.
+    void landShares_data()
+    {
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("weights");
+        QTest::addColumn<QString>("shares");
+        QTest::newRow("deed shares") << qint64(480000) << "24 48 408" << "240.00 480.00 4080.00";
+        QTest::newRow("rounded each on its own") << qint64(100000) << "1 1 1" << "333.33 333.33 333.33";
+        QTest::newRow("half a kuruş rounds up") << qint64(1004) << "1 7" << "1.26 8.79"; // 1.255 and 8.785
+        QTest::newRow("exempt flat pays nothing, others share all")
+            << qint64(100000) << "20x 30 50" << "0.00 375.00 625.00";
+        QTest::newRow("a flat without a share pays nothing") << qint64(9000) << "0 30 60" << "0.00 30.00 60.00";
+        QTest::newRow("nobody weighs anything") << qint64(9000) << "0 5x" << "empty 0.00";
+        QTest::newRow("a negative amount (a refund)") << qint64(-1000) << "1 2" << "-3.33 -6.67";
+    }
+    void landShares()
+    {
+        QFETCH(qint64, amount);
+        QFETCH(QString, weights);
+        QList<ShareRules::WeightedFlat> flats;
+        for (const QString &w : weights.split(QLatin1Char(' ')))
+            flats.append({QString(w).remove(QLatin1Char('x')).toLongLong(), w.endsWith(QLatin1Char('x'))});
+        QStringList shares;
+        for (const auto &share : ShareRules::weightedShares(Money::fromKurus(amount), flats))
+            shares << shown(share);
+        QTEST(shares.join(QLatin1Char(' ')), "shares");
+    }
+
+    // The land share's exemptions are the area share's: a building's gas invoice only.
+    void landShareExemptions()
+    {
+        ShareRules::AreaFlat manager{80, 0, 0, 0, true, false, false, true};
+        QVERIFY(ShareRules::landShareExempt(4, false, manager));
+        QVERIFY(!ShareRules::landShareExempt(4, true, manager));  // a block installation
+        QVERIFY(!ShareRules::landShareExempt(1, false, manager)); // electricity
+        manager.managerPaysGas = true;
+        QVERIFY(!ShareRules::landShareExempt(4, false, manager));
+        ShareRules::AreaFlat doorman{80, 0, 0, 0, false, true, true, false};
+        QVERIFY(ShareRules::landShareExempt(4, false, doorman));
+    }
+
     void debtKinds()
     {
         QCOMPARE(ShareRules::debtKind(1), 6);

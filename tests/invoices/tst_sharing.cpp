@@ -56,6 +56,15 @@ struct Sharing : Screen {
         QTest::keyClick(e, Qt::Key_Return);
     }
     QString period() const { return ChargeRules::periodText(today); }
+    // The part every posted gas debt of the newest invoice shares: kind 3 under the invoice,
+    // its serial, the period and the members' due date.
+    QString gasDebtTail(ScreenHarness &h, const QString &serial)
+    {
+        const int invoice = h.f.value(QStringLiteral("SELECT MAX(T_ID) FROM A_FATURA")).toInt();
+        return QStringLiteral("|0|3|%1|Fatura No: %2|%3|%4|1")
+            .arg(invoice)
+            .arg(serial, period(), today.addDays(h.session.pelkoranBilgi.APART_SONODEME_GUN).toString(Qt::ISODate));
+    }
 };
 
 } // namespace
@@ -134,9 +143,7 @@ private Q_SLOTS:
         h.ui.answerYes();
         s.click("BtnYeniFaturaKaydet");
         QCOMPARE(h.ui.questions().last().caption, QStringLiteral("Tutarı bölüştür."));
-        const int invoice = h.f.value(QStringLiteral("SELECT MAX(T_ID) FROM A_FATURA")).toInt();
-        const QString tail = QStringLiteral("|0|3|%1|Fatura No: DG-7|%2|%3|1").arg(invoice).arg(s.period(),
-                                                                               today.addDays(h.session.pelkoranBilgi.APART_SONODEME_GUN).toString(Qt::ISODate));
+        const QString tail = s.gasDebtTail(h, QStringLiteral("DG-7"));
         QCOMPARE(debts(h.f, b.id), (QStringList{QStringLiteral("1|555.56") + tail, QStringLiteral("2|0.00") + tail,
                                                  QStringLiteral("3|444.44") + tail}));
         // Consecutive ids from the building's counter, which ends at the last one.
@@ -149,6 +156,59 @@ private Q_SLOTS:
         QVERIFY(!s.box("CheckFaturayiBolustur")->isChecked());
         QVERIFY(!s.tabShown("TabSimulasyon"));
         QVERIFY(gridRows(s.recent()).first().endsWith(QStringLiteral("|") + kYes));
+    }
+
+    // By land share, the fifth way: offered once flats carry land shares, the manager who pays
+    // no gas exempt as in the area share, the others over their shares 30 and 90 (of 240 with
+    // the manager's 120), reached and ticked from the keyboard.
+    void landSharesWithTheManagerExempt()
+    {
+        ScreenHarness h(*t);
+        Fixture::BuildingOptions options;
+        options.heatingType = 2;
+        options.managerPaysGas = false;
+        options.doormanPaysGas = true;
+        const Building b = threeFlats(h, options);
+        h.f.installation(b.id, QStringLiteral("G1"), 4, 0);
+        {
+            Sharing before(h);
+            before.click("BtnDogalgaz");
+            before.pick(QStringLiteral("G1"));
+            // Without land shares the building works as before.
+            QVERIFY(!before.box("CheckArsaPayiBolustur")->isVisible());
+        }
+        const int shares[] = {30, 120, 90};
+        for (int i = 0; i < 3; ++i)
+            SqlQuery(h.f.handle(), QStringLiteral("UPDATE A_TANIM_DAIRE SET T_ARSA_PAYI = :P WHERE T_APARTID = :B AND T_SIRA = :D"))
+                .bind(QStringLiteral("P"), shares[i])
+                .bind(QStringLiteral("B"), b.id)
+                .bind(QStringLiteral("D"), b.flats[i])
+                .exec();
+        Sharing s(h);
+        s.click("BtnDogalgaz");
+        s.pick(QStringLiteral("G1"));
+        QVERIFY(s.box("CheckArsaPayiBolustur")->isVisible());
+        QCOMPARE(s.box("CheckArsaPayiBolustur")->text(), QStringLiteral("Faturayı Üyelere Arsa Payına Göre Bölüştür."));
+        s.fill(QStringLiteral("DG-8"), QStringLiteral("1000"));
+        // Tab from the consumption field reaches the options in order.
+        s.get("EY_Tuketim")->setFocus();
+        QTest::keyClick(s.get("EY_Tuketim"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.box("CheckFaturayiBolustur")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.box("CheckArsaPayiBolustur")));
+        QTest::keyClick(s.box("CheckArsaPayiBolustur"), Qt::Key_Space);
+        QVERIFY(s.box("CheckArsaPayiBolustur")->isChecked());
+        // 1000 × 30/120 and × 90/120.
+        QCOMPARE(s.preview("DBSimulasyon"), (QStringList{QStringLiteral("A|1|Ayşe Kiracı|250,00"),
+                                                         QStringLiteral("A|2|Mehmet Yönetici|0,00"),
+                                                         QStringLiteral("A|3|Ali Kapıcı|750,00")}));
+        h.ui.answerYes();
+        s.click("BtnYeniFaturaKaydet");
+        QCOMPARE(h.ui.questions().last().caption, QStringLiteral("Arsa Payına Göre Borçlandırma."));
+        const QString tail = s.gasDebtTail(h, QStringLiteral("DG-8"));
+        QCOMPARE(debts(h.f, b.id), (QStringList{QStringLiteral("1|250.00") + tail, QStringLiteral("2|0.00") + tail,
+                                                 QStringLiteral("3|750.00") + tail}));
+        QVERIFY(!s.box("CheckArsaPayiBolustur")->isChecked());
     }
 
     // A block's installation is shared over the block's area only, with nobody exempt; the

@@ -3,6 +3,7 @@
 // report with its periods, and the way the main window opens the screen.
 #include "support/ScreenHarness.h"
 
+#include "db/SqlQuery.h"
 #include "domain/ItemKind.h"
 #include "reports/FrmRaporlama.h"
 #include "reports/ReportStore.h"
@@ -151,6 +152,43 @@ private Q_SLOTS:
         QVERIFY(pages[0].contains(QStringLiteral("Yönetici Kullanıcı")) && pages[1].contains(QStringLiteral("Yönetici Kullanıcı")));
         QVERIFY(pages[0].contains(QStringLiteral("Sayfa : 1 / 2")) && pages[1].contains(QStringLiteral("Sayfa : 2 / 2")));
         QVERIFY(h.ui.messages().isEmpty());
+    }
+
+    // A building with land shares: the member list and the meeting's list carry them as the
+    // deeds write them, in the PDF and in the workbook; a flat without one shows nothing.
+    void flatListsShowLandShares()
+    {
+        ScreenHarness h(*t);
+        const int b = h.signIn(h.f.building());
+        const int a = h.f.block(b, QStringLiteral("A"));
+        Fixture::FlatOptions o;
+        o.owner = QStringLiteral("Selim Malik");
+        const int f1 = h.f.flat(b, a, QStringLiteral("1"), o);
+        o.owner = QStringLiteral("Derya Malik");
+        h.f.flat(b, a, QStringLiteral("2"), o);
+        SqlQuery(h.f.handle(), QStringLiteral("UPDATE A_TANIM_DAIRE SET T_ARSA_PAYI = 24 WHERE T_APARTID = :B AND T_SIRA = :D"))
+            .bind(QStringLiteral("B"), b)
+            .bind(QStringLiteral("D"), f1)
+            .exec();
+        SqlQuery(h.f.handle(), QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_ARSA_PAYDA = 480 WHERE T_ID = :B"))
+            .bind(QStringLiteral("B"), b)
+            .exec();
+        Screen s(h);
+        s.click("R_UyeListesi");
+        const QString members = s.all();
+        QVERIFY(oneLine(members).contains(QStringLiteral("Kat K.No Tür M2 Oda Arsa Payı Mülkiyet Sahibi")));
+        QVERIFY2(linesWith(members, QStringLiteral("Selim")).value(0).startsWith(QStringLiteral("1 1 Boş 100 3+1 24/480 Selim Malik")),
+                 qPrintable(linesWith(members, QStringLiteral("Selim")).value(0)));
+        QVERIFY(linesWith(members, QStringLiteral("Derya")).value(0).startsWith(QStringLiteral("1 2 Boş 100 3+1 Derya Malik")));
+        const XlsxFile &sheet = s.reports.last().sheet;
+        const int row = sheet.rowOf(QStringLiteral("Selim Malik"), QStringLiteral("G"));
+        QVERIFY(row > 0);
+        QCOMPARE(sheet.text(QStringLiteral("F%1").arg(row)), QStringLiteral("24/480"));
+
+        s.click("R_ToplantiListesi");
+        const QString meeting = s.all();
+        QVERIFY(oneLine(meeting).contains(QStringLiteral("Kat K.No Mülkiyet Sahibi Arsa Payı İmza Vekaletcisi İmza")));
+        QCOMPARE(linesWith(meeting, QStringLiteral("Selim")), QStringList{QStringLiteral("1 1 Selim Malik 24/480")});
     }
 
     // Members with a balance: debts and credits per block with their sums, settled members

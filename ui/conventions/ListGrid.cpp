@@ -19,6 +19,8 @@ QTableView *listGrid(QWidget *parent, const char *name)
     grid->verticalHeader()->hide();
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->setItemDelegate(new TextCellDelegate(grid));
+    // Tab leaves the list for the next control; the arrows move within it.
+    grid->setTabKeyNavigation(false);
     return grid;
 }
 

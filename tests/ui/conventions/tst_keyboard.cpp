@@ -2,6 +2,7 @@
 // pick-only combo boxes.
 #include "ui/conventions/DateField.h"
 #include "ui/conventions/KeyConventions.h"
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/WorkingScreen.h"
 
 #include <QComboBox>
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -240,6 +243,28 @@ private Q_SLOTS:
         QCOMPARE(screen.focusWidget(), letEnterThrough ? static_cast<QWidget *>(next) : combo);
         QCOMPARE(combo->currentIndex(), 0);
         QVERIFY(screen.isVisible());
+    }
+
+    // Tab leaves a list for the next control, whichever cell is current; the arrows move within.
+    void tabLeavesAList()
+    {
+        WorkingScreen screen;
+        auto *layout = new QVBoxLayout(&screen);
+        QTableView *grid = listGrid(&screen, "Grid");
+        auto *model = new QStandardItemModel(3, 2, grid);
+        grid->setModel(model);
+        auto *next = new QLineEdit(&screen);
+        layout->addWidget(grid);
+        layout->addWidget(next);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(screen.focusWidget(), static_cast<QWidget *>(next));
+        QCOMPARE(grid->currentIndex(), model->index(1, 0));
     }
 };
 

@@ -1,0 +1,12 @@
+-- Only an approved budget's months are posted.
+DELIMITER //
+
+CREATE OR REPLACE TRIGGER TR_BUTCE_AY_EKLE BEFORE INSERT ON A_BUTCE_AY FOR EACH ROW
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM A_BUTCE B WHERE B.T_APARTID = NEW.T_APARTID AND B.T_YIL = NEW.T_YIL
+                                           AND B.T_ONAY_TARIH IS NOT NULL) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Onaylanmamış bütçenin avansı borçlandırılamaz', MYSQL_ERRNO = 30073;
+  END IF;
+END//
+
+DELIMITER ;
