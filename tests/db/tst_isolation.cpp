@@ -481,6 +481,51 @@ private Q_SLOTS:
         const Outcome updatedAgain = run(asB.handle(), QStringLiteral("UPDATE `%1` SET T_NOT = T_NOT WHERE 1 = 0").arg(column));
         QVERIFY2(updatedAgain.ran, qPrintable(updatedAgain.error));
     }
+    // A building's own open transaction holds its views; remaking them for a new list gives
+    // up after a moment instead of waiting with the lock every sign-in needs, so another
+    // building's identity is prepared meanwhile, and the renewal of all skips the one held.
+    void openTransactionHoldsNoOtherBuilding()
+    {
+        const QString oldVersion = sqlScalar(t->handle(), QStringLiteral("SELECT T_DEGER FROM A_SUNUCU_AYAR"
+                                                                         " WHERE T_AD = 'YETKI_SURUM'")).toString();
+        const auto setting = [&](const QString &name, const QString &value) {
+            SqlQuery(t->handle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = :V WHERE T_AD = :N"))
+                .bind(QStringLiteral("V"), value).bind(QStringLiteral("N"), name).exec();
+        };
+        const auto version = [&](int user) {
+            return sqlScalar(t->handle(), QStringLiteral("SELECT T_YETKI_SURUM FROM A_KIMLIK WHERE T_USERID = :U"),
+                             QStringLiteral("U"), user).toString();
+        };
+        setting(QStringLiteral("DDL_BEKLE_SANIYE"), QStringLiteral("1"));
+        setting(QStringLiteral("YETKI_SURUM"), QStringLiteral("acik-islem"));
+
+        QSqlQuery held(asB.handle());
+        QVERIFY(held.exec(QStringLiteral("START TRANSACTION")));
+        QVERIFY(held.exec(QStringLiteral("SELECT COUNT(*) FROM A_TANIM_BLOK")));
+
+        int code = 0;
+        try {
+            SqlQuery(t->handle(), QStringLiteral("CALL pk_kimlik_yetki(:U)")).bind(QStringLiteral("U"), userB).exec();
+        } catch (const DbError &e) {
+            code = e.nativeCode();
+        }
+        QCOMPARE(code, 1205);
+        // The preparation was given back: another building's identity gets the list at once.
+        SqlQuery(t->handle(), QStringLiteral("CALL pk_kimlik_yetki(:U)")).bind(QStringLiteral("U"), userA).exec();
+        QCOMPARE(version(userA), QStringLiteral("acik-islem"));
+        setting(QStringLiteral("YETKI_SURUM"), QStringLiteral("acik-islem-2"));
+        SqlQuery(t->handle(), QStringLiteral("CALL pk_kimlikleri_yenile()")).exec();
+        QCOMPARE(version(userA), QStringLiteral("acik-islem-2"));
+        QVERIFY(version(userB) != QStringLiteral("acik-islem-2"));
+
+        // Once the building's transaction ends, its own renewal goes through.
+        QVERIFY(held.exec(QStringLiteral("COMMIT")));
+        setting(QStringLiteral("YETKI_SURUM"), oldVersion);
+        setting(QStringLiteral("DDL_BEKLE_SANIYE"), QStringLiteral("5"));
+        SqlQuery(t->handle(), QStringLiteral("CALL pk_kimlikleri_yenile()")).exec();
+        QCOMPARE(version(userA), oldVersion);
+        QCOMPARE(version(userB), oldVersion);
+    }
 };
 
 QTEST_MAIN(TestIsolation)

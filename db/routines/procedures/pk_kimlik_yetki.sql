@@ -30,8 +30,17 @@ BEGIN
 
   IF NOT pk_kimlik_guncel(p_user, v_apart, v_surum) THEN
     CALL pk_hazirlik(1);
+    -- The views and grants wait only briefly for a building's open transaction: the
+    -- preparation is one at a time for every building.
+    SET @pk_bekleme = @@SESSION.lock_wait_timeout;
+    SET SESSION lock_wait_timeout = CAST(NVL(pk_ayar('DDL_BEKLE_SANIYE'), '5') AS UNSIGNED);
     BEGIN
-      DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN CALL pk_hazirlik(0); RESIGNAL; END;
+      DECLARE EXIT HANDLER FOR SQLEXCEPTION
+      BEGIN
+        SET SESSION lock_wait_timeout = @pk_bekleme;
+        CALL pk_hazirlik(0);
+        RESIGNAL;
+      END;
       -- Another sign-in may have done it while this one waited.
       IF NOT pk_kimlik_guncel(p_user, v_apart, v_surum) THEN
         IF NOT EXISTS (SELECT 1 FROM mysql.global_priv WHERE User = v_login AND Host = v_host) THEN
@@ -75,6 +84,7 @@ BEGIN
         UPDATE A_KIMLIK SET T_YETKI_SURUM = v_surum, T_YETKI_APART = v_apart WHERE T_USERID = p_user;
       END IF;
     END;
+    SET SESSION lock_wait_timeout = @pk_bekleme;
     CALL pk_hazirlik(0);
   END IF;
 END//

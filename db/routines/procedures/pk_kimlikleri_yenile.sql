@@ -15,7 +15,12 @@ BEGIN
   kimlikler: LOOP
     FETCH c INTO v_user;
     IF v_bitti THEN LEAVE kimlikler; END IF;
-    CALL pk_kimlik_yetki(v_user);
+    BEGIN
+      -- A building whose own transaction holds its views open keeps its older rights until
+      -- its next sign-in; the others go on.
+      DECLARE CONTINUE HANDLER FOR 1205 BEGIN END;
+      CALL pk_kimlik_yetki(v_user);
+    END;
   END LOOP;
   CLOSE c;
 END//
