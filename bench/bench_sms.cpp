@@ -9,8 +9,9 @@
 //                and per-row triggers, one transaction);
 //   service      the sender service's work on that campaign: claim, mark, post, log, mark
 //                (needs the database: AppConfig / PELKORAN_DB_*; skipped with --no-db).
-// Exits with 2 when the service (or, with --no-db, the client) takes 5 s or more
-// (PELKORAN_BENCH_SMS_TARGET_MS) or queueing takes 100 ms or more. Not a test: see bench/README.md.
+// Each goal is judged on the median of the rounds (PELKORAN_BENCH_ROUNDS, 9): the service
+// under 2 s for the 1,000 messages (PELKORAN_BENCH_SMS_TARGET_MS; with --no-db the client),
+// queueing under 100 ms. Exit code 2 when one is missed. Not a test: see bench/README.md.
 
 #include "BenchSupport.h"
 
@@ -171,8 +172,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const bool useDb = !app.arguments().contains(QStringLiteral("--no-db"));
     const auto env = QProcessEnvironment::systemEnvironment();
-    const double target = env.value(QStringLiteral("PELKORAN_BENCH_SMS_TARGET_MS"), QStringLiteral("5000")).toDouble();
-    const int rounds = env.value(QStringLiteral("PELKORAN_BENCH_ROUNDS"), QStringLiteral("3")).toInt();
+    const double target = env.value(QStringLiteral("PELKORAN_BENCH_SMS_TARGET_MS"), QStringLiteral("2000")).toDouble();
+    const int rounds = std::max(1, bench::envNumber("bench_sms", "PELKORAN_BENCH_ROUNDS", 9));
     curl_global_init(CURL_GLOBAL_DEFAULT);
 
     QProcess standIn;
@@ -211,7 +212,7 @@ int main(int argc, char **argv)
     std::printf("%d messages per run, %d rounds, milliseconds\n", Messages, rounds);
     std::printf("%-6s %10s %10s %12s %10s %12s %10s %10s\n", "round", "floor", "client", "per_message", "log_floor",
                 "queue_floor", "queue", "service");
-    double best[7] = {1e18, 1e18, 1e18, 1e18, 1e18, 1e18, 1e18};
+    std::vector<double> series[7];
     for (int r = 0; r < rounds; ++r) {
         const double f = floorRun(s);
         const double c = clientRun(s, false);
@@ -226,7 +227,7 @@ int main(int argc, char **argv)
         std::printf("%-6d %10.1f %10.1f %12.1f %10.1f %12.1f %10.1f %10.1f\n", r + 1, f, c, p, l, qf, q, k);
         const double now[7] = {f, c, p, l, qf, q, k};
         for (int i = 0; i < 7; ++i)
-            best[i] = std::min(best[i], now[i]);
+            series[i].push_back(now[i]);
     }
     if (useDb) {
         // The rows of the runs are the operator's to clear.
@@ -237,18 +238,24 @@ int main(int argc, char **argv)
             .bind(QStringLiteral("A"), apartId)
             .exec();
     }
-    std::printf("best: floor %.1f, client %.1f (%.2fx), per_message %.1f (%.2fx)", best[0], best[1],
-                best[1] / best[0], best[2], best[2] / best[0]);
+    double med[7];
+    for (int i = 0; i < 7; ++i)
+        med[i] = bench::median(series[i]);
+    std::printf("median: floor %.1f, client %.1f (%.2fx), per_message %.1f (%.2fx)", med[0], med[1], med[1] / med[0],
+                med[2], med[2] / med[0]);
     if (useDb)
         std::printf(", log_floor %.1f, service %.1f (%.2fx the floor plus the log floor), queue_floor %.1f, "
                     "queue %.1f (%.2fx)",
-                    best[3], best[6], best[6] / (best[0] + best[3]), best[4], best[5], best[5] / best[4]);
+                    med[3], med[6], med[6] / (med[0] + med[3]), med[4], med[5], med[5] / med[4]);
     std::printf("\n");
     standIn.kill();
     standIn.waitForFinished();
-    const double measured = useDb ? best[6] : best[1];
-    const bool queueMet = !useDb || best[5] < 100;
-    std::printf("target: under %.0f ms for %d messages: %s; queueing under 100 ms: %s\n", target, Messages,
-                measured < target ? "met" : "NOT met", queueMet ? "met" : "NOT met");
-    return measured < target && queueMet ? 0 : 2;
+    bench::Goals goals("bench_sms");
+    if (useDb) {
+        goals.below(QStringLiteral("gönderici servis, %1 mesaj yerel sunucuya").arg(Messages), med[6], target);
+        goals.below(QStringLiteral("%1 mesajın kuyruğa alınışı").arg(Messages), med[5], 100);
+    } else {
+        goals.below(QStringLiteral("istemci, %1 mesaj yerel sunucuya").arg(Messages), med[1], target);
+    }
+    return goals.exitCode();
 }
