@@ -167,9 +167,20 @@ double logFloorRun(const QSqlDatabase &db, int apartId)
 
 } // namespace
 
+int run(QCoreApplication &app);
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    try {
+        return run(app);
+    } catch (const DbError &e) {
+        bench::die("bench_sms", e.text());
+    }
+}
+
+int run(QCoreApplication &app)
+{
     const bool useDb = !app.arguments().contains(QStringLiteral("--no-db"));
     const auto env = QProcessEnvironment::systemEnvironment();
     const double target = env.value(QStringLiteral("PELKORAN_BENCH_SMS_TARGET_MS"), QStringLiteral("2000")).toDouble();
@@ -197,14 +208,20 @@ int main(int argc, char **argv)
     Database operatorDb(QStringLiteral("bench-operator"));
     int apartId = 0;
     AppConfig config;
+    QVariant quota;
     if (useDb) {
         config = bench::open(database, "bench_sms");
         apartId = sqlScalar(database.handle(), QStringLiteral("SELECT NVL(MIN(T_ID), 0) FROM A_PELKORAN_TANIM")).toInt();
         if (!operatorDb.open(config.db))
             bench::die("bench_sms", operatorDb.lastError());
-        // Room in the day's quota for the rounds, given back at the end.
+        // Room in the day's quota for the rounds, given back at the end: the building's count
+        // starts from nothing each round and the day's limit holds a campaign of long texts.
         SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM A_SMS_KOTA WHERE T_APARTID = :A"))
             .bind(QStringLiteral("A"), apartId)
+            .exec();
+        quota = sqlScalar(operatorDb.handle(), QStringLiteral("SELECT T_DEGER FROM A_SUNUCU_AYAR WHERE T_AD = 'SMS_GUNLUK_KOTA'"));
+        SqlQuery(operatorDb.handle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = :K WHERE T_AD = 'SMS_GUNLUK_KOTA'"))
+            .bind(QStringLiteral("K"), QString::number(10 * Messages))
             .exec();
         bench::becomeUser(database, config.db, apartId, "bench_sms");
     }
@@ -236,6 +253,9 @@ int main(int argc, char **argv)
         SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM SMS_KAMPANYA WHERE T_EKRAN = 'BENCH'")).exec();
         SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM A_SMS_KOTA WHERE T_APARTID = :A"))
             .bind(QStringLiteral("A"), apartId)
+            .exec();
+        SqlQuery(operatorDb.handle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = :K WHERE T_AD = 'SMS_GUNLUK_KOTA'"))
+            .bind(QStringLiteral("K"), quota)
             .exec();
     }
     double med[7];

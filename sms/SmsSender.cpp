@@ -138,36 +138,25 @@ int SmsSender::drain()
 bool SmsSender::begin(qint64 row)
 {
     // Committed before the POST: the message is "being posted" (or stopped, or left out),
-    // with the outcomes posted before it.
+    // with the outcomes posted before it; the last of them and the mark in one call.
     bool committing = false;
     try {
         const bool go = Transaction::run(m_db, [&](Transaction &tx) {
-            for (const Outcome &o : std::as_const(m_unwritten))
-                write(o);
-            // A stop moves the campaign's waiting rows itself (its trigger), so a stop committed
-            // on another node conflicts with this row's change; the read is the same rule here.
-            // A refused number is compared by its last ten digits, as SMS_ENGEL.T_TEL_RAKAM.
-            SqlQuery q(m_db, QStringLiteral(
-                "SELECT G.T_SIRA,"
-                "       NVL((SELECT K.T_IPTAL FROM SMS_KAMPANYA K WHERE K.T_SIRA = G.T_KAMPANYA), 0) <> 0 AS STOPPED,"
-                "       G.T_ORTAKID IS NOT NULL AND EXISTS (SELECT 1 FROM SMS_ENGEL E"
-                "         WHERE E.T_TEL_RAKAM = RIGHT(REGEXP_REPLACE(G.T_TEL, '[^0-9]', ''), 10)) AS REFUSED"
-                "  FROM SMS_GIDEN G WHERE G.T_SIRA = :S AND G.T_DURUM = 1 AND G.T_SAHIP = :ME FOR UPDATE"));
-            q.bind(QStringLiteral("S"), row).bind(QStringLiteral("ME"), m_options.name).exec();
-            int state = -1;
-            if (q.next())
-                state = q.value(1).toInt() != 0 ? OutboxState::Cancelled
-                        : q.value(2).toInt() != 0 ? OutboxState::OptedOut
-                                                  : OutboxState::Posting;
-            if (state >= 0)
-                SqlQuery(m_db, QStringLiteral("UPDATE SMS_GIDEN SET T_DURUM = :D, T_GUNCELTAR = NOW(3), "
-                                              "       T_DENEME = T_DENEME + IF(:D = 2, 1, 0) WHERE T_SIRA = :S"))
-                    .bind(QStringLiteral("D"), state)
-                    .bind(QStringLiteral("S"), row)
-                    .exec();
+            for (qsizetype i = 0; i + 1 < m_unwritten.size(); ++i)
+                write(m_unwritten.at(i));
+            const Outcome *last = m_unwritten.isEmpty() ? nullptr : &m_unwritten.last();
+            SqlQuery(m_db, QStringLiteral("CALL pk_sms_gonder_basla(:ME, :S, :ONCEKI, :DURUM, :SONUC, :BEKLE, @pk_durum)"))
+                .bind(QStringLiteral("ME"), m_options.name)
+                .bind(QStringLiteral("S"), row)
+                .bind(QStringLiteral("ONCEKI"), last ? QVariant(last->row) : QVariant(QMetaType::fromType<qint64>()))
+                .bind(QStringLiteral("DURUM"), last ? last->state : 0)
+                .bind(QStringLiteral("SONUC"), last ? last->reply : QString())
+                .bind(QStringLiteral("BEKLE"), m_pauseMs * 1000)
+                .exec();
+            const QVariant state = sqlScalar(m_db, QStringLiteral("SELECT @pk_durum"));
             committing = true;
             tx.commit();
-            return state == OutboxState::Posting;
+            return !state.isNull() && state.toInt() == OutboxState::Posting;
         });
         m_unwritten.clear();
         return go;
