@@ -294,8 +294,11 @@ int main(int argc, char **argv)
             if (list.accountList)
                 goals.below(who + QStringLiteral(": %1 (hesap listesi)").arg(QString::fromUtf8(list.title)),
                             list.screenMs.median(), isBig ? 50 : 20);
+        // Against its bare fetch where the rows are many; a small building's few rows cost
+        // less to fetch than the grid to paint, and its goal is the time above.
         const List &history = b.lists[0];
-        goals.atMost(who + QStringLiteral(": geçmiş / ham okuması"), history.screenMs.median() / history.floorMs.median(), 2);
+        if (isBig)
+            goals.atMost(who + QStringLiteral(": geçmiş / ham okuması"), history.screenMs.median() / history.floorMs.median(), 2);
     }
     return goals.exitCode();
 }

@@ -417,15 +417,23 @@ int main(int argc, char **argv)
             for (const Query &q : queries())
                 if (q.targeted && ms(q.key.c_str()) >= 0)
                     goals.below(who + QStringLiteral(": ") + q.title, ms(q.key.c_str()), targetMs);
+        // Ratios to a floor where the rows are many (the big building); an ordinary building's
+        // floors are a tenth of a millisecond, less than any statement's own round trip, and
+        // its goal is the target in milliseconds.
+        const bool big = b.role == "big";
         const double floor = ms("g_owed_totals_floor");
-        for (const char *key : {"q_dashboard_refresh", "p_dashboard_refresh"})
-            if (ms(key) >= 0 && floor > 0)
-                goals.atMost(who + QStringLiteral(": pano yenilemesi (%1) / hesap toplamları").arg(QLatin1String(key)),
-                             ms(key) / floor, 2);
+        for (const char *key : {"q_dashboard_refresh", "p_dashboard_refresh"}) {
+            const QString what = who + QStringLiteral(": pano yenilemesi (%1)").arg(QLatin1String(key));
+            if (ms(key) >= 0 && big && floor > 0)
+                goals.atMost(what + QStringLiteral(" / hesap toplamları"), ms(key) / floor, 2);
+            else if (ms(key) >= 0 && !big)
+                goals.below(what, ms(key), targetMs);
+        }
         const double history = ms("f_history_180_days"), historyFloor = ms("f0_history_fetch_floor");
         if (history >= 0 && historyFloor > 0) {
             goals.below(who + QStringLiteral(": geçmiş, 180 gün"), history, historyTarget);
-            goals.atMost(who + QStringLiteral(": geçmiş / ham okuması"), history / historyFloor, 2);
+            if (big)
+                goals.atMost(who + QStringLiteral(": geçmiş / ham okuması"), history / historyFloor, 2);
         }
     }
     return goals.exitCode();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -78,9 +79,10 @@ QList<LateChargeStore::Account> computeWith(const QSqlDatabase &db, int apartId,
     }
 
     QList<LateChargeStore::Account> result;
-    for (auto it = accounts.cbegin(); it != accounts.cend(); ++it) {
+    for (auto it = accounts.begin(); it != accounts.end(); ++it) {
+        // Moved: the rule sorts its own copies, and a shared list would be copied first.
         const LateChargeRules::Result r =
-            LateChargeRules::compute(it->debts, it->payments, storedRate, it->chargedThrough, asOf);
+            LateChargeRules::compute(std::move(it->debts), std::move(it->payments), storedRate, it->chargedThrough, asOf);
         if (r.charge <= Money())
             continue;
         LateChargeStore::Account a;
