@@ -226,6 +226,7 @@ int main(int argc, char **argv)
         std::printf("%-52s %10.1f %10.1f\n", "sharing: fatura + borçlar, tek işlem", s, *std::min_element(sharing.begin(), sharing.end()));
         std::printf("%-52s %10.1f %10.1f\n", "bare: tek çok satırlı INSERT, tek işlem", f, *std::min_element(floor.begin(), floor.end()));
         const bench::ScreenRounds screen = screenRounds(run.database, run.building, before, rounds);
+        std::printf("işlem tekrarı (kilit/çakışma yüzünden, Transaction): %lld\n", static_cast<long long>(Transaction::retriesMade()));
         const double screenRatio = screen.print(QStringLiteral("screen: %1 pay, tıklamadan çizime").arg(screen.rows), 52);
         bench::Goals goals(kProgram);
         goals.atMost(QStringLiteral("InvoiceStore::save, alana göre / tek INSERT"), s / f, 1.5);
