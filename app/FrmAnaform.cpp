@@ -593,6 +593,8 @@ void TFrmAnaform::openScreen(const std::function<QDialog *(QWidget *owner)> &cre
         screen->setWindowState(screenWindowState(windowState(), rule));
         m_ctx.showModal(screen.get());
     });
+    // The screen and its lists are gone: their pages go back to the system.
+    releaseFreedMemory();
 }
 
 void TFrmAnaform::BtnDevamClick()

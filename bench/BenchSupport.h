@@ -246,6 +246,61 @@ inline double median(std::vector<double> v)
 // Also a statistic for ComputeStatistics("min", ...).
 inline double fastest(const std::vector<double> &v) { return v.empty() ? -1 : *std::min_element(v.begin(), v.end()); }
 
+// The project's goals a program judges, each on the median of its rounds: one line per goal
+// with GEÇTİ or KALDI, and the program's exit code (0 every goal met, 2 one missed; 1 is
+// kept for "could not run", see die()). A figure that was not measured (negative) fails.
+class Goals {
+public:
+    explicit Goals(const char *program) : m_program(program) { std::printf("\nhedefler (ortancalar)\n"); }
+
+    // measured < limit
+    bool below(const QString &what, double measured, double limit, const char *unit = "ms")
+    {
+        return judge(what, measured, limit, unit, measured >= 0 && measured < limit, "<");
+    }
+    // measured <= limit
+    bool atMost(const QString &what, double measured, double limit, const char *unit = "x")
+    {
+        return judge(what, measured, limit, unit, measured >= 0 && measured <= limit, "≤");
+    }
+
+    bool allMet() const { return m_missed == 0; }
+    int exitCode() const
+    {
+        std::printf("%s: %d hedeften %d tanesi tuttu\n", m_program, m_count, m_count - m_missed);
+        return m_missed == 0 ? 0 : 2;
+    }
+
+private:
+    bool judge(const QString &what, double measured, double limit, const char *unit, bool met, const char *sign)
+    {
+        ++m_count;
+        if (!met)
+            ++m_missed;
+        std::printf("  [%s] %s: %.2f %s %s %.2f %s\n", met ? "GEÇTİ" : "KALDI", qUtf8Printable(what), measured,
+                    unit, sign, limit, unit);
+        std::fflush(stdout);
+        return met;
+    }
+
+    const char *m_program;
+    int m_count = 0, m_missed = 0;
+};
+
+// Google Benchmark's arguments with five repetitions unless others were asked for: the
+// goals are judged on the median of repetitions. Call before benchmark::Initialize.
+inline void medianRepetitions(int &argc, char **&argv)
+{
+    static std::vector<char *> args;
+    static char five[] = "--benchmark_repetitions=5";
+    args.assign(argv, argv + argc);
+    if (std::none_of(args.begin(), args.end(), [](const char *a) { return std::string(a).rfind("--benchmark_repetitions", 0) == 0; }))
+        args.push_back(five);
+    argc = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
+}
+
 // A Google Benchmark loop over one read, labelled with the rows it returned; a failed
 // statement skips the benchmark with its error.
 inline void timeRows(benchmark::State &state, const std::function<qsizetype()> &read)
@@ -348,6 +403,14 @@ public:
 
 private:
     const char *m_program;
+};
+
+// A screen under a benchmark that says yes to every question (a posting's confirmation);
+// any message still ends the program.
+class AgreeingUi : public FailingUi {
+public:
+    using FailingUi::FailingUi;
+    bool question(const QString &, const QString &) override { return true; }
 };
 
 // The program's resident memory in MB (Linux), -1 when it cannot be read.

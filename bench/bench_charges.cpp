@@ -6,15 +6,23 @@
 //   bare       the floor: one multi-row INSERT of the same 1,000 rows in one transaction;
 //   per_row    the naive way: per row read the counter, insert, write the counter back, each
 //              statement committed on its own.
+//   screen     what the manager waits for: the dues screen with every unit in its basket,
+//              the click on "Üyelere Borç Ekle" (confirmed) to the repainted screen, the
+//              dashboard's refresh that follows a posting included; against its own floor,
+//              one multi-row INSERT of the same rows.
 // Every round is undone afterwards (rows deleted, counters restored), untimed. Before any
 // timing one posting is checked against the table. Not a test: see bench/README.md.
 
 #include "bench/BenchSupport.h"
+#include "bench/ScreenHost.h"
 #include "db/SqlQuery.h"
 #include "ledger/ChargeRules.h"
 #include "ledger/ChargeStore.h"
+#include "ledger/FrmAidatFatura.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -125,6 +133,57 @@ void perRow(const QSqlDatabase &db, int apartId, const QList<ChargeStore::Flat> 
         .exec();
 }
 
+// The dues screen's posting to every unit, click to repaint, interleaved with its floor.
+
+bench::ScreenRounds screenRounds(Database &database, const bench::Building &b, const Counters &before, int rounds)
+{
+    const QSqlDatabase db = database.handle();
+    bench::ScreenHost host(database, b, kProgram);
+    TFrmAidatFatura screen(host.ctx);
+    screen.refreshDashboard = [&] { host.dashboard.BtnBilgiClick(); };
+    bench::ScreenHost::show(screen);
+    auto *amount = screen.findChild<QLineEdit *>(QStringLiteral("E_AIDATTUTAR"));
+    auto *category = screen.findChild<QComboBox *>(QStringLiteral("Combo_Kategori"));
+    if (!amount || !category || category->count() == 0)
+        fail(QStringLiteral("Aidat ekranında tutar ya da kategori yok."));
+
+    ChargeStore::emptyBasket(db, b.apartId);
+    const QList<ChargeStore::Flat> all = ChargeStore::flatsOutsideBasket(db, b.apartId);
+    ChargeStore::Charge charge = dues(b.userId);
+    bench::ScreenRounds r;
+    r.rows = all.size();
+    for (int round = -1; round < rounds; ++round) { // one warm-up round, checked
+        screen.BtnTumunuEkleClick();
+        amount->setText(QStringLiteral("1.250,50"));
+        category->setCurrentIndex(0);
+        QApplication::processEvents();
+        const double s = bench::timed([&] {
+            screen.BtnUyelereBorcEkleClick();
+            QApplication::processEvents();
+            screen.repaint();
+        });
+        const int written = sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID"
+                                                         " AND T_HAREKETID > :A"),
+                                      kApart, b.apartId, QStringLiteral("A"), before.movement)
+                                .toInt();
+        if (written != r.rows)
+            fail(QStringLiteral("Ekrandan borçlandırma %1 satır yazdı, %2 bekleniyordu.").arg(written).arg(r.rows));
+        charge.category = sqlScalar(db, QStringLiteral("SELECT T_KATEGORI FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID"
+                                                       " AND T_HAREKETID = :A"),
+                                    kApart, b.apartId, QStringLiteral("A"), before.movement + 1)
+                              .toInt();
+        undo(db, b.apartId, before);
+        const QString bare = bareInsert(b.apartId, all, charge, before.movement + 1, before.group);
+        const double f = bench::timed([&] { bench::execInTransaction(db, bare, kProgram); });
+        undo(db, b.apartId, before);
+        if (round < 0)
+            continue;
+        r.screen.push_back(s);
+        r.floor.push_back(f);
+    }
+    return r;
+}
+
 } // namespace
 
 using bench::median;
@@ -132,8 +191,10 @@ using bench::timed;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const bench::WriteRun run(kProgram, 9);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::WriteRun run(kProgram, 9);
     const AppConfig &config = run.config;
     const QSqlDatabase db = run.database.handle();
     const int flatCount = envNumber("PELKORAN_BENCH_FLATS", 1000);
@@ -196,13 +257,14 @@ int main(int argc, char **argv)
         if (!naive.empty())
             std::printf("%-44s %10.1f %10.1f\n", "per_row: satır başına oku-ekle-yaz, autocommit", o,
                         *std::min_element(naive.begin(), naive.end()));
-        std::printf("\nposting / bare    = %.2f  (hedef <= 1.5)\n", p / f);
+        const bench::ScreenRounds screen = screenRounds(run.database, run.building, before, rounds);
+        const double screenRatio = screen.print(QStringLiteral("screen: %1 birim, tıklamadan çizime").arg(screen.rows), 44);
+        bench::Goals goals(kProgram);
+        goals.atMost(QStringLiteral("ChargeStore::post / tek INSERT (%1 daire)").arg(flatCount), p / f, 1.5);
+        goals.atMost(QStringLiteral("aidat ekranı, tıklamadan çizime / tek INSERT (%1 birim)").arg(screen.rows), screenRatio, 1.5);
         if (!naive.empty())
-            std::printf("per_row / posting = %.1f  (hedef >= 20)\n", o / p);
-        std::printf("posting           = %.1f ms (hedef < 150 ms)\n", p);
-        const bool met = p < 150 && p / f <= 1.5 && (naive.empty() || o / p >= 20);
-        std::printf("%s\n", met ? "Hedefler tuttu." : "En az bir hedef tutmadı.");
-        return 0;
+            std::printf("  (satır başına yol, bilgi için: borçlandırmanın %.1f katı)\n", o / p);
+        return goals.exitCode();
     } catch (const DbError &e) {
         fail(e.text());
     }

@@ -50,6 +50,7 @@ Keys listKeys(const QList<IncomeStore::Account> &accounts)
 
 int main(int argc, char **argv)
 {
+    bench::medianRepetitions(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -58,7 +59,7 @@ int main(int argc, char **argv)
 
     Database database(QStringLiteral("bench"));
     const AppConfig config = bench::open(database, "bench_income");
-    const int targetMs = env.value(QStringLiteral("PELKORAN_BENCH_TARGET_MS"), QStringLiteral("100")).toInt();
+    const int targetMs = env.value(QStringLiteral("PELKORAN_BENCH_TARGET_MS"), QStringLiteral("50")).toInt();
 
     int apartId = env.value(QStringLiteral("PELKORAN_BENCH_BIG_APARTID")).toInt();
     try {
@@ -108,14 +109,15 @@ int main(int argc, char **argv)
     std::printf("\n%-28s %10s %10s\n", "ölçüm", "ms", "x taban");
     for (const auto &[name, read] : runs) {
         const double ms = reporter.ms(name);
-        if (ms < 0)
-            continue;
-        const QString verdict = name == "big/accounts_owing"
-                                    ? (ms < targetMs ? QStringLiteral("< %1 ms").arg(targetMs)
-                                                     : QStringLiteral("HEDEF (%1 ms) AŞILDI").arg(targetMs))
-                                    : QString();
-        std::printf("%-28s %10.3f %10s  %s\n", name.c_str(), ms,
-                    floorMs > 0 ? qUtf8Printable(QString::number(ms / floorMs, 'f', 1)) : "-", qUtf8Printable(verdict));
+        if (ms >= 0)
+            std::printf("%-28s %10.3f %10s\n", name.c_str(), ms,
+                        floorMs > 0 ? qUtf8Printable(QString::number(ms / floorMs, 'f', 1)) : "-");
     }
-    return reporter.failed() ? 1 : 0;
+    if (reporter.failed())
+        die(QStringLiteral("En az bir ölçüm çalışamadı (yukarıdaki tabloda hatası)."));
+    bench::Goals goals("bench_income");
+    for (const char *name : {"big/accounts_owing", "big/accounts_all_members"})
+        if (reporter.ms(name) >= 0)
+            goals.below(QStringLiteral("bina %1: %2 (depo)").arg(apartId).arg(QLatin1String(name)), reporter.ms(name), targetMs);
+    return goals.exitCode();
 }

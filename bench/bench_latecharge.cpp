@@ -11,6 +11,7 @@
 // bench/README.md.
 
 #include "bench/BenchSupport.h"
+#include "db/RowStream.h"
 #include "db/SqlQuery.h"
 #include "ledger/ChargeRules.h"
 #include "ledger/LateChargeStore.h"
@@ -55,25 +56,22 @@ void restore(const QSqlDatabase &db, int apartId, const Row &r)
         .exec();
 }
 
+// The floor: the same columns of the same rows fetched and every cell read as a number, past
+// QVariant (as compute reads them), nothing else done with them.
 qsizetype readFloor(const QSqlDatabase &db, int apartId, const QDate &asOf)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT H.T_DAIREID, H.T_UYEID,"
-                             " CASE WHEN H.T_TUR = 1 THEN 1 WHEN H.T_TUR_DETAY = 1 AND H.T_KATEGORI = -1 THEN 2 ELSE 0 END,"
-                             " CAST(H.T_TUTAR * 100 AS SIGNED), TO_DAYS(COALESCE(H.T_SK_TARIH, H.T_TARIH)), TO_DAYS(H.T_TARIH)"
-                             " FROM A_UYE_HAREKET H WHERE H.T_APARTID = ? AND H.T_TARIH <= ?"));
-    q.addBindValue(apartId);
-    q.addBindValue(asOf);
-    if (!q.exec())
-        fail(q.lastError().text());
-    qsizetype n = 0;
-    while (q.next()) {
+    SqlQuery q(db, QStringLiteral("SELECT H.T_DAIREID, H.T_UYEID,"
+                                  " CASE WHEN H.T_TUR = 1 THEN 1 WHEN H.T_TUR_DETAY = 1 AND H.T_KATEGORI = -1 THEN 2 ELSE 0 END,"
+                                  " CAST(H.T_TUTAR * 100 AS SIGNED), TO_DAYS(COALESCE(H.T_SK_TARIH, H.T_TARIH)), TO_DAYS(H.T_TARIH)"
+                                  " FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID AND H.T_TARIH <= :GUN"));
+    q.bind(kApart, apartId).bind(QStringLiteral("GUN"), asOf);
+    RowStream rows(q);
+    qint64 sum = 0;
+    while (rows.next())
         for (int c = 0; c < 6; ++c)
-            (void)q.value(c);
-        ++n;
-    }
-    return n;
+            sum += rows.integer(c);
+    benchmark::DoNotOptimize(sum);
+    return rows.size();
 }
 
 QString bareInsert(int apartId, const QList<LateChargeStore::Account> &rows, const QDate &asOf, int firstId, int group,
@@ -180,8 +178,9 @@ int main(int argc, char **argv)
         std::printf("%-48s %10.1f %10.1f\n", "read: aynı sütunların okunması", f, bench::fastest(read));
         std::printf("%-48s %10.1f %10.1f\n", "posting: LateChargeStore::post", p, bench::fastest(posting));
         std::printf("%-48s %10.1f %10.1f\n", "bare: tek çok satırlı INSERT, tek işlem", b, bench::fastest(bare));
-        std::printf("\ncompute / read  = %.2f   (hedef: compute < 1000 ms)\n", c / f);
-        std::printf("posting / bare  = %.2f   (hedef: <= 1,5)\n", p / b);
+        bench::Goals goals(kProgram);
+        goals.atMost(QStringLiteral("hesaplama / aynı hareketlerin ham okunuşu"), c / f, 1.2);
+        goals.atMost(QStringLiteral("işleme / tek çok satırlı INSERT"), p / b, 1.5);
         SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_HAREKETID > :SON"))
             .bind(kApart, apartId).bind(QStringLiteral("SON"), before.movement).exec();
         run.database.close();
@@ -189,8 +188,8 @@ int main(int argc, char **argv)
         if (!admin.open(config.db))
             fail(admin.lastError());
         restore(admin.handle(), apartId, before);
+        return goals.exitCode();
     } catch (const DbError &e) {
         fail(e.text());
     }
-    return 0;
 }

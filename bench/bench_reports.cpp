@@ -106,20 +106,21 @@ int main(int argc, char **argv)
         }
         std::printf("bina %d: %d birim, %d sayfa, %d tur\n\n", apartId, flats, pages, rounds);
         print({&floor, &query, &layout, &whole}, floor);
-        const bool listMet = whole.median() < 2000;
-        std::printf("\nüye listesi PDF (ortanca) %s 2000 ms\n\n", listMet ? "<" : "HEDEFİ AŞTI:");
+        std::printf("\n");
 
         // 2. A 500-movement statement: one account of the building gets 500 movements for
-        // the run only.
+        // the run only. The member is picked as the report screen offers it: by its line in
+        // the member list, read after the movements went in (the line shows the balance).
         if (!QSqlDatabase(db).transaction())
             bench::die("bench_reports", QStringLiteral("İşlem açılamadı"));
-        SqlQuery pick(db, QStringLiteral("SELECT U.T_SIRA, U.T_DAIREID FROM A_UYE U"
+        SqlQuery pick(db, QStringLiteral("SELECT U.T_SIRA, U.T_DAIREID, U.T_ADISOYADI FROM A_UYE U"
                                          " WHERE U.T_APARTID = :APARTID AND U.T_AKTIF = 1 ORDER BY U.T_SIRA LIMIT 1"));
         pick.bind(kApart, apartId).exec();
         if (!pick.next())
             bench::die("bench_reports", QStringLiteral("Binada etkin üye yok"));
         const int member = pick.toInt(QStringLiteral("T_SIRA"));
         const int flat = pick.toInt(QStringLiteral("T_DAIREID"));
+        const QString name = pick.text(QStringLiteral("T_ADISOYADI"));
         SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_UYEID = :UYEID"))
             .bind(kApart, apartId).bind(QStringLiteral("UYEID"), member).exec();
         // The numbers 1..500 from a recursive list: a building's identity may not read the
@@ -132,9 +133,18 @@ int main(int argc, char **argv)
                      "   FROM (WITH RECURSIVE R(seq) AS (SELECT 1 UNION ALL SELECT seq + 1 FROM R WHERE seq < 500) SELECT seq FROM R) S,"
                      "        (SELECT MAX(T_HAREKETID) H FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID) M"))
             .bind(kApart, apartId).bind(QStringLiteral("UYEID"), member).bind(QStringLiteral("DAIREID"), flat).exec();
-        const QString choice = sqlScalar(db, QStringLiteral(
-            "SELECT CONCAT(B.T_BLOKADI, ' | ', B.T_KAPINO, ' | ', B.ADISOYADI, ' | ', B.KALAN, ' TL') FROM UYE_BORCODEME B"
-            " WHERE B.T_APARTID = :APARTID AND B.T_UYEID = :UYEID"), kApart, apartId, QStringLiteral("UYEID"), member).toString();
+        QString choice;
+        for (const QString &line : ReportStore::memberChoices(db, apartId, false)) {
+            if (!line.contains(name))
+                continue;
+            const auto found = ReportStore::findMember(db, apartId, line);
+            if (found && found->memberId == member && found->flatId == flat) {
+                choice = line;
+                break;
+            }
+        }
+        if (choice.isEmpty())
+            bench::die("bench_reports", QStringLiteral("Üye %1 (%2) üye listesinde bulunamadı.").arg(member).arg(name));
         const QString stmtFloorSql = QStringLiteral(
             "SELECT H.T_HAREKETID, H.T_TUR, H.T_TUTAR, H.T_TARIH, H.T_ACIKLAMA FROM A_UYE_HAREKET H"
             " WHERE H.T_APARTID = :APARTID AND H.T_DAIREID = :DAIREID AND H.T_UYEID = :UYEID");
@@ -165,9 +175,10 @@ int main(int argc, char **argv)
         QSqlDatabase(db).rollback();
         std::printf("ekstre: üye %d, %d hareket\n\n", member, rows);
         print({&sFloor, &sQuery, &sLayout, &sWhole}, sFloor);
-        const bool stmtMet = sLayout.median() < 300;
-        std::printf("\n500 hareketli ekstre, önizlemeye hazır (ortanca) %s 300 ms\n", stmtMet ? "<" : "HEDEFİ AŞTI:");
-        return listMet && stmtMet ? 0 : 2;
+        bench::Goals goals("bench_reports");
+        goals.below(QStringLiteral("büyük binanın üye listesi, PDF'e kadar"), whole.median(), 2000);
+        goals.below(QStringLiteral("500 hareketli ekstre, önizlemeye hazır"), sLayout.median(), 300);
+        return goals.exitCode();
     } catch (const DbError &e) {
         bench::die("bench_reports", e.text());
     }

@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     const AppConfig config = bench::open(database, "bench_residents");
     const QSqlDatabase db = database.handle();
     const int rounds = std::max(1, envInt(env, "PELKORAN_BENCH_ROUNDS", 30));
-    const int targetMs = envInt(env, "PELKORAN_BENCH_RESIDENTS_TARGET_MS", 200);
+    const int targetMs = envInt(env, "PELKORAN_BENCH_RESIDENTS_TARGET_MS", 100);
 
     int apartId = 0;
     try {
@@ -132,6 +132,7 @@ int main(int argc, char **argv)
             const double b = timed([&] { ResidentStore::overview(db, apartId); });
             const double c = timed([&] {
                 screen.BtnBlokDaireYenileClick();
+                QApplication::processEvents();
                 screen.repaint();
             });
             if (round < 0)
@@ -150,7 +151,7 @@ int main(int argc, char **argv)
     for (const Series *s : {&floor, &store, &fill})
         std::printf("%s %10.2f %10.2f %10.2f %10.1f\n", qUtf8Printable(QString::fromUtf8(s->name).leftJustified(40)),
                     s->min(), s->median(), s->mean(), s->median() / floor.median());
-    const bool met = fill.median() < targetMs;
-    std::printf("\nekranın yenilenişi (ortanca) %s %d ms\n", met ? "<" : "HEDEFİ AŞTI:", targetMs);
-    return met ? 0 : 2;
+    bench::Goals goals("bench_residents");
+    goals.below(QStringLiteral("bina %1: birimler, yenilemeden çizime").arg(apartId), fill.median(), targetMs);
+    return goals.exitCode();
 }

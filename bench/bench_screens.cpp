@@ -13,9 +13,11 @@
 //   the invoice screen's share previews for the building's electricity installation (equal
 //   shares; the readings page, whose tick first copies every flat's last reading into the
 //   working table): the units read bare, the store(s), the tick to the painted grid.
-// It also reports the program's resident memory before and after the first big history, with
-// only the history's tab built. Not a test: see
-// bench/README.md.
+// Goals, on the medians: every list of the big building under 100 ms from click to paint, its
+// account lists under 50 ms, an ordinary building's under 20 ms, the history at most twice its
+// bare fetch. It also reports this program's resident memory around the first big history
+// (for comparison only: the program's own window is measured by bench_window). Not a test:
+// see bench/README.md.
 
 #include "ui/AppContext.h"
 #include "app/history/History.h"
@@ -96,6 +98,7 @@ struct List {
     QWidget *window;
     QTableView *grid;
     std::function<void()> before = nullptr; // untimed, before each click
+    bool accountList = false;               // a list of accounts with their balances
     bench::Series floorMs{"taban", {}}, storeMs{"depo (store) tek başına", {}}, screenMs{"tıklamadan çizime", {}};
     int rows = 0;
 };
@@ -198,6 +201,9 @@ void run(Database &database, Building &b, int rounds)
          [&] { readings->setChecked(true); }, &invoice, childOf(&invoice, "DBGridIskan"), untick(readings)},
     };
 
+    for (List &list : b.lists)
+        list.accountList = list.title == std::string("ödemeler: hesap listesi") || list.title == std::string("sms: borçlular");
+
     for (int round = -2; round < rounds; ++round) { // two warm-up rounds
         for (List &list : b.lists) {
             const double f = bench::timed(list.floor);
@@ -228,12 +234,6 @@ void print(const List &list)
     for (const bench::Series *s : {&list.floorMs, &list.storeMs, &list.screenMs})
         std::printf("    %s %9.2f %9.2f %9.2f %8.2f\n", qUtf8Printable(QString::fromUtf8(s->name).leftJustified(26)),
                     s->min(), s->median(), s->mean(), s->median() / list.floorMs.median());
-}
-
-bool goal(bool met, const QString &text)
-{
-    std::printf("  [%s] %s\n", met ? "tamam" : "AŞILDI", qUtf8Printable(text));
-    return met;
 }
 
 } // namespace
@@ -279,26 +279,26 @@ int main(int argc, char **argv)
             print(list);
     }
     const Building &big = buildings.front();
-    std::printf("\nbellek: ilk büyük geçmişten önce %.1f MB, sonra %.1f MB\n\nhedefler\n", big.residentBefore,
-                big.residentAfterHistory);
-    bool met = true;
-    const List &history = big.lists[0], &accounts = big.lists[1];
-    const double seen = history.screenMs.median(), floor = history.floorMs.median();
-    met &= goal(seen < 100, QStringLiteral("büyük binanın geçmişi tıklamadan çizime %1 ms < 100").arg(seen, 0, 'f', 1));
-    met &= goal(seen <= 2 * floor, QStringLiteral("… ham okumanın %1 katı ≤ 2").arg(seen / floor, 0, 'f', 2));
-    met &= goal(accounts.screenMs.median() < 100,
-                QStringLiteral("hesap listesi görüldüğü gibi %1 ms < 100").arg(accounts.screenMs.median(), 0, 'f', 1));
-    met &= goal(big.residentAfterHistory < 80,
-                QStringLiteral("büyük geçmişten sonra bellek %1 MB < 80").arg(big.residentAfterHistory, 0, 'f', 1));
-    double worstBig = 0;
-    for (const List &list : big.lists)
-        worstBig = std::max(worstBig, list.screenMs.median());
-    met &= goal(worstBig <= 150, QStringLiteral("büyük binanın en yavaş listesi %1 ms ≤ 150").arg(worstBig, 0, 'f', 1));
-    if (buildings.size() > 1) {
-        double worst = 0;
-        for (const List &list : buildings.back().lists)
-            worst = std::max(worst, list.screenMs.median());
-        met &= goal(worst < 20, QStringLiteral("sıradan binanın listeleri %1 ms < 20").arg(worst, 0, 'f', 1));
+    std::printf("\nbellek (yalnız bu programda, geçmiş sekmesiyle; asıl pencerenin belleği bench_window'da): "
+                "ilk büyük geçmişten önce %.1f MB, sonra %.1f MB\n",
+                big.residentBefore, big.residentAfterHistory);
+    bench::Goals goals(kProgram);
+    for (const Building &b : buildings) {
+        const QString who = QStringLiteral("bina %1 (%2)").arg(b.id).arg(QString::fromUtf8(b.role));
+        const bool isBig = &b == &big;
+        for (const List &list : b.lists)
+            goals.below(who + QStringLiteral(": %1, tıklamadan çizime").arg(QString::fromUtf8(list.title)), list.screenMs.median(),
+                        isBig ? 100 : 20);
+        // The account lists read the totals the server keeps: held to half the list goal.
+        for (const List &list : b.lists)
+            if (list.accountList)
+                goals.below(who + QStringLiteral(": %1 (hesap listesi)").arg(QString::fromUtf8(list.title)),
+                            list.screenMs.median(), isBig ? 50 : 20);
+        // Against its bare fetch where the rows are many; a small building's few rows cost
+        // less to fetch than the grid to paint, and its goal is the time above.
+        const List &history = b.lists[0];
+        if (isBig)
+            goals.atMost(who + QStringLiteral(": geçmiş / ham okuması"), history.screenMs.median() / history.floorMs.median(), 2);
     }
-    return met ? 0 : 2;
+    return goals.exitCode();
 }

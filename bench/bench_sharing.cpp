@@ -5,20 +5,30 @@
 //            under its lock, the invoice row, the movement ids under the building row's
 //            lock and the debts as batched multi-row inserts;
 //   bare     one multi-row INSERT of the same debt rows, values in the text, one transaction.
+//   screen   what the manager waits for: the invoice screen on the building's electricity
+//            installation with equal shares ticked, the click on "Kaydet" to the repainted
+//            screen, the dashboard's refresh that follows included; against its own floor,
+//            one multi-row INSERT of the rows that click wrote.
 // The preview (the area view read and the shares computed) is timed on its own. Every round
 // is undone afterwards, untimed. One sharing is checked against the table before any timing.
 // Not a test: see bench/README.md.
 
 #include "bench/BenchSupport.h"
+#include "bench/ScreenHost.h"
 
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
+#include "invoices/FrmFatura.h"
 #include "invoices/InvoiceStore.h"
 #include "invoices/ShareRules.h"
 #include "invoices/ShareStore.h"
 #include "ledger/ChargeRules.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSqlDriver>
+#include <QSqlField>
 
 #include <algorithm>
 #include <vector>
@@ -41,12 +51,92 @@ void undo(const QSqlDatabase &db, int apartId, int movements)
         .exec();
 }
 
+// The rows a round wrote (ids after `movements`), as one multi-row INSERT with the values in
+// the text: the floor of what the screen's click wrote.
+QString bareCopyOfWritten(const QSqlDatabase &db, int apartId, int movements)
+{
+    SqlQuery q(db, QStringLiteral("SELECT T_HAREKETID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY, T_TUR_DETAY_SIRA, T_ACIKLAMA,"
+                                  " T_TUTAR, T_SK_TARIH, T_TARIH, T_DONEM, T_KATEGORI, T_CREATEUSER FROM A_UYE_HAREKET"
+                                  " WHERE T_APARTID = :APARTID AND T_HAREKETID > :A ORDER BY T_HAREKETID"));
+    q.bind(kApart, apartId).bind(QStringLiteral("A"), movements).exec();
+    QSqlDatabase handle = db;
+    QStringList rows;
+    while (q.next()) {
+        QStringList values{QString::number(apartId)};
+        for (int c = 0; c < 13; ++c) {
+            QSqlField field(QString(), q.value(c).metaType());
+            field.setValue(q.value(c));
+            values << handle.driver()->formatValue(field);
+        }
+        rows << QLatin1Char('(') + values.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    return QStringLiteral("INSERT INTO A_UYE_HAREKET (T_APARTID, T_HAREKETID, T_UYEID, T_DAIREID, T_TUR, T_TUR_DETAY,"
+                          " T_TUR_DETAY_SIRA, T_ACIKLAMA, T_TUTAR, T_SK_TARIH, T_TARIH, T_DONEM, T_KATEGORI, T_CREATEUSER)"
+                          " VALUES ") + rows.join(QLatin1Char(','));
+}
+
+
+// The invoice screen's save of an equally shared electricity invoice, click to repaint,
+// interleaved with its floor.
+bench::ScreenRounds screenRounds(Database &database, const bench::Building &b, int before, int rounds)
+{
+    const QSqlDatabase db = database.handle();
+    bench::ScreenHost host(database, b, kProgram);
+    TFrmFatura screen(host.ctx);
+    screen.refreshDashboard = [&] { host.dashboard.BtnBilgiClick(); };
+    screen.refreshUpcomingPayments = [&] { host.dashboard.BtnYaklasanOdenemeClick(); };
+    bench::ScreenHost::show(screen);
+    screen.BtnElektirikClick();
+    screen.BtnSonAltiAyClick();
+    auto *installation = screen.findChild<QLineEdit *>(QStringLiteral("ESTNo"));
+    auto *serial = screen.findChild<QLineEdit *>(QStringLiteral("EY_SeriSiraNo"));
+    auto *amount = screen.findChild<QLineEdit *>(QStringLiteral("EY_Tutar"));
+    auto *equal = screen.findChild<QCheckBox *>(QStringLiteral("CheckEsitBolustur"));
+    if (!installation || installation->text().isEmpty() || !serial || !amount || !equal)
+        bench::die(kProgram, QStringLiteral("Bina %1'in fatura ekranında etkin elektrik tesisatı yok.").arg(b.apartId));
+    const auto undoScreen = [&] {
+        bench::undoMovements(db, b.apartId, before);
+        SqlQuery(db, QStringLiteral("DELETE FROM A_FATURA WHERE T_APARTID = :APARTID AND T_FATURA_NO = 'BENCH-EKRAN'"))
+            .bind(kApart, b.apartId)
+            .exec();
+    };
+    bench::ScreenRounds r;
+    QString bare;
+    for (int round = -1; round < rounds; ++round) { // one warm-up round, checked
+        serial->setText(QStringLiteral("BENCH-EKRAN"));
+        amount->setText(QStringLiteral("45.678,90"));
+        equal->setChecked(true);
+        QApplication::processEvents();
+        const double s = timed([&] {
+            screen.BtnYeniFaturaKaydetClick();
+            QApplication::processEvents();
+            screen.repaint();
+        });
+        if (round < 0) {
+            bare = bareCopyOfWritten(db, b.apartId, before);
+            r.rows = bench::movementCounter(db, b.apartId) - before;
+            if (r.rows <= 0)
+                bench::die(kProgram, QStringLiteral("Fatura ekranı pay yazmadı."));
+        }
+        undoScreen();
+        const double f = timed([&] { bench::execInTransaction(db, bare, kProgram); });
+        undoScreen();
+        if (round < 0)
+            continue;
+        r.screen.push_back(s);
+        r.floor.push_back(f);
+    }
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const bench::WriteRun run(kProgram, 9);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::WriteRun run(kProgram, 9);
     const QSqlDatabase db = run.database.handle();
     const int rounds = run.rounds;
     try {
@@ -135,10 +225,13 @@ int main(int argc, char **argv)
                     *std::min_element(previews.begin(), previews.end()));
         std::printf("%-52s %10.1f %10.1f\n", "sharing: fatura + borçlar, tek işlem", s, *std::min_element(sharing.begin(), sharing.end()));
         std::printf("%-52s %10.1f %10.1f\n", "bare: tek çok satırlı INSERT, tek işlem", f, *std::min_element(floor.begin(), floor.end()));
-        std::printf("\nsharing / bare = %.2f  (hedef <= 1.5)\nsharing        = %.1f ms (hedef < 300 ms)\n", s / f, s);
-        const bool met = s < 300 && s / f <= 1.5;
-        std::printf("%s\n", met ? "Hedefler tuttu." : "En az bir hedef tutmadı.");
-        return 0;
+        const bench::ScreenRounds screen = screenRounds(run.database, run.building, before, rounds);
+        std::printf("işlem tekrarı (kilit/çakışma yüzünden, Transaction): %lld\n", static_cast<long long>(Transaction::retriesMade()));
+        const double screenRatio = screen.print(QStringLiteral("screen: %1 pay, tıklamadan çizime").arg(screen.rows), 52);
+        bench::Goals goals(kProgram);
+        goals.atMost(QStringLiteral("InvoiceStore::save, alana göre / tek INSERT"), s / f, 1.5);
+        goals.atMost(QStringLiteral("fatura ekranı, eşit paylar, tıklamadan çizime / tek INSERT"), screenRatio, 1.5);
+        return goals.exitCode();
     } catch (const DbError &e) {
         bench::die(kProgram, e.text());
     }

@@ -9,8 +9,9 @@
 //                and per-row triggers, one transaction);
 //   service      the sender service's work on that campaign: claim, mark, post, log, mark
 //                (needs the database: AppConfig / PELKORAN_DB_*; skipped with --no-db).
-// Exits with 2 when the service (or, with --no-db, the client) takes 5 s or more
-// (PELKORAN_BENCH_SMS_TARGET_MS) or queueing takes 100 ms or more. Not a test: see bench/README.md.
+// Each goal is judged on the median of the rounds (PELKORAN_BENCH_ROUNDS, 9): the service
+// under 2 s for the 1,000 messages (PELKORAN_BENCH_SMS_TARGET_MS; with --no-db the client),
+// queueing under 100 ms. Exit code 2 when one is missed. Not a test: see bench/README.md.
 
 #include "BenchSupport.h"
 
@@ -166,13 +167,24 @@ double logFloorRun(const QSqlDatabase &db, int apartId)
 
 } // namespace
 
+int run(QCoreApplication &app);
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    try {
+        return run(app);
+    } catch (const DbError &e) {
+        bench::die("bench_sms", e.text());
+    }
+}
+
+int run(QCoreApplication &app)
+{
     const bool useDb = !app.arguments().contains(QStringLiteral("--no-db"));
     const auto env = QProcessEnvironment::systemEnvironment();
-    const double target = env.value(QStringLiteral("PELKORAN_BENCH_SMS_TARGET_MS"), QStringLiteral("5000")).toDouble();
-    const int rounds = env.value(QStringLiteral("PELKORAN_BENCH_ROUNDS"), QStringLiteral("3")).toInt();
+    const double target = env.value(QStringLiteral("PELKORAN_BENCH_SMS_TARGET_MS"), QStringLiteral("2000")).toDouble();
+    const int rounds = std::max(1, bench::envNumber("bench_sms", "PELKORAN_BENCH_ROUNDS", 9));
     curl_global_init(CURL_GLOBAL_DEFAULT);
 
     QProcess standIn;
@@ -196,14 +208,20 @@ int main(int argc, char **argv)
     Database operatorDb(QStringLiteral("bench-operator"));
     int apartId = 0;
     AppConfig config;
+    QVariant quota;
     if (useDb) {
         config = bench::open(database, "bench_sms");
         apartId = sqlScalar(database.handle(), QStringLiteral("SELECT NVL(MIN(T_ID), 0) FROM A_PELKORAN_TANIM")).toInt();
         if (!operatorDb.open(config.db))
             bench::die("bench_sms", operatorDb.lastError());
-        // Room in the day's quota for the rounds, given back at the end.
+        // Room in the day's quota for the rounds, given back at the end: the building's count
+        // starts from nothing each round and the day's limit holds a campaign of long texts.
         SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM A_SMS_KOTA WHERE T_APARTID = :A"))
             .bind(QStringLiteral("A"), apartId)
+            .exec();
+        quota = sqlScalar(operatorDb.handle(), QStringLiteral("SELECT T_DEGER FROM A_SUNUCU_AYAR WHERE T_AD = 'SMS_GUNLUK_KOTA'"));
+        SqlQuery(operatorDb.handle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = :K WHERE T_AD = 'SMS_GUNLUK_KOTA'"))
+            .bind(QStringLiteral("K"), QString::number(10 * Messages))
             .exec();
         bench::becomeUser(database, config.db, apartId, "bench_sms");
     }
@@ -211,7 +229,7 @@ int main(int argc, char **argv)
     std::printf("%d messages per run, %d rounds, milliseconds\n", Messages, rounds);
     std::printf("%-6s %10s %10s %12s %10s %12s %10s %10s\n", "round", "floor", "client", "per_message", "log_floor",
                 "queue_floor", "queue", "service");
-    double best[7] = {1e18, 1e18, 1e18, 1e18, 1e18, 1e18, 1e18};
+    std::vector<double> series[7];
     for (int r = 0; r < rounds; ++r) {
         const double f = floorRun(s);
         const double c = clientRun(s, false);
@@ -226,7 +244,7 @@ int main(int argc, char **argv)
         std::printf("%-6d %10.1f %10.1f %12.1f %10.1f %12.1f %10.1f %10.1f\n", r + 1, f, c, p, l, qf, q, k);
         const double now[7] = {f, c, p, l, qf, q, k};
         for (int i = 0; i < 7; ++i)
-            best[i] = std::min(best[i], now[i]);
+            series[i].push_back(now[i]);
     }
     if (useDb) {
         // The rows of the runs are the operator's to clear.
@@ -236,19 +254,28 @@ int main(int argc, char **argv)
         SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM A_SMS_KOTA WHERE T_APARTID = :A"))
             .bind(QStringLiteral("A"), apartId)
             .exec();
+        SqlQuery(operatorDb.handle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = :K WHERE T_AD = 'SMS_GUNLUK_KOTA'"))
+            .bind(QStringLiteral("K"), quota)
+            .exec();
     }
-    std::printf("best: floor %.1f, client %.1f (%.2fx), per_message %.1f (%.2fx)", best[0], best[1],
-                best[1] / best[0], best[2], best[2] / best[0]);
+    double med[7];
+    for (int i = 0; i < 7; ++i)
+        med[i] = bench::median(series[i]);
+    std::printf("median: floor %.1f, client %.1f (%.2fx), per_message %.1f (%.2fx)", med[0], med[1], med[1] / med[0],
+                med[2], med[2] / med[0]);
     if (useDb)
         std::printf(", log_floor %.1f, service %.1f (%.2fx the floor plus the log floor), queue_floor %.1f, "
                     "queue %.1f (%.2fx)",
-                    best[3], best[6], best[6] / (best[0] + best[3]), best[4], best[5], best[5] / best[4]);
+                    med[3], med[6], med[6] / (med[0] + med[3]), med[4], med[5], med[5] / med[4]);
     std::printf("\n");
     standIn.kill();
     standIn.waitForFinished();
-    const double measured = useDb ? best[6] : best[1];
-    const bool queueMet = !useDb || best[5] < 100;
-    std::printf("target: under %.0f ms for %d messages: %s; queueing under 100 ms: %s\n", target, Messages,
-                measured < target ? "met" : "NOT met", queueMet ? "met" : "NOT met");
-    return measured < target && queueMet ? 0 : 2;
+    bench::Goals goals("bench_sms");
+    if (useDb) {
+        goals.below(QStringLiteral("gönderici servis, %1 mesaj yerel sunucuya").arg(Messages), med[6], target);
+        goals.below(QStringLiteral("%1 mesajın kuyruğa alınışı").arg(Messages), med[5], 100);
+    } else {
+        goals.below(QStringLiteral("istemci, %1 mesaj yerel sunucuya").arg(Messages), med[1], target);
+    }
+    return goals.exitCode();
 }

@@ -6,15 +6,25 @@
 //   match      the accounts indexed and every line scored (StatementMatch::Matcher);
 //   floor      one pass over the same lines folding each description, the least any
 //              matching must do.
+//   screen     what the manager waits for: the statement screen reading the file from disk
+//              (openFile: the rows, the bank's saved mapping), then "Eşleştir" (parse, the
+//              mapping saved, the fingerprints looked up, the account list read, every line
+//              matched, the grids filled) to the repainted screen.
 // The lines name residents by full name, by surname, by block and door, or nothing, in a
-// fixed mix. Not a test: see bench/README.md.
+// fixed mix. Goal (median): the screen under 1 s. Not a test: see bench/README.md.
 
 #include "bench/BenchSupport.h"
+#include "db/SqlQuery.h"
+#include "ledger/FrmBankaEkstre.h"
 #include "ledger/IncomeStore.h"
 #include "ledger/StatementMatch.h"
 #include "ledger/StatementRules.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include "ui/AppContext.h"
 
 #include <cstdio>
 #include <vector>
@@ -49,8 +59,10 @@ using bench::timed;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const bench::WriteRun run(kProgram, 7);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::WriteRun run(kProgram, 7);
     const AppConfig &config = run.config;
     const int rounds = run.rounds;
     const bench::Building &building = run.building;
@@ -102,11 +114,57 @@ int main(int argc, char **argv)
         std::printf("%-48s %10.1f %10.1f\n", "accounts: IncomeStore::payingAccounts", a, bench::fastest(read));
         std::printf("%-48s %10.1f %10.1f\n", "match: dizin ve tüm satırların puanı", m, bench::fastest(match));
         std::printf("%-48s %10.1f %10.1f\n", "floor: açıklamaları bir kez katlamak", f, bench::fastest(floor));
-        std::printf("\nparse + accounts + match = %.1f ms   (hedef: < 1000 ms)\n", p + a + m);
         std::printf("match / floor = %.2f\n", m / f);
         Q_UNUSED(folded);
+
+        // The screen, from the file on disk to the repainted grids.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ekstre.csv"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+            bench::die(kProgram, QStringLiteral("Ekstre dosyası yazılamadı: %1").arg(path));
+        file.close();
+        bench::FailingUi ui(kProgram);
+        Session session;
+        session.pelkoranBilgi.APART_ID = building.apartId;
+        session.girisBilgileri.USERID = building.userId;
+        AppContext ctx(run.database, ui, session);
+        const QString bank = QStringLiteral("Bench Bank");
+        const auto forgetMapping = [&] {
+            SqlQuery(db, QStringLiteral("DELETE FROM A_BANKA_ESLEME WHERE T_APARTID = :APARTID AND T_BANKA = :B"))
+                .bind(QStringLiteral("APARTID"), building.apartId)
+                .bind(QStringLiteral("B"), bank)
+                .exec();
+        };
+        forgetMapping();
+        std::vector<double> screenMs;
+        {
+            TFrmBankaEkstre screen(ctx);
+            screen.resize(1280, 720);
+            screen.show();
+            QApplication::processEvents();
+            auto *banks = screen.findChild<QComboBox *>(QStringLiteral("ComboBanka"));
+            if (!banks)
+                bench::die(kProgram, QStringLiteral("ComboBanka yok"));
+            for (int r = -1; r < rounds; ++r) { // the first round maps the columns: the bank is new
+                banks->setEditText(bank);
+                const double ms = timed([&] {
+                    screen.openFile(path);
+                    screen.BtnEslestirClick();
+                    QApplication::processEvents();
+                    screen.repaint();
+                });
+                if (r >= 0)
+                    screenMs.push_back(ms);
+            }
+        }
+        forgetMapping();
+        std::printf("%-48s %10.1f %10.1f\n", "screen: dosyadan eşleşmiş, çizilmiş ekrana", median(screenMs),
+                    bench::fastest(screenMs));
+        bench::Goals goals(kProgram);
+        goals.below(QStringLiteral("%1 satırlık ekstre, dosyadan çizilmiş eşleşmeye").arg(lineCount), median(screenMs), 1000);
+        return goals.exitCode();
     } catch (const DbError &e) {
         bench::die(kProgram, e.text());
     }
-    return 0;
 }

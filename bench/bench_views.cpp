@@ -282,6 +282,7 @@ void runHistoryFloor(benchmark::State &state, const Database &database, int apar
 
 int main(int argc, char **argv)
 {
+    bench::medianRepetitions(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -335,13 +336,24 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(debts.c_str(), [&timedDb, id = b.id](benchmark::State &state) {
             bench::timeRows(state, [&] { return DashboardStore::largestDebts(timedDb.handle(), id, 10).size(); });
         })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
+        // A refresh always sends the figures and then the upcoming payments (30 days, the
+        // list's first choice); with the "Grafikler" tab shown also the months and the debts.
+        const std::string plain = b.role + "/q_dashboard_refresh";
+        benchmark::RegisterBenchmark(plain.c_str(), [&timedDb, id = b.id](benchmark::State &state) {
+            bench::timeRows(state, [&] {
+                const DashboardStore::Figures f = DashboardStore::figures(timedDb.handle(), id);
+                benchmark::DoNotOptimize(f.flats);
+                return DashboardStore::upcomingPayments(timedDb.handle(), id, 30).size();
+            });
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
         const std::string refresh = b.role + "/p_dashboard_refresh";
         benchmark::RegisterBenchmark(refresh.c_str(), [&timedDb, id = b.id](benchmark::State &state) {
             const QDate today = QDate::currentDate();
             bench::timeRows(state, [&] {
                 const DashboardStore::Figures f = DashboardStore::figures(timedDb.handle(), id);
                 benchmark::DoNotOptimize(f.flats);
-                return DashboardStore::months(timedDb.handle(), id, today.addMonths(-11), today).size()
+                return DashboardStore::upcomingPayments(timedDb.handle(), id, 30).size()
+                       + DashboardStore::months(timedDb.handle(), id, today.addMonths(-11), today).size()
                        + DashboardStore::largestDebts(timedDb.handle(), id, 10).size();
             });
         })->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
@@ -363,47 +375,66 @@ int main(int argc, char **argv)
 
     // Padded as text, not bytes: the titles hold Turkish letters.
     std::printf("\n%s %8s %12s %10s\n", qUtf8Printable(QStringLiteral("sorgu").leftJustified(30)), "bina", "ms", "x taban");
-    bool missed = false;
     for (const Building &b : buildings) {
         const double floor = reporter.ms(b.role + "/" + queries().front().key);
         for (const Query &q : queries()) {
             const double ms = reporter.ms(b.role + "/" + q.key);
             if (ms < 0)
                 continue;  // filtered out or failed
-            QString verdict;
-            if (q.targeted && b.role == "ordinary") {
-                verdict = ms < targetMs ? QStringLiteral("< %1 ms").arg(targetMs) : QStringLiteral("HEDEF (%1 ms) AŞILDI").arg(targetMs);
-                missed = missed || ms >= targetMs;
-            }
             const QString ratio = floor > 0 ? QString::number(ms / floor, 'f', 1) : QStringLiteral("-");
-            std::printf("%s %8d %12.3f %10s  %s\n", qUtf8Printable(q.title.leftJustified(30)), b.id, ms, qUtf8Printable(ratio),
-                        qUtf8Printable(verdict));
+            std::printf("%s %8d %12.3f %10s\n", qUtf8Printable(q.title.leftJustified(30)), b.id, ms, qUtf8Printable(ratio));
         }
     }
-    if (missed)
-        std::printf("Olağan bina için en az bir sorgu hedefin üstünde.\n");
 
     // The dashboard against reading its accounts' totals, the history against its bare fetch.
     std::printf("\n%s %8s %10s %10s %8s %10s %10s %8s\n", qUtf8Printable(QStringLiteral("karşılaştırma").leftJustified(30)), "bina",
                 "ms", "taban ms", "x taban", "en az ms", "en az tbn", "x taban");
     for (const Building &b : buildings) {
-        const auto compare = [&](const QString &title, const std::string &key, const std::string &floorKey, double limit,
-                                 const QString &unit) {
+        const auto compare = [&](const QString &title, const std::string &key, const std::string &floorKey) {
             const double ms = reporter.ms(b.role + "/" + key), floor = reporter.ms(b.role + "/" + floorKey);
             const double fast = reporter.minMs(b.role + "/" + key), fastFloor = reporter.minMs(b.role + "/" + floorKey);
             if (ms < 0 || floor <= 0)
                 return;
-            const double value = unit == QLatin1String("x") ? ms / floor : ms;
-            const QString verdict = value <= limit ? QStringLiteral("<= %1 %2").arg(limit).arg(unit)
-                                                   : QStringLiteral("HEDEF (%1 %2) AŞILDI").arg(limit).arg(unit);
-            std::printf("%s %8d %10.3f %10.3f %8.1f %10.3f %10.3f %8.1f  %s\n", qUtf8Printable(title.leftJustified(30)), b.id, ms,
-                        floor, ms / floor, fast, fastFloor, fastFloor > 0 ? fast / fastFloor : 0.0, qUtf8Printable(verdict));
+            std::printf("%s %8d %10.3f %10.3f %8.1f %10.3f %10.3f %8.1f\n", qUtf8Printable(title.leftJustified(30)), b.id, ms,
+                        floor, ms / floor, fast, fastFloor, fastFloor > 0 ? fast / fastFloor : 0.0);
         };
-        compare(QStringLiteral("(e) pano / (g) hesap toplamı"), "e_dashboard_statement", "g_owed_totals_floor", 2, QStringLiteral("x"));
-        compare(QStringLiteral("(p) pano ve grafikler / (g)"), "p_dashboard_refresh", "g_owed_totals_floor", 2, QStringLiteral("x"));
-        compare(QStringLiteral("(e0) sayarak / (g)"), "e0_dashboard_counting", "g_owed_totals_floor", 2, QStringLiteral("x"));
-        compare(QStringLiteral("(f) 180 gün / (f0) ham okuma"), "f_history_180_days", "f0_history_fetch_floor",
-                envInt(env, "PELKORAN_BENCH_HISTORY_TARGET_MS", 100), QStringLiteral("ms"));
+        compare(QStringLiteral("(e) pano / (g) hesap toplamı"), "e_dashboard_statement", "g_owed_totals_floor");
+        compare(QStringLiteral("(q) yenileme / (g)"), "q_dashboard_refresh", "g_owed_totals_floor");
+        compare(QStringLiteral("(p) yenileme, grafikler / (g)"), "p_dashboard_refresh", "g_owed_totals_floor");
+        compare(QStringLiteral("(e0) sayarak / (g)"), "e0_dashboard_counting", "g_owed_totals_floor");
+        compare(QStringLiteral("(f) 180 gün / (f0) ham okuma"), "f_history_180_days", "f0_history_fetch_floor");
     }
-    return reporter.failed() ? 1 : 0;
+    if (reporter.failed())
+        die(QStringLiteral("En az bir ölçüm çalışamadı (yukarıdaki tabloda hatası)."));
+
+    // The goals, on the medians of the repetitions. A benchmark left out by a filter is not judged.
+    bench::Goals goals("bench_views");
+    const int historyTarget = envInt(env, "PELKORAN_BENCH_HISTORY_TARGET_MS", 100);
+    for (const Building &b : buildings) {
+        const QString who = QStringLiteral("bina %1 (%2)").arg(b.id).arg(QString::fromStdString(b.role));
+        const auto ms = [&](const char *key) { return reporter.ms(b.role + "/" + key); };
+        if (b.role == "ordinary")
+            for (const Query &q : queries())
+                if (q.targeted && ms(q.key.c_str()) >= 0)
+                    goals.below(who + QStringLiteral(": ") + q.title, ms(q.key.c_str()), targetMs);
+        // Ratios to a floor where the rows are many (the big building); an ordinary building's
+        // floors are a tenth of a millisecond, less than any statement's own round trip, and
+        // its goal is the target in milliseconds.
+        const bool big = b.role == "big";
+        const double floor = ms("g_owed_totals_floor");
+        for (const char *key : {"q_dashboard_refresh", "p_dashboard_refresh"}) {
+            const QString what = who + QStringLiteral(": pano yenilemesi (%1)").arg(QLatin1String(key));
+            if (ms(key) >= 0 && big && floor > 0)
+                goals.atMost(what + QStringLiteral(" / hesap toplamları"), ms(key) / floor, 2);
+            else if (ms(key) >= 0 && !big)
+                goals.below(what, ms(key), targetMs);
+        }
+        const double history = ms("f_history_180_days"), historyFloor = ms("f0_history_fetch_floor");
+        if (history >= 0 && historyFloor > 0) {
+            goals.below(who + QStringLiteral(": geçmiş, 180 gün"), history, historyTarget);
+            if (big)
+                goals.atMost(who + QStringLiteral(": geçmiş / ham okuması"), history / historyFloor, 2);
+        }
+    }
+    return goals.exitCode();
 }

@@ -32,6 +32,7 @@ SENDER GRANT SELECT, UPDATE (T_DURUM, T_DENEME, T_SONRAKI, T_SAHIP, T_SONUC, T_G
 SENDER GRANT SELECT ON `@DB@`.`SMS_KAMPANYA` TO @SENDER@;
 SENDER GRANT SELECT ON `@DB@`.`SMS_ENGEL` TO @SENDER@;
 SENDER GRANT INSERT ON `@DB@`.`SMS_LOG` TO @SENDER@;
+SENDER GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_sms_gonder_basla` TO @SENDER@;
 
 -- Read only: the published update, the schema version, the shared reference lists, the
 -- refused phone numbers (filled outside the program), and the balances and the dashboard's

@@ -12,8 +12,11 @@ const QString kApart = QStringLiteral("APARTID");
 const QString kInstallation = QStringLiteral("TESISATNO");
 
 // Member debts posted for invoice <alias>.T_ID (natural gas, electricity, water shares).
+// The building as the bound value, not the outer row's column: on the tables a correlated
+// building made the server read the building's whole ledger per invoice by its primary key
+// (a second and more on a large building); a constant one takes the share index.
 const QString kSharesOf = QStringLiteral(
-    "SELECT 1 FROM A_UYE_HAREKET HH WHERE HH.T_APARTID = %1.T_APARTID AND HH.T_TUR = 0"
+    "SELECT 1 FROM A_UYE_HAREKET HH WHERE HH.T_APARTID = :APARTID AND HH.T_TUR = 0"
     " AND HH.T_TUR_DETAY IN (3, 6, 7) AND HH.T_TUR_DETAY_SIRA = %1.T_ID");
 
 } // namespace

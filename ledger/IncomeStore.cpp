@@ -2,6 +2,7 @@
 #include "ledger/LateChargeRules.h"
 
 #include "db/NaturalOrder.h"
+#include "db/RowStream.h"
 #include "db/Counters.h"
 #include "db/LikePattern.h"
 #include "db/SqlQuery.h"
@@ -81,30 +82,33 @@ QString listStatement(const QString &which, bool withSearch)
 const QString kCurrent = QStringLiteral("B.UYEAKTIF = 1");
 const QString kOwing = QStringLiteral("B.KALAN > 0");
 
-QList<Account> readAccounts(SqlQuery &q)
+// Read by position past QVariant: a large building's list is thousands of accounts, and the
+// block names and the zero balances repeat row after row.
+QList<Account> readAccounts(const SqlQuery &q)
 {
-    q.exec();
-    const int blockId = q.column(QStringLiteral("T_BLOKID")), blockName = q.column(QStringLiteral("T_BLOKADI")),
-              flatId = q.column(QStringLiteral("T_DAIREID")), door = q.column(QStringLiteral("T_KAPINO")),
-              memberId = q.column(QStringLiteral("T_UYEID")), name = q.column(QStringLiteral("ADISOYADI")),
-              active = q.column(QStringLiteral("UYEAKTIF")), debt = q.column(QStringLiteral("BORC")),
-              paid = q.column(QStringLiteral("ODEME")), balance = q.column(QStringLiteral("KALAN"));
-    QList<Account> rows;
-    while (q.next()) {
-        Account a;
-        a.blockId = q.value(blockId).toInt();
-        a.blockName = q.value(blockName).toString();
-        a.flatId = q.value(flatId).toInt();
-        a.door = q.value(door).toString();
-        a.memberId = q.value(memberId).toInt();
-        a.name = q.value(name).toString();
-        a.active = q.value(active).toInt() != 0;
-        a.debt = Money::fromVariant(q.value(debt));
-        a.paid = Money::fromVariant(q.value(paid));
-        a.balance = Money::fromVariant(q.value(balance));
-        rows << a;
+    RowStream rows(q);
+    const int blockId = rows.column(QStringLiteral("T_BLOKID")), blockName = rows.column(QStringLiteral("T_BLOKADI")),
+              flatId = rows.column(QStringLiteral("T_DAIREID")), door = rows.column(QStringLiteral("T_KAPINO")),
+              memberId = rows.column(QStringLiteral("T_UYEID")), name = rows.column(QStringLiteral("ADISOYADI")),
+              active = rows.column(QStringLiteral("UYEAKTIF")), debt = rows.column(QStringLiteral("BORC")),
+              paid = rows.column(QStringLiteral("ODEME")), balance = rows.column(QStringLiteral("KALAN"));
+    const auto money = [&rows](int column) { return Money::fromDecimalText(rows.repeatedText(column)).value_or(Money()); };
+    QList<Account> out;
+    out.reserve(rows.size());
+    while (rows.next()) {
+        Account &a = out.emplace_back();
+        a.blockId = int(rows.integer(blockId));
+        a.blockName = rows.repeatedText(blockName);
+        a.flatId = int(rows.integer(flatId));
+        a.door = rows.text(door);
+        a.memberId = int(rows.integer(memberId));
+        a.name = rows.text(name);
+        a.active = rows.integer(active) != 0;
+        a.debt = money(debt);
+        a.paid = money(paid);
+        a.balance = money(balance);
     }
-    return rows;
+    return out;
 }
 
 } // namespace

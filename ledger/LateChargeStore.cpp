@@ -4,6 +4,7 @@
 #include "db/Counters.h"
 #include "db/JsonList.h"
 #include "db/NaturalOrder.h"
+#include "db/RowStream.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 #include "common/ItemStore.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -54,31 +56,34 @@ QList<LateChargeStore::Account> computeWith(const QSqlDatabase &db, int apartId,
                                   " CAST(H.T_TUTAR * 100 AS SIGNED), TO_DAYS(COALESCE(H.T_SK_TARIH, H.T_TARIH)), TO_DAYS(H.T_TARIH)"
                                   " FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID"
                                   " AND (H.T_TARIH <= :GUN OR (H.T_TUR <> 1 AND H.T_TUR_DETAY = 1 AND H.T_KATEGORI = :GECIKME))"));
-    q.raw().setForwardOnly(true);
     q.bind(kApart, apartId).bind(QStringLiteral("GECIKME"), lateCategory > 0 ? lateCategory : -1)
-        .bind(QStringLiteral("GUN"), asOf).exec();
+        .bind(QStringLiteral("GUN"), asOf);
     // TO_DAYS counts from year 0; QDate from the Julian day.
     constexpr qint64 kToDaysToJulian = 1721060;
     QHash<quint64, History> accounts;
-    while (q.next()) {
-        History &h = accounts[keyOf(q.value(0).toInt(), q.value(1).toInt())];
-        const int kind = q.value(2).toInt();
-        const Money amount = Money::fromKurus(q.value(3).toLongLong());
-        const QDate day = QDate::fromJulianDay(q.value(5).toLongLong() + kToDaysToJulian);
+    // Ten years of a large building are hundreds of thousands of rows: read by position, past
+    // QVariant, as the history reads its rows.
+    RowStream rows(q);
+    while (rows.next()) {
+        History &h = accounts[keyOf(int(rows.integer(0)), int(rows.integer(1)))];
+        const int kind = int(rows.integer(2));
+        const Money amount = Money::fromKurus(rows.integer(3));
+        const QDate day = QDate::fromJulianDay(rows.integer(5) + kToDaysToJulian);
         if (kind == 1) {
             h.payments.append({day, amount});
             continue;
         }
         if (day <= asOf)
-            h.debts.append({QDate::fromJulianDay(q.value(4).toLongLong() + kToDaysToJulian), amount, kind == 0});
+            h.debts.append({QDate::fromJulianDay(rows.integer(4) + kToDaysToJulian), amount, kind == 0});
         if (kind == 2 && (!h.chargedThrough.isValid() || day > h.chargedThrough))
             h.chargedThrough = day;
     }
 
     QList<LateChargeStore::Account> result;
-    for (auto it = accounts.cbegin(); it != accounts.cend(); ++it) {
+    for (auto it = accounts.begin(); it != accounts.end(); ++it) {
+        // Moved: the rule sorts its own copies, and a shared list would be copied first.
         const LateChargeRules::Result r =
-            LateChargeRules::compute(it->debts, it->payments, storedRate, it->chargedThrough, asOf);
+            LateChargeRules::compute(std::move(it->debts), std::move(it->payments), storedRate, it->chargedThrough, asOf);
         if (r.charge <= Money())
             continue;
         LateChargeStore::Account a;

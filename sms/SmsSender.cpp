@@ -9,10 +9,6 @@
 
 namespace {
 
-// The digits a refused number is compared by (the same rule as SMS_ENGEL.T_TEL_RAKAM).
-const char *const OptedOutCheck =
-    "SELECT COUNT(*) FROM SMS_ENGEL WHERE T_TEL_RAKAM = RIGHT(REGEXP_REPLACE(:TEL, '[^0-9]', ''), 10)";
-
 const char *const UnknownText =
     "Sonucu bilinmiyor: mesaj SMS sunucusuna ulaşmış olabilir; yeniden gönderilmedi.";
 
@@ -54,24 +50,28 @@ int SmsSender::heal(bool mine)
 
 bool SmsSender::flushOutcomes()
 {
-    while (!m_unwritten.isEmpty()) {
-        record(m_unwritten.first());
-        m_unwritten.removeFirst();
-    }
+    if (m_unwritten.isEmpty())
+        return true;
+    Transaction::run(m_db, [&](Transaction &tx) {
+        for (const Outcome &o : std::as_const(m_unwritten))
+            write(o);
+        tx.commit();
+    });
+    m_unwritten.clear();
     return true;
 }
 
-QList<qint64> SmsSender::claim()
+QList<SmsSender::Message> SmsSender::claim()
 {
     // A locking read binds one cluster node only: the claim is the committed update, and a
     // second sender that took the same rows on another node loses at commit and reads again.
     return Transaction::run(m_db, [&](Transaction &tx) {
-        SqlQuery due(m_db, QStringLiteral("SELECT T_SIRA FROM SMS_GIDEN WHERE T_DURUM = 0 AND T_SONRAKI <= NOW(3) "
+        SqlQuery due(m_db, QStringLiteral("SELECT T_SIRA, T_MESAJ, T_TEL FROM SMS_GIDEN WHERE T_DURUM = 0 AND T_SONRAKI <= NOW(3) "
                                           "ORDER BY T_DURUM, T_SONRAKI, T_SIRA LIMIT :N FOR UPDATE SKIP LOCKED"));
         due.bind(QStringLiteral("N"), m_options.batch).exec();
-        QList<qint64> rows;
+        QList<Message> rows;
         while (due.next())
-            rows << due.value(0).toLongLong();
+            rows.append({due.value(0).toLongLong(), due.text(QStringLiteral("T_MESAJ")), due.text(QStringLiteral("T_TEL"))});
         if (!rows.isEmpty()) {
             QStringList names;
             for (qsizetype i = 0; i < rows.size(); ++i)
@@ -81,7 +81,7 @@ QList<qint64> SmsSender::claim()
                                     .arg(names.join(QLatin1Char(','))));
             mark.bind(QStringLiteral("ME"), m_options.name);
             for (qsizetype i = 0; i < rows.size(); ++i)
-                mark.bind(names.at(i), rows.at(i));
+                mark.bind(names.at(i), rows.at(i).row);
             mark.exec();
         }
         tx.commit();
@@ -98,24 +98,28 @@ int SmsSender::runOnce()
         return 0;
     QElapsedTimer held;
     held.start();
-    const QList<qint64> rows = claim();
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        // Claims held past half the bound may be healed by another copy: give the rest back.
-        if (m_outage || held.elapsed() > m_options.claimTimeoutMs / 2) {
-            release();
-            break;
-        }
-        try {
-            post(rows.at(i));
-        } catch (const DbError &) {
-            // The rest of the batch goes back now when the database still answers, else the
-            // heal after the reconnection (or another copy's, past the bound) does it.
-            try {
+    const QList<Message> rows = claim();
+    try {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            // Claims held past half the bound may be healed by another copy: give the rest back.
+            if (m_outage || held.elapsed() > m_options.claimTimeoutMs / 2) {
+                flushOutcomes();
                 release();
-            } catch (const DbError &) {
+                break;
             }
-            throw;
+            post(rows.at(i));
         }
+        // The batch's last outcome.
+        flushOutcomes();
+    } catch (const DbError &) {
+        // The rest of the batch goes back now when the database still answers, else the
+        // heal after the reconnection (or another copy's, past the bound) does it. The
+        // outcomes not written are kept for the next round.
+        try {
+            release();
+        } catch (const DbError &) {
+        }
+        throw;
     }
     return int(rows.size());
 }
@@ -131,64 +135,50 @@ int SmsSender::drain()
     return total;
 }
 
-std::optional<SmsSender::Message> SmsSender::begin(qint64 row)
+bool SmsSender::begin(qint64 row)
 {
-    // Committed before the POST: the message is "being posted" (or stopped, or left out).
-    return Transaction::run(m_db, [&](Transaction &tx) -> std::optional<Message> {
-        SqlQuery q(m_db, QStringLiteral("SELECT T_ORTAKID, T_KAMPANYA, T_MESAJ, T_TEL FROM SMS_GIDEN "
-                                        "WHERE T_SIRA = :S AND T_DURUM = 1 AND T_SAHIP = :ME FOR UPDATE"));
-        q.bind(QStringLiteral("S"), row).bind(QStringLiteral("ME"), m_options.name).exec();
-        if (!q.next())
-            return std::nullopt;
-        const bool building = !q.value(QStringLiteral("T_ORTAKID")).isNull();
-        const QVariant campaign = q.value(QStringLiteral("T_KAMPANYA"));
-        Message m{q.text(QStringLiteral("T_MESAJ")), q.text(QStringLiteral("T_TEL"))};
-        auto finish = [&](int state) {
-            SqlQuery(m_db, QStringLiteral("UPDATE SMS_GIDEN SET T_DURUM = :D, T_GUNCELTAR = NOW(3) WHERE T_SIRA = :S"))
-                .bind(QStringLiteral("D"), state)
-                .bind(QStringLiteral("S"), row)
-                .exec();
-            tx.commit();
-        };
-        // A stop moves the campaign's waiting rows itself (its trigger), so a stop committed
-        // on another node conflicts with this row's change; the read is the same rule here.
-        if (!campaign.isNull() &&
-            sqlScalar(m_db, QStringLiteral("SELECT T_IPTAL FROM SMS_KAMPANYA WHERE T_SIRA = :K"), QStringLiteral("K"),
-                      campaign.toLongLong())
-                    .toInt() != 0) {
-            finish(OutboxState::Cancelled);
-            return std::nullopt;
-        }
-        if (building && sqlScalar(m_db, QString::fromLatin1(OptedOutCheck), QStringLiteral("TEL"), m.phone).toInt() > 0) {
-            finish(OutboxState::OptedOut);
-            return std::nullopt;
-        }
-        SqlQuery(m_db, QStringLiteral("UPDATE SMS_GIDEN SET T_DURUM = 2, T_DENEME = T_DENEME + 1, T_GUNCELTAR = NOW(3) "
-                                      "WHERE T_SIRA = :S"))
-            .bind(QStringLiteral("S"), row)
-            .exec();
-        tx.commit();
-        return m;
-    });
-}
-
-void SmsSender::post(qint64 row)
-{
-    std::optional<Message> message;
+    // Committed before the POST: the message is "being posted" (or stopped, or left out),
+    // with the outcomes posted before it; the last of them and the mark in one call.
+    bool committing = false;
     try {
-        message = begin(row);
+        const bool go = Transaction::run(m_db, [&](Transaction &tx) {
+            for (qsizetype i = 0; i + 1 < m_unwritten.size(); ++i)
+                write(m_unwritten.at(i));
+            const Outcome *last = m_unwritten.isEmpty() ? nullptr : &m_unwritten.last();
+            SqlQuery(m_db, QStringLiteral("CALL pk_sms_gonder_basla(:ME, :S, :ONCEKI, :DURUM, :SONUC, :BEKLE, @pk_durum)"))
+                .bind(QStringLiteral("ME"), m_options.name)
+                .bind(QStringLiteral("S"), row)
+                .bind(QStringLiteral("ONCEKI"), last ? QVariant(last->row) : QVariant(QMetaType::fromType<qint64>()))
+                .bind(QStringLiteral("DURUM"), last ? last->state : 0)
+                .bind(QStringLiteral("SONUC"), last ? last->reply : QString())
+                .bind(QStringLiteral("BEKLE"), m_pauseMs * 1000)
+                .exec();
+            const QVariant state = sqlScalar(m_db, QStringLiteral("SELECT @pk_durum"));
+            committing = true;
+            tx.commit();
+            return !state.isNull() && state.toInt() == OutboxState::Posting;
+        });
+        m_unwritten.clear();
+        return go;
     } catch (const DbError &) {
-        // Not posted, whatever the server kept of the mark: back to the queue once it answers.
-        m_unwritten.append({row, OutboxState::Waiting, QStringLiteral("Veritabanı bağlantısı koptu; gönderilmedi.")});
+        // Failed before the commit: the server kept nothing, the outcomes stay to be written
+        // and the claim heals. Failed at the commit: not posted, whatever the server kept of
+        // the mark, so back to the queue once it answers.
+        if (committing)
+            m_unwritten.append({row, OutboxState::Waiting, QStringLiteral("Veritabanı bağlantısı koptu; gönderilmedi.")});
         throw;
     }
-    if (!message)
+}
+
+void SmsSender::post(const Message &message)
+{
+    if (!begin(message.row))
         return;
     if (beforePost)
-        beforePost(row);
-    Outcome outcome{row, OutboxState::Failed, QString()};
+        beforePost(message.row);
+    Outcome outcome{message.row, OutboxState::Failed, QString()};
     try {
-        const SendResult result = m_gateway.send(message->phone, message->text);
+        const SendResult result = m_gateway.send(message.phone, message.text);
         outcome.state = result.accepted ? OutboxState::Sent : OutboxState::Refused;
         outcome.reply = result.reply;
         m_pausedSince.invalidate();
@@ -213,49 +203,40 @@ void SmsSender::post(qint64 row)
             break;
         }
     }
-    try {
-        record(outcome);
-    } catch (const DbError &) {
-        // The outcome is known: kept, and written before anything else once the database is back.
-        m_unwritten.append(outcome);
-        throw;
-    }
+    // Written with the next message's mark, or at the end of the batch.
+    m_unwritten.append(outcome);
 }
 
-void SmsSender::record(const Outcome &o)
+void SmsSender::write(const Outcome &o)
 {
-    Transaction::run(m_db, [&](Transaction &tx) {
-        if (o.state == OutboxState::Waiting) {
-            SqlQuery(m_db, QStringLiteral("UPDATE SMS_GIDEN SET T_DURUM = 0, T_SAHIP = NULL, T_SONUC = :SONUC, "
-                                          "       T_GUNCELTAR = NOW(3), "
-                                          "       T_SONRAKI = NOW(3) + INTERVAL :PAUSE MICROSECOND "
-                                          " WHERE T_SIRA = :S AND T_SAHIP = :ME AND T_DURUM = 2"))
-                .bind(QStringLiteral("SONUC"), o.reply)
-                .bind(QStringLiteral("PAUSE"), m_pauseMs * 1000)
-                .bind(QStringLiteral("S"), o.row)
-                .bind(QStringLiteral("ME"), m_options.name)
-                .exec();
-            tx.commit();
-            return;
-        }
-        // Also over an "unknown" a heal wrote meanwhile: the answer is known after all.
-        SqlQuery mark(m_db, QStringLiteral("UPDATE SMS_GIDEN SET T_DURUM = :D, T_SONUC = :SONUC, T_GUNCELTAR = NOW(3), "
-                                           "       T_MESAJ = NVL(T_LOG_MESAJ, T_MESAJ) "
-                                           " WHERE T_SIRA = :S AND T_SAHIP = :ME AND T_DURUM IN (2, 6)"));
-        mark.bind(QStringLiteral("D"), o.state)
+    if (o.state == OutboxState::Waiting) {
+        SqlQuery(m_db, QStringLiteral("UPDATE SMS_GIDEN SET T_DURUM = 0, T_SAHIP = NULL, T_SONUC = :SONUC, "
+                                      "       T_GUNCELTAR = NOW(3), "
+                                      "       T_SONRAKI = NOW(3) + INTERVAL :PAUSE MICROSECOND "
+                                      " WHERE T_SIRA = :S AND T_SAHIP = :ME AND T_DURUM = 2"))
             .bind(QStringLiteral("SONUC"), o.reply)
+            .bind(QStringLiteral("PAUSE"), m_pauseMs * 1000)
             .bind(QStringLiteral("S"), o.row)
             .bind(QStringLiteral("ME"), m_options.name)
             .exec();
-        if (o.state == OutboxState::Sent && mark.rowsAffected() == 1) {
-            // The log's row as the program wrote it before: who asked, from which computer.
-            SqlQuery log(m_db, QStringLiteral(
-                "INSERT INTO SMS_LOG (T_MODUL, T_ORTAKID, T_EKRAN, T_MESAJ, T_TEL, T_SONUC, T_CREATEUSER, T_PC, T_IP) "
-                "SELECT 1, T_ORTAKID, T_EKRAN, T_MESAJ, T_TEL, :SONUC, 0, T_PC, T_IP FROM SMS_GIDEN WHERE T_SIRA = :S"));
-            log.bind(QStringLiteral("SONUC"), o.reply).bind(QStringLiteral("S"), o.row).exec();
-        }
-        tx.commit();
-    });
+        return;
+    }
+    // Also over an "unknown" a heal wrote meanwhile: the answer is known after all.
+    SqlQuery mark(m_db, QStringLiteral("UPDATE SMS_GIDEN SET T_DURUM = :D, T_SONUC = :SONUC, T_GUNCELTAR = NOW(3), "
+                                       "       T_MESAJ = NVL(T_LOG_MESAJ, T_MESAJ) "
+                                       " WHERE T_SIRA = :S AND T_SAHIP = :ME AND T_DURUM IN (2, 6)"));
+    mark.bind(QStringLiteral("D"), o.state)
+        .bind(QStringLiteral("SONUC"), o.reply)
+        .bind(QStringLiteral("S"), o.row)
+        .bind(QStringLiteral("ME"), m_options.name)
+        .exec();
+    if (o.state == OutboxState::Sent && mark.rowsAffected() == 1) {
+        // The log's row as the program wrote it before: who asked, from which computer.
+        SqlQuery log(m_db, QStringLiteral(
+            "INSERT INTO SMS_LOG (T_MODUL, T_ORTAKID, T_EKRAN, T_MESAJ, T_TEL, T_SONUC, T_CREATEUSER, T_PC, T_IP) "
+            "SELECT 1, T_ORTAKID, T_EKRAN, T_MESAJ, T_TEL, :SONUC, 0, T_PC, T_IP FROM SMS_GIDEN WHERE T_SIRA = :S"));
+        log.bind(QStringLiteral("SONUC"), o.reply).bind(QStringLiteral("S"), o.row).exec();
+    }
 }
 
 void SmsSender::release()

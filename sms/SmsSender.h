@@ -11,9 +11,11 @@
 #include <optional>
 
 // The heart of the sender service: takes due messages from the outbox and posts them through
-// the gateway, at most once each. A message is claimed with a committed state change and
-// marked "being posted" in another before its POST; copies coordinate through these
-// per-message rows only. Whatever may have reached the gateway without a readable answer is
+// the gateway, at most once each. Messages are claimed a batch at a time with a committed
+// state change, and each is marked "being posted" in a commit of its own before its POST;
+// that commit also writes the previous message's outcome, so one commit per message and at
+// most one message at a time is posted without its outcome written. Copies coordinate
+// through these per-message rows only. Whatever may have reached the gateway without a readable answer is
 // "unknown" and never posted again; only a failure before any byte went out is tried again,
 // after a pause that grows up to a bound (a gateway outage pauses, it does not fail). Claims
 // that outlive a bound heal on every round: never posted, they go back; maybe posted, they
@@ -37,8 +39,9 @@ public:
     // posted ones to unknown; with `mine`, this copy's own claims at once too (it restarted
     // or lost its connection: nothing of them is being posted). Returns how many became unknown.
     int heal(bool mine = false);
-    // Writes the outcomes kept while the database was away (throws while it still is);
-    // true when none is left.
+    // Writes the outcomes not written yet (the last one posted, or those kept while the
+    // database was away) in one transaction (throws while it is still away); true when
+    // none is left.
     bool flushOutcomes();
     int unwritten() const { return int(m_unwritten.size()); }
     // Claims due messages and handles them; returns how many were claimed (0: none due, or
@@ -59,15 +62,19 @@ private:
         int state = 0;
         QString reply;
     };
-    QList<qint64> claim();
-    // The message's text and number when it is now this copy's to post.
+    // A claimed message with what its POST needs, read with the claim.
     struct Message {
+        qint64 row = 0;
         QString text;
         QString phone;
     };
-    std::optional<Message> begin(qint64 row);
-    void post(qint64 row);
-    void record(const Outcome &outcome);
+    QList<Message> claim();
+    // Writes the outcomes not written yet and marks `row` "being posted" when it still is this
+    // copy's, not stopped and not refused, in one commit; true when it is to be posted.
+    bool begin(qint64 row);
+    void post(const Message &message);
+    // The statements of one outcome, inside the caller's transaction.
+    void write(const Outcome &outcome);
     // This copy's claims not yet begun go back to the queue.
     void release();
 

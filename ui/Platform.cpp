@@ -1,5 +1,9 @@
 #include "ui/Platform.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -122,4 +126,11 @@ QString GetIPAddressAsString()
 {
     const quint32 ip = GetIPAddress();
     return QStringLiteral("%1.%2.%3.%4").arg(ip >> 24).arg((ip >> 16) & 0xFF).arg((ip >> 8) & 0xFF).arg(ip & 0xFF);
+}
+
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }

@@ -46,3 +46,8 @@ QString ComputerName();
 // value; falls back to the first non-loopback interface address, then to 127.0.0.1.
 quint32 GetIPAddress();
 QString GetIPAddressAsString();
+
+// Gives the pages the heap has freed back to the system. After a long list is replaced or a
+// screen holding one closes, glibc keeps the freed memory in the program, where it counts as
+// the program's own until a later allocation happens to reuse it. Does nothing elsewhere.
+void releaseFreedMemory();

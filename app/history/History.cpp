@@ -1,5 +1,7 @@
 #include "app/history/History.h"
 
+#include "ui/Platform.h"
+
 #include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
@@ -25,6 +27,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -187,6 +190,8 @@ void History::query(bool keepPlace)
                                                       .arg(formatDate(DateBas->date()), formatDate(DateBit->date())));
     m_model->setRows(HistoryStore::movements(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, DateBas->date(),
                                              DateBit->date(), &m_names));
+    // The last query's rows are freed: their pages go back once the grid is painted.
+    QTimer::singleShot(0, this, [] { releaseFreedMemory(); });
     if (m_model->rowCount() == 0) {
         m_empty->setText(DateBas->text() + QStringLiteral(" / ") + DateBit->text()
                          + QStringLiteral(" Tarihler arasında bir sonuç bulunamadı."));

@@ -59,6 +59,15 @@ for c in "${cases[@]}"; do
   echo "tamam: $name"
 done
 
+# --summary counts the findings per kind instead of naming them.
+sql -e "UPDATE A_UYE_BAKIYE SET T_BORC = T_BORC + 1 WHERE T_DAIREID IN (2, 3) AND T_UYEID <> 0"
+status=0
+"$src/scripts/check-books" --summary >"$tmp/out" 2>&1 || status=$?
+[[ $status == 1 ]] && grep -qx "hesap toplamı: 2 bulgu, 1 bina" "$tmp/out" && ! grep -q "^bina " "$tmp/out" ||
+  { cat "$tmp/out"; fail "--summary"; }
+sql -e "UPDATE A_UYE_BAKIYE SET T_BORC = T_BORC - 1 WHERE T_DAIREID IN (2, 3) AND T_UYEID <> 0"
+echo "tamam: --summary"
+
 # A movement deleted with its copy in the log (the server writes it as it deletes) is no finding.
 sql -e "DELETE FROM A_UYE_HAREKET WHERE T_HAREKETID = 9"
 check || { cat "$tmp/out"; fail "kayıtlı silme bulgu sayıldı"; }
@@ -100,6 +109,16 @@ status=0
 check || status=$?
 [[ $status == 1 ]] && grep -q "(40.00) kasayı -40.00 yaptı" "$tmp/out" || { cat "$tmp/out"; fail "önceden silinen gelir kasayı tuttu"; }
 [[ $(grep -c "kasayı" "$tmp/out") == 1 ]] || { cat "$tmp/out"; fail "fazla kasa bulgusu"; }
+
+# Generated books are clean books: no id left out, no expense beyond the cash.
+gen=${db}_uretilen
+cleanup_gen() { mariadb --defaults-file="$tmp/admin.cnf" -e "DROP DATABASE IF EXISTS \`$gen\`" || true; cleanup; }
+trap cleanup_gen EXIT
+PELKORAN_DB_NAME=$gen "$src/scripts/generate-data" --create -n 4 -m 9 -y 2 --big-flats 30 --big-years 1 --batch 2 \
+  >"$tmp/gen.log" 2>&1 || { cat "$tmp/gen.log"; fail "generate-data"; }
+PELKORAN_DB_NAME=$gen "$src/scripts/check-books" >"$tmp/out" 2>&1 || { head -20 "$tmp/out"; fail "üretilen defterde bulgu"; }
+grep -q "Bulgu yok: 5 bina denetlendi." "$tmp/out" || { cat "$tmp/out"; fail "üretilen defterin özeti"; }
+echo "tamam: üretilen defter temiz"
 
 # A checker that cannot reach its database says so with its own exit code.
 status=0
