@@ -2,6 +2,7 @@
 
 #include "ui/Handler.h"
 #include "ui/Ui.h"
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/AmountText.h"
 #include "ui/conventions/GridColumns.h"
 #include "ui/conventions/KeyConventions.h"
@@ -142,11 +143,7 @@ TFrmBankaEkstre::TFrmBankaEkstre(AppContext &ctx, QWidget *parent) : WorkingScre
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto makeGrid = [](QWidget *page, const char *name) {
-        auto *g = new QTableView(page);
-        g->setObjectName(QLatin1String(name));
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->verticalHeader()->hide();
+        auto *g = rowGrid(page, name);
         g->verticalHeader()->setDefaultSectionSize(22);
         return g;
     };

@@ -2,6 +2,7 @@
 
 #include "ui/Handler.h"
 #include "ui/Ui.h"
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/AmountText.h"
 #include "ui/conventions/DateField.h"
 #include "ui/conventions/GridColumns.h"
@@ -120,11 +121,7 @@ TFrmGecikmeTazminati::TFrmGecikmeTazminati(AppContext &ctx, QWidget *parent) : W
     top->addStretch(1);
     layout->addLayout(top);
 
-    GridGecikme = new QTableView(this);
-    GridGecikme->setObjectName(QStringLiteral("GridGecikme"));
-    GridGecikme->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridGecikme->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridGecikme->verticalHeader()->hide();
+    GridGecikme = rowGrid(this, "GridGecikme");
     GridGecikme->verticalHeader()->setDefaultSectionSize(22);
     m_model = new LateChargeModel(GridGecikme);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;

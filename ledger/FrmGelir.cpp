@@ -2,6 +2,7 @@
 
 #include "ledger/FrmBankaEkstre.h"
 
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/LinkLabel.h"
 #include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
@@ -123,12 +124,8 @@ TFrmGelir::TFrmGelir(AppContext &ctx, QWidget *parent) : WorkingScreen(parent), 
 
 QTableView *TFrmGelir::makeGrid(QWidget *parent, const char *name)
 {
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(QLatin1String(name));
+    auto *grid = rowGrid(parent, name);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(22);
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;

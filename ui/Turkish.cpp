@@ -17,14 +17,31 @@ public:
     bool isEmpty() const override { return false; }
     QString translate(const char *context, const char *sourceText, const char *, int) const override
     {
-        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
-            return QString();
-        static const QHash<QByteArray, QString> texts = {
+        static const QHash<QByteArray, QString> files = {
             {"Folder", QStringLiteral("Klasör")},     {"File Folder", QStringLiteral("Dosya Klasörü")},
             {"Drive", QStringLiteral("Sürücü")},      {"Shortcut", QStringLiteral("Kısayol")},
             {"Alias", QStringLiteral("Takma Ad")},    {"Unknown", QStringLiteral("Bilinmeyen")},
         };
-        return texts.value(QByteArray(sourceText));
+        // The colour dialog's field names, which stood in English ("Val:").
+        static const QHash<QByteArray, QString> colours = {
+            {"Hu&e:", QStringLiteral("&Ton:")},
+            {"&Sat:", QStringLiteral("&Doygunluk:")},
+            {"&Val:", QStringLiteral("Par&laklık:")},
+            {"&Red:", QStringLiteral("&Kırmızı:")},
+            {"&Green:", QStringLiteral("&Yeşil:")},
+            {"Bl&ue:", QStringLiteral("&Mavi:")},
+            {"A&lpha channel:", QStringLiteral("&Saydamlık:")},
+            {"&HTML:", QStringLiteral("&HTML:")},
+            {"&Basic colors", QStringLiteral("&Temel renkler")},
+            {"&Custom colors", QStringLiteral("Ö&zel renkler")},
+            {"&Add to Custom Colors", QStringLiteral("Özel Renklere &Ekle")},
+            {"&Pick Screen Color", QStringLiteral("Ekrandan Renk &Seç")},
+        };
+        if (qstrcmp(context, "QAbstractFileIconProvider") == 0)
+            return files.value(QByteArray(sourceText));
+        if (qstrcmp(context, "QColorDialog") == 0)
+            return colours.value(QByteArray(sourceText));
+        return QString();
     }
 };
 
@@ -43,6 +60,20 @@ bool Turkish::loadQtTranslations(QCoreApplication &app)
 }
 
 void Turkish::useTurkishLocale() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+
+void Turkish::useTurkishSystemLocale()
+{
+    // LC_ALL would win over everything below; what it said stays for numbers and characters.
+    const QByteArray all = qgetenv("LC_ALL");
+    if (!all.isEmpty()) {
+        for (const char *category : {"LC_CTYPE", "LC_NUMERIC", "LC_COLLATE", "LC_MONETARY"})
+            if (!qEnvironmentVariableIsSet(category))
+                qputenv(category, all);
+        qunsetenv("LC_ALL");
+    }
+    qputenv("LC_TIME", "tr_TR.UTF-8");
+    qputenv("LC_MESSAGES", "tr_TR.UTF-8");
+}
 
 void Turkish::useInterfaceFont()
 {

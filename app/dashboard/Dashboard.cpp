@@ -2,6 +2,7 @@
 
 #include "ui/Handler.h"
 #include "ui/Ui.h"
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/AmountText.h"
 #include "ui/conventions/ClickableLabel.h"
 #include "ui/conventions/EmptyResultCover.h"
@@ -165,11 +166,8 @@ void Dashboard::buildTab(QWidget *tab)
     connect(ComboYaklasanOdemeGun, &QComboBox::currentIndexChanged, this, &Dashboard::BtnYaklasanOdenemeClick);
     Label9 = new QLabel(GYaklasanOdemeler);
     Label9->setObjectName(QStringLiteral("Label9"));
-    GridYaklasanOdemeler = new QTableView(GYaklasanOdemeler);
-    GridYaklasanOdemeler->setObjectName(QStringLiteral("GridYaklasanOdemeler"));
-    GridYaklasanOdemeler->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridYaklasanOdemeler = rowGrid(GYaklasanOdemeler, "GridYaklasanOdemeler");
     GridYaklasanOdemeler->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridYaklasanOdemeler->verticalHeader()->hide();
     m_upcoming = new QStandardItemModel(0, 4, this);
     auto *head = new QHBoxLayout;
     head->addWidget(ComboYaklasanOdemeGun);

@@ -2,6 +2,7 @@
 
 #include "ui/Handler.h"
 #include "ui/Ui.h"
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/DateField.h"
 #include "ui/conventions/EmptyResultCover.h"
 #include "ui/conventions/GridColumns.h"
@@ -88,12 +89,8 @@ DeletedMovements::DeletedMovements(AppContext &ctx, QWidget *tab) : QObject(tab)
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    GridSilinenler = new QTableView(tab);
-    GridSilinenler->setObjectName(QStringLiteral("GridSilinenler"));
-    GridSilinenler->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridSilinenler->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridSilinenler = rowGrid(tab, "GridSilinenler");
     GridSilinenler->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridSilinenler->verticalHeader()->hide();
     m_model = new DeletionModel(ColumnCount, cellOf, this);
     applyColumns(GridSilinenler, m_model, columns());
     GridSilinenler->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);

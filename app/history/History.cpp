@@ -1,5 +1,6 @@
 #include "app/history/History.h"
 
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
@@ -90,13 +91,9 @@ History::History(AppContext &ctx, QWidget *tab) : QObject(tab), m_ctx(ctx)
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    GridSonHareketler = new QTableView(tab);
-    GridSonHareketler->setObjectName(QStringLiteral("GridSonHareketler"));
+    GridSonHareketler = rowGrid(tab, "GridSonHareketler");
     GridSonHareketler->setProperty("sheetTitle", QStringLiteral("İki Tarih Arası Hareketler"));
-    GridSonHareketler->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridSonHareketler->setSelectionMode(QAbstractItemView::SingleSelection);
     GridSonHareketler->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridSonHareketler->verticalHeader()->hide();
     GridSonHareketler->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridSonHareketler->setContextMenuPolicy(Qt::CustomContextMenu);
     GridSonHareketler->installEventFilter(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
@@ -15,6 +17,23 @@ void enterMovesNext(QWidget *field);
 // Buttons that Enter presses while they have the focus, as Space does, without making them a
 // dialog's implicit default button (which Enter in any field of the dialog would press).
 void enterPresses(QAbstractButton *button);
+
+// What Enter does when the focused control leaves it unused and it travels up to the window:
+// a push or tool button is clicked, as Space would; with fieldsMoveOn, an entry field, drop-down
+// or tick box moves the focus to the next control, so Enter walks a form and ends on its save
+// button. Returns whether Enter was used. Working screens do this themselves.
+enum class EnterUse { ButtonsOnly, ButtonsAndFields };
+bool useUnusedEnter(QWidget *focused, EnterUse use);
+
+// The same for a window that is not a working screen (the main window and its panels).
+void enterConventions(QWidget *window, EnterUse use = EnterUse::ButtonsOnly);
+
+// Enter in `field` moves the focus to `target`, or past it when it cannot take the focus now
+// (a disabled or hidden box).
+void enterMovesTo(QWidget *field, QWidget *target);
+
+// Enter runs `action` in `field` (swallowed there), e.g. to jump past a control or to save.
+void enterRuns(QWidget *field, std::function<void()> action);
 
 // Combo boxes that may only be chosen from: every typed character is swallowed, so typing
 // neither searches the list nor edits the text. Arrow keys, F4 and the mouse still choose.

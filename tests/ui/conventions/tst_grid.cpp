@@ -3,11 +3,13 @@
 #include "ui/conventions/ColourText.h"
 #include "ui/conventions/EmptyResultCover.h"
 #include "ui/conventions/GridColumns.h"
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/RowColourDelegate.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
@@ -447,6 +449,53 @@ private Q_SLOTS:
         // A style sheet draws its own way, and keeps doing so.
         view.setStyleSheet(QStringLiteral("QTableView { color: navy; }"));
         QCOMPARE(cellStyle(&view), view.style());
+    }
+
+    // Tab and Shift+Tab leave a grid, whether it lists or lets a tick be set; the arrows move
+    // inside it and Space ticks.
+    void tabLeavesAGrid_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::newRow("list") << true;
+        QTest::newRow("ticks") << false;
+    }
+    void tabLeavesAGrid()
+    {
+        QFETCH(bool, list);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        QTableView *grid = list ? listGrid(&window, "Grid") : rowGrid(&window, "Grid");
+        auto *after = new QLineEdit(&window);
+        layout->addWidget(before);
+        layout->addWidget(grid);
+        layout->addWidget(after);
+        auto *model = new QStandardItemModel(3, 3, &window);
+        for (int row = 0; row < 3; ++row) {
+            auto *tick = new QStandardItem;
+            tick->setCheckable(true);
+            tick->setCheckState(Qt::Unchecked);
+            model->setItem(row, 0, tick);
+        }
+        grid->setModel(model);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        grid->setFocus(Qt::TabFocusReason);
+        grid->setCurrentIndex(model->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), 1);
+        QTest::keyClick(grid, Qt::Key_Left);
+        if (!list) {
+            QTest::keyClick(grid, Qt::Key_Space);
+            QCOMPARE(model->item(1, 0)->checkState(), Qt::Checked);
+        }
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), before);
     }
 };
 
