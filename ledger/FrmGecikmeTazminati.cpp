@@ -31,9 +31,9 @@ QVariant cellOf(const Account &a, int column)
     case Blok: return a.block;
     case KapiNo: return a.door;
     case Adi: return a.memberId == 0 ? a.name + QStringLiteral(" (Mülkiyet Sahibi)") : a.name;
-    case Borc: return a.overdue.toDecimalText();
+    case Borc: return moneyCell(a.overdue);
     case Gun: return a.days;
-    case Tazminat: return a.charge.toDecimalText();
+    case Tazminat: return moneyCell(a.charge);
     }
     return QVariant();
 }

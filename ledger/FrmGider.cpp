@@ -215,7 +215,7 @@ void TFrmGider::loadLast90Days()
     m_rows->removeRows(0, m_rows->rowCount());
     for (const ExpenseStore::Row &r : rows) {
         QList<QStandardItem *> cells;
-        for (const QVariant &v : {QVariant(r.date), QVariant(r.name), QVariant(r.amount.toDecimalText()),
+        for (const QVariant &v : {QVariant(r.date), QVariant(r.name), moneyCell(r.amount),
                                   QVariant(r.description), QVariant(r.movementId), QVariant(r.kind), QVariant(r.detail)}) {
             auto *cell = new QStandardItem;
             cell->setData(v, Qt::EditRole);

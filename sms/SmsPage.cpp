@@ -126,7 +126,7 @@ QVariant debtCell(const DebtRecipient &r, int column)
     case 0: return r.block;
     case 1: return r.door;
     case 2: return r.name;
-    case 3: return r.balance.toDecimalText();
+    case 3: return moneyCell(r.balance);
     case 4: return r.memberPhone;
     case 5: return r.ownerPhone;
     case 6: return r.phone;
@@ -253,6 +253,10 @@ void SmsPage::build()
     handle(m_allDebtors, &SmsPage::BtnSMSGonderYumUyeClick);
     handle(m_owners, &SmsPage::BtnSMSGonderMulkiyetSahibiClick);
     handle(m_selected, &SmsPage::BtnSMSGonderSeciliUyelereClick);
+
+    // The page stands in the reports screen or on its own: Enter on a focused send button
+    // sends either way.
+    enterConventions(this);
 
     m_followTimer = new QTimer(this);
     m_followTimer->setInterval(500);

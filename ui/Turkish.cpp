@@ -79,6 +79,9 @@ void Turkish::useInterfaceFont()
 {
     QFont font = QApplication::font();
     font.setFamilies({QLatin1String(InterfaceFontFamily), QStringLiteral("DejaVu Sans")});
-    font.setHintingPreference(QFont::PreferFullHinting);
+    // Vertical hinting keeps the dots of İ, Ö and Ü apart at 9 pt, as full hinting does, without
+    // rounding each letter's width to whole pixels, which spaced bold captions unevenly
+    // ("BLO KLAR", "Hare ket").
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     QApplication::setFont(font);
 }

@@ -40,7 +40,7 @@ QVariant cellOf(const DeletedMovementsStore::Deletion &d, int column)
     case TUR: return d.kindText;
     case KALEM: return d.itemName;
     case ADI_SOYADI: return d.name;
-    case T_TUTAR: return d.amount.toDecimalText();
+    case T_TUTAR: return moneyCell(d.amount);
     case T_ACIKLAMA: return d.description;
     case TARIH: return d.date.toString(QStringLiteral("dd.MM.yyyy"));
     }

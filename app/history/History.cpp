@@ -51,7 +51,7 @@ QVariant cellOf(const HistoryStore::Movement &m, int column)
     case T_KODADI: return m.itemName;
     case TUR_ID: return QString::number(m.itemId);
     case ADI_SOYADI: return m.name;
-    case T_TUTAR: return m.amount.toDecimalText();
+    case T_TUTAR: return moneyCell(m.amount);
     case T_ACIKLAMA: return m.description;
     case TARIH: return m.date; // a date, so the Excel export writes a date
     case T_TUR_DETAY_SIRA: return m.member ? QString::number(m.group) : QString();

@@ -159,7 +159,9 @@ private Q_SLOTS:
         QStringList opened;
         h.ctx.showModal = [&](QDialog *d) { opened << d->windowTitle(); };
         // The server no longer answers: the open connection is gone and a new one is refused.
-        h.ctx.config.db.port = closedPort();
+        const int gone = closedPort();
+        h.ctx.config.db.port = gone;
+        h.ctx.identity.settings.port = gone;
         TFrmAnaform *w = h.window.get();
         if (duringReading) {
             w->openScreen(

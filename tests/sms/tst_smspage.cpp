@@ -506,8 +506,11 @@ private Q_SLOTS:
                 QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
                 reached << QApplication::focusWidget()->objectName();
             }
+            // Every button the kind offers (the owners' is the meeting's).
             for (const QString &b : buttons)
-                QVERIFY2(reached.contains(b), qPrintable(reached.join(QLatin1Char(','))));
+                if (p.w.findChild<QPushButton *>(b)->isEnabled())
+                    QVERIFY2(reached.contains(b), qPrintable(reached.join(QLatin1Char(','))));
+            QVERIFY(reached.contains(QStringLiteral("BtnSMSGonderYumUye")));
         }
         auto *all = p.get<QPushButton>("BtnSMSGonderYumUye");
         all->setFocus(Qt::TabFocusReason);

@@ -71,6 +71,23 @@ private Q_SLOTS:
         QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral("."));
     }
 
+    // Bold captions are spaced evenly: a letter keeps its designed width instead of one rounded
+    // to whole pixels, which put gaps inside words ("BLO KLAR", "Hare ket").
+    void lettersKeepTheirWidths()
+    {
+        for (const bool bold : {false, true}) {
+            QFont font = QApplication::font();
+            font.setPointSize(9);
+            font.setBold(bold);
+            const QFontMetricsF metrics(font);
+            int fractional = 0;
+            for (const QChar c : QStringLiteral("BLOKARHeket"))
+                if (metrics.horizontalAdvance(c) != std::round(metrics.horizontalAdvance(c)))
+                    ++fractional;
+            QVERIFY2(fractional > 0, bold ? "bold" : "regular");
+        }
+    }
+
     // Calendars and dates follow the Turkish locale.
     void locale()
     {

@@ -1,5 +1,7 @@
 #include "ui/conventions/DateField.h"
 
+#include "ui/conventions/KeyConventions.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -145,6 +147,13 @@ void DateField::keyPressEvent(QKeyEvent *event)
     QDateEdit::keyPressEvent(event);
 }
 
+bool DateField::focusNextPrevChild(bool next)
+{
+    if (m_typing)
+        settle(true);
+    return QWidget::focusNextPrevChild(next);
+}
+
 bool DateField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && m_clickedIn && !m_typing) {
@@ -176,8 +185,7 @@ void DateField::refuse(const QString &reason)
     m_refusal = reason;
     setDate(date()); // shows the kept date again
     setSelectedSection(QDateTimeEdit::DaySection);
-    QApplication::beep();
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), reason, this);
+    refuseVisibly(this, reason);
     Q_EMIT refused(reason);
 }
 

@@ -10,8 +10,19 @@
 #include <QScrollBar>
 #include <QTableView>
 
+QVariant moneyCell(Money amount)
+{
+    // Once, before the first Money cell: readers that ask a cell for its text get the decimal.
+    [[maybe_unused]] static const bool asText = QMetaType::registerConverter<Money, QString>(&Money::toDecimalText);
+    return QVariant::fromValue(amount);
+}
+
+QVariant moneyCell(const std::optional<Money> &amount) { return amount ? moneyCell(*amount) : QVariant(); }
+
 std::optional<Money> moneyOf(const QVariant &value)
 {
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>();
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:

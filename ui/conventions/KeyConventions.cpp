@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QToolTip>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -188,6 +189,13 @@ void pickOnlyCombo(QComboBox *combo, bool letEnterThrough)
 void pickOnlyField(QWidget *field, bool letEnterThrough)
 {
     field->installEventFilter(new PickOnlyFilter(field, letEnterThrough));
+}
+
+void refuseVisibly(QWidget *field, const QString &reason)
+{
+    QApplication::beep();
+    field->setProperty("refusal", reason);
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), reason, field);
 }
 
 void lowerCaseOnly(QLineEdit *edit)

@@ -5,6 +5,7 @@
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
+class QString;
 class QWidget;
 
 // Moves the focus from `from` to the next control in its window's tab order that can take it
@@ -43,6 +44,10 @@ void pickOnlyCombo(QComboBox *combo, bool letEnterThrough = false);
 // The same for other controls changed only with the mouse and the caret keys (a date picker
 // whose dates are chosen from its calendar or stepped with the arrows).
 void pickOnlyField(QWidget *field, bool letEnterThrough = false);
+
+// A field refuses what was typed so that it is seen, not only heard: a beep, the reason beside
+// the field (a tool tip under it) and in its "refusal" property, for the tests.
+void refuseVisibly(QWidget *field, const QString &reason);
 
 // Fields holding an e-mail address, which is a sign-in code and not a Turkish word: every
 // capital typed or pasted becomes lower case by the invariant rule ("I" becomes "i").

@@ -1,14 +1,15 @@
 #include "ui/conventions/ListGrid.h"
 
 #include "ui/conventions/CellStyle.h"
+#include "ui/conventions/KeyConventions.h"
 #include "ui/conventions/SheetExport.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolTip>
 #include <QValidator>
-#include <QApplication>
+
+#include <algorithm>
 #include <QTableView>
 
 QTableView *rowGrid(QWidget *parent, const char *name)
@@ -41,30 +42,23 @@ void popupOver(QTableView *grid, QMenu *menu, const QPoint &at)
 
 namespace {
 
-// Digits only, at most `max`; the spaces a pasted number carries (" 12345678901",
-// "123 456 78 90") are dropped, anything else is refused.
+// Digits only, at most `max` (more pasted are cut, as a length limit would). The blanks around
+// a pasted number (" 12345678901" copied from a document) are dropped; a blank inside it or
+// any other character is refused.
 class DigitsValidator : public QValidator {
 public:
     DigitsValidator(int max, QObject *parent) : QValidator(parent), m_max(max) {}
     State validate(QString &input, int &pos) const override
     {
-        QString digits;
-        int caret = pos;
-        for (int i = 0; i < input.size(); ++i) {
-            const QChar c = input.at(i);
-            if (c.isSpace()) {
-                if (i < pos)
-                    --caret;
-                continue;
-            }
+        qsizetype lead = 0;
+        while (lead < input.size() && input.at(lead).isSpace())
+            ++lead;
+        const QString digits = input.trimmed();
+        for (const QChar c : digits)
             if (c < u'0' || c > u'9')
                 return Invalid;
-            digits += c;
-        }
-        if (digits.size() > m_max)
-            return Invalid;
-        input = digits;
-        pos = caret;
+        input = digits.left(m_max);
+        pos = int(std::clamp<qsizetype>(pos - lead, 0, input.size()));
         return Acceptable;
     }
 
@@ -79,12 +73,9 @@ QLineEdit *digitsField(QWidget *parent, const char *name, int maxLength)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setValidator(new DigitsValidator(maxLength, edit));
-    // Not setMaxLength: it would cut a pasted number before its spaces are dropped.
+    // Not setMaxLength: it would cut a pasted number before its blanks are dropped.
     QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, maxLength] {
-        QApplication::beep();
-        const QString why = QStringLiteral("Bu alana yalnızca rakam yazılır, en çok %1 tane.").arg(maxLength);
-        edit->setProperty("refusal", why);
-        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), why, edit);
+        refuseVisibly(edit, QStringLiteral("Bu alana yalnızca rakam yazılır, en çok %1 tane.").arg(maxLength));
     });
     return edit;
 }

@@ -18,7 +18,6 @@ QTableView *listGrid(QWidget *parent, const char *name);
 // becomes the current one first. The menu ends with the export to Excel.
 void popupOver(QTableView *grid, QMenu *menu, const QPoint &at);
 
-// An edit that takes digits only, at most maxLength of them. Spaces in a pasted number are
-// dropped; anything else typed or pasted beeps and says so beside the field (its "refusal"
-// property keeps the words).
+// An edit that takes digits only, at most maxLength of them. The blanks around a pasted
+// number are dropped; anything else typed or pasted is refused visibly (refuseVisibly).
 QLineEdit *digitsField(QWidget *parent, const char *name, int maxLength);

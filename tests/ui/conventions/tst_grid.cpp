@@ -284,6 +284,10 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("shown");
+        QTest::newRow("money") << moneyCell(Money::fromKurus(123450)) << DisplayFormat::Amount << QStringLiteral("1.234,50");
+        QTest::newRow("negative money") << moneyCell(Money::fromKurus(-50)) << DisplayFormat::Amount << QStringLiteral("-0,50");
+        QTest::newRow("no money") << moneyCell(std::optional<Money>()) << DisplayFormat::Amount << QString();
+        QTest::newRow("money without format") << moneyCell(Money::fromKurus(123450)) << QString() << QStringLiteral("1234.50");
         QTest::newRow("decimal text") << QVariant(QStringLiteral("1234.50")) << DisplayFormat::Amount << QStringLiteral("1.234,50");
         QTest::newRow("six decimals") << QVariant(QStringLiteral("1234.505000")) << DisplayFormat::Amount << QStringLiteral("1.234,51");
         QTest::newRow("negative") << QVariant(QStringLiteral("-0.5")) << DisplayFormat::Amount << QStringLiteral("-0,50");
@@ -305,6 +309,13 @@ private Q_SLOTS:
         QFETCH(QString, format);
         QFETCH(QString, shown);
         QCOMPARE(formatForDisplay(value, format), shown);
+    }
+
+    // A Money cell is read back exact, whatever its size, without a trip through a double.
+    void moneyCellsReadBackExact()
+    {
+        for (const qint64 kurus : {qint64(0), qint64(1), qint64(-99), qint64(123456789012345)})
+            QCOMPARE(moneyOf(moneyCell(Money::fromKurus(kurus))), std::optional<Money>(Money::fromKurus(kurus)));
     }
 
     // Columns fitted to the grid's width: spare room shared equally, less room shrinks them

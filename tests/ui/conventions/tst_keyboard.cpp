@@ -278,8 +278,9 @@ private Q_SLOTS:
         WorkingScreen screen;
         auto *layout = new QVBoxLayout(&screen);
         auto *date = static_cast<DateField *>(dateField(&screen, "Date"));
+        auto *next = new QLineEdit(&screen);
         layout->addWidget(date);
-        layout->addWidget(new QLineEdit(&screen));
+        layout->addWidget(next);
         date->setDate(QDate(2025, 12, 31));
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
@@ -292,6 +293,9 @@ private Q_SLOTS:
         QCOMPARE(date->date(), expected);
         QVERIFY(date->refusal().isEmpty());
         QCOMPARE(text->text(), expected.toString(QStringLiteral("dd.MM.yyyy")));
+        // Tab then leaves the field, not for its month section.
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
     }
 
     // What a typed text means, while typing and once the user moves on.
