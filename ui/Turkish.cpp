@@ -22,21 +22,8 @@ public:
             {"Drive", QStringLiteral("Sürücü")},      {"Shortcut", QStringLiteral("Kısayol")},
             {"Alias", QStringLiteral("Takma Ad")},    {"Unknown", QStringLiteral("Bilinmeyen")},
         };
-        // The colour dialog's field names, which stood in English ("Val:").
-        static const QHash<QByteArray, QString> colours = {
-            {"Hu&e:", QStringLiteral("&Ton:")},
-            {"&Sat:", QStringLiteral("&Doygunluk:")},
-            {"&Val:", QStringLiteral("Par&laklık:")},
-            {"&Red:", QStringLiteral("&Kırmızı:")},
-            {"&Green:", QStringLiteral("&Yeşil:")},
-            {"Bl&ue:", QStringLiteral("&Mavi:")},
-            {"A&lpha channel:", QStringLiteral("&Saydamlık:")},
-            {"&HTML:", QStringLiteral("&HTML:")},
-            {"&Basic colors", QStringLiteral("&Temel renkler")},
-            {"&Custom colors", QStringLiteral("Ö&zel renkler")},
-            {"&Add to Custom Colors", QStringLiteral("Özel Renklere &Ekle")},
-            {"&Pick Screen Color", QStringLiteral("Ekrandan Renk &Seç")},
-        };
+        // The colour dialog's brightness field, which stood in English ("Val:") beside Turkish ones.
+        static const QHash<QByteArray, QString> colours = {{"&Val:", QStringLiteral("&Parlaklık:")}};
         if (qstrcmp(context, "QAbstractFileIconProvider") == 0)
             return files.value(QByteArray(sourceText));
         if (qstrcmp(context, "QColorDialog") == 0)

@@ -51,7 +51,7 @@ QList<GridColumn> columns()
 {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const QStringList titles = {QStringLiteral("Silinme Zamanı"), QStringLiteral("Silen"), QStringLiteral("Silme Nedeni"),
-                                QStringLiteral("Bilgisayar"), QString(), QStringLiteral("UY_AP"),
+                                QStringLiteral("Bilgisayar"), QString(), QStringLiteral("Hesap"),
                                 QStringLiteral("İşlem Türü"), QStringLiteral("İşlem Adı"), QStringLiteral("Adı Soyadı"),
                                 QStringLiteral("Tutar"), QStringLiteral("Açıklama"), QStringLiteral("Tarih")};
     QList<GridColumn> out;

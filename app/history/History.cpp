@@ -194,7 +194,7 @@ void History::query(bool keepPlace)
     const int s = extraWidth(ColumnCount);
     const Qt::Alignment left = Qt::AlignLeft;
     applyColumns(GridSonHareketler, m_model,
-                 {hiddenColumn(), hiddenColumn(), shown(QStringLiteral("UY_AP"), 75 + s, left),
+                 {hiddenColumn(), hiddenColumn(), shown(QStringLiteral("Hesap"), 75 + s, left),
                   shown(QStringLiteral("İşlem Türü"), 85 + s, left), hiddenColumn(),
                   shown(QStringLiteral("İşlem Adı"), 155 + s, left), hiddenColumn(),
                   shown(QStringLiteral("Adı Soyadı"), 222 + s, left),

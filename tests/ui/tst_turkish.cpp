@@ -32,9 +32,9 @@ private Q_SLOTS:
         QTest::newRow("cancel") << "QPlatformTheme" << "Cancel" << "İptal";
         QTest::newRow("print") << "QPrintDialog" << "Print" << "Yazdır";
         QTest::newRow("colour picker") << "QColorDialog" << "Select Color" << "Renk Seç";
-        QTest::newRow("colour value") << "QColorDialog" << "&Val:" << "Par&laklık:";
-        QTest::newRow("colour hue") << "QColorDialog" << "Hu&e:" << "&Ton:";
-        QTest::newRow("colour red") << "QColorDialog" << "&Red:" << "&Kırmızı:";
+        QTest::newRow("colour value") << "QColorDialog" << "&Val:" << "&Parlaklık:";
+        QTest::newRow("colour hue") << "QColorDialog" << "Hu&e:" << "T&on:";
+        QTest::newRow("colour saturation") << "QColorDialog" << "&Sat:" << "&Doyg:";
         // Missing from the Turkish file under Qt 6's context; the program brings them.
         QTest::newRow("a folder in the file list") << "QAbstractFileIconProvider" << "Folder" << "Klasör";
         QTest::newRow("a link in the file list") << "QAbstractFileIconProvider" << "Shortcut" << "Kısayol";

@@ -87,6 +87,14 @@ QVariant ColumnFormatProxy::data(const QModelIndex &index, int role) const
         return formatForDisplay(QIdentityProxyModel::data(index, Qt::DisplayRole), column->format);
     if (column && role == Qt::TextAlignmentRole)
         return int(column->alignment);
+    // A text cut by its column's width is read whole in its tool tip.
+    if (column && role == Qt::ToolTipRole && !column->hidden) {
+        const QVariant own = QIdentityProxyModel::data(index, role);
+        if (own.isValid())
+            return own;
+        const QString shown = data(index, Qt::DisplayRole).toString();
+        return shown.isEmpty() ? QVariant() : QVariant(shown);
+    }
     return QIdentityProxyModel::data(index, role);
 }
 

@@ -374,6 +374,11 @@ private Q_SLOTS:
         QCOMPARE(proxy->index(0, 3).data().toString(), QStringLiteral("05.03.2026"));
         QCOMPARE(proxy->index(0, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
         QCOMPARE(proxy->index(0, 1).data().toString(), QStringLiteral("Aidat"));
+        // A cell's whole text is its tool tip, as shown (a description cut by its column's
+        // width is read there); an empty cell has none.
+        QCOMPARE(proxy->index(0, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("Aidat"));
+        QCOMPARE(proxy->index(0, 2).data(Qt::ToolTipRole).toString(), QStringLiteral("1.234,50"));
+        QVERIFY(!proxy->index(1, 1).data(Qt::ToolTipRole).isValid());
 
         // Applying again reuses the proxy and follows a changed source.
         source.setData(source.index(0, 2), QStringLiteral("5.00"));
