@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QToolTip>
 
 namespace {
 
@@ -173,7 +172,6 @@ TypedDate::State DateField::settle(bool finished)
     }
     m_typing = false;
     m_refusal.clear();
-    QToolTip::hideText();
     setDate(read.date);
     setSelectedSection(QDateTimeEdit::DaySection);
     return read.state;

@@ -5,7 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
-#include <QToolTip>
+#include <QLabel>
+#include <QTimer>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -195,7 +196,28 @@ void refuseVisibly(QWidget *field, const QString &reason)
 {
     QApplication::beep();
     field->setProperty("refusal", reason);
-    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), reason, field);
+    // A note of our own, not QToolTip: a refusal made as the focus leaves would have Qt's
+    // tool tip hidden at once by the focus arriving next door.
+    QWidget *window = field->window();
+    auto *note = window->findChild<QLabel *>(QStringLiteral("RefusalNote"), Qt::FindDirectChildrenOnly);
+    if (!note) {
+        note = new QLabel(window, Qt::ToolTip);
+        note->setObjectName(QStringLiteral("RefusalNote"));
+        note->setWordWrap(true);
+        note->setMaximumWidth(440);
+        note->setStyleSheet(QStringLiteral("QLabel { background: #fff4e5; color: #8a1c1c; border: 1px solid #c62828;"
+                                           " padding: 4px; }"));
+        auto *timer = new QTimer(note);
+        timer->setObjectName(QStringLiteral("RefusalNoteTimer"));
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, note, &QWidget::hide);
+    }
+    note->setText(reason);
+    note->adjustSize();
+    note->move(field->mapToGlobal(QPoint(0, field->height() + 2)));
+    note->show();
+    note->raise();
+    note->findChild<QTimer *>(QStringLiteral("RefusalNoteTimer"))->start(6000);
 }
 
 void lowerCaseOnly(QLineEdit *edit)

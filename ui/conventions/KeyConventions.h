@@ -45,8 +45,9 @@ void pickOnlyCombo(QComboBox *combo, bool letEnterThrough = false);
 // whose dates are chosen from its calendar or stepped with the arrows).
 void pickOnlyField(QWidget *field, bool letEnterThrough = false);
 
-// A field refuses what was typed so that it is seen, not only heard: a beep, the reason beside
-// the field (a tool tip under it) and in its "refusal" property, for the tests.
+// A field refuses what was typed so that it is seen, not only heard: a beep, the reason in a
+// note under the field for six seconds (the window's "RefusalNote", kept when the focus moves
+// on) and in the field's "refusal" property.
 void refuseVisibly(QWidget *field, const QString &reason);
 
 // Fields holding an e-mail address, which is a sign-in code and not a Turkish word: every

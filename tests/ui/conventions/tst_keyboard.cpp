@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QStyle>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -365,11 +366,17 @@ private Q_SLOTS:
         QCOMPARE(refused.count(), 2);
         QCOMPARE(QApplication::focusWidget(), date);
         QCOMPARE(date->date(), QDate(2025, 12, 31));
-        // Half a date and Tab: refused as the focus leaves.
+        // Half a date and Tab: refused as the focus leaves, and the reason stays in sight
+        // under the field while the next one has the focus.
         QTest::keyClicks(date, QStringLiteral("0501202"));
         QTest::keyClick(date, Qt::Key_Tab);
         QCOMPARE(refused.count(), 3);
         QCOMPARE(date->date(), QDate(2025, 12, 31));
+        QCOMPARE(QApplication::focusWidget(), next);
+        QApplication::processEvents();
+        auto *note = screen.findChild<QLabel *>(QStringLiteral("RefusalNote"));
+        QVERIFY(note && note->isVisible());
+        QVERIFY2(note->text().contains(QStringLiteral("0501202")), qPrintable(note->text()));
         // A good date clears the refusal.
         date->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(date, QStringLiteral("050127"));
