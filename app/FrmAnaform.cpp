@@ -134,6 +134,8 @@ TFrmAnaform::TFrmAnaform(AppContext &ctx, QWidget *parent) : QMainWindow(parent)
     // Every user action, in this window or in a screen over it, first makes sure the
     // connection is there.
     qApp->installEventFilter(this);
+    // Enter on a focused button ("Şifremi Unuttum", "Sorgula") clicks it, as in every screen.
+    enterConventions(this);
 
     FormCreate();
 }
@@ -465,6 +467,13 @@ bool TFrmAnaform::ensureConnection(ConnectionCheck check)
     return false;
 }
 
+QString TFrmAnaform::serverDownText()
+{
+    return QStringLiteral("Veritabanı sunucusuna şu anda ulaşılamıyor; ekran açılmadı.\n"
+                          "İnternet bağlantınızı denetleyip birkaç dakika sonra yeniden deneyiniz. "
+                          "Sorun sürerse programı size kuran kişiye ya da sistem yöneticinize haber veriniz.");
+}
+
 void TFrmAnaform::DisconnectDB()
 {
     m_connectionWanted = false;
@@ -473,7 +482,8 @@ void TFrmAnaform::DisconnectDB()
 
 QString TFrmAnaform::systemIniPath() const
 {
-    return QDir(m_ctx.programDir).filePath(QStringLiteral("system.ini"));
+    QDir().mkpath(m_ctx.userConfigDir);
+    return QDir(m_ctx.userConfigDir).filePath(QStringLiteral("system.ini"));
 }
 
 void TFrmAnaform::startKeepAlive()
@@ -590,6 +600,11 @@ void TFrmAnaform::openScreen(const std::function<QDialog *(QWidget *owner)> &cre
         std::unique_ptr<QDialog> screen(create(this));
         if (!screen)
             return;
+        // The server went away while the screen read its data: it would show nothing true.
+        if (m_connectionWanted && (m_ctx.db.wentAway() || !m_ctx.db.isOpen())) {
+            m_ctx.ui.message(QStringLiteral("Bağlantı"), serverDownText(), Ui::Icon::Warning);
+            return;
+        }
         screen->setWindowState(screenWindowState(windowState(), rule));
         m_ctx.showModal(screen.get());
     });
@@ -825,6 +840,12 @@ void TFrmAnaform::tileClicked(const QString &screen)
         };
     }
     // The working screens arrive one by one; a tile whose screen is not there yet does nothing.
-    if (create)
-        openScreen(create, rule);
+    if (!create)
+        return;
+    // A screen built without the server would open empty after its own error message.
+    if (!ensureConnection(ConnectionCheck::BeforeScreen)) {
+        m_ctx.ui.message(QStringLiteral("Bağlantı"), serverDownText(), Ui::Icon::Warning);
+        return;
+    }
+    openScreen(create, rule);
 }

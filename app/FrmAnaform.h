@@ -40,6 +40,8 @@ public:
     // Creates the screen with this window as owner, applies the window-state rule, shows
     // it modally and frees it afterwards, also when showing it failed.
     void openScreen(const std::function<QDialog *(QWidget *owner)> &create, WindowStateRule rule);
+    // What a user reads when a screen cannot open because the server does not answer.
+    static QString serverDownText();
     static Qt::WindowStates screenWindowState(Qt::WindowStates mainState, WindowStateRule rule);
 
     // Opens the central database with the configured settings. Never throws: any failure
@@ -92,7 +94,7 @@ private:
     void startKeepAlive();
     // Makes sure the connection is alive, reopening a dropped one quietly. When it cannot
     // be reopened the keep-alive says so once; the next action or probe tries again.
-    enum class ConnectionCheck { Probe, BeforeAction, BeforeClosing };
+    enum class ConnectionCheck { Probe, BeforeAction, BeforeScreen, BeforeClosing };
     bool ensureConnection(ConnectionCheck check);
     void updateClock();
 

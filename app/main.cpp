@@ -5,6 +5,7 @@
 #include "app/FrmAnaform.h"
 #include "app/SignInStore.h"
 #include "ui/Turkish.h"
+#include "ui/conventions/FocusFrame.h"
 #include "ui/conventions/ScreenFit.h"
 #include "ui/notify/QtUi.h"
 #include "app/update/UpdateFiles.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFont>
 #include <QIcon>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 #include <QWindow>
@@ -70,9 +72,10 @@ int selfCheck(const TFrmAnaform &window, Database &db, const AppConfig &config)
 
 int main(int argc, char *argv[])
 {
+    Turkish::useTurkishSystemLocale();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Q4T-Pelkoran"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    useProgramStyle();
     // The desktop entry and the icon theme know the program by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("tr.com.q4t.Pelkoran"));
     QIcon icon;
@@ -102,6 +105,8 @@ int main(int argc, char *argv[])
     ctx.config = config;
     ctx.packageInstall = isPackageInstall(QCoreApplication::applicationDirPath());
     ctx.programDir = ctx.packageInstall ? userDataDir() : QCoreApplication::applicationDirPath();
+    ctx.userConfigDir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                            .filePath(QStringLiteral("q4t-pelkoran"));
     ctx.terminate = [] { QCoreApplication::exit(0); };
     linkScreens(ctx);
 
@@ -110,7 +115,8 @@ int main(int argc, char *argv[])
         return 0;
     ui.setParentWidget(&window);
     ScreenFit::fit(&window);
-    window.show();
+    // A manager works in the whole screen; the window manager restores it to the fitted size.
+    window.showMaximized();
     if (checkOnly)
         QTimer::singleShot(0, &app, [&] { QCoreApplication::exit(selfCheck(window, db, config)); });
     return app.exec();

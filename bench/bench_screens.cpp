@@ -30,7 +30,7 @@
 #include "invoices/ShareStore.h"
 #include "ledger/ChargeStore.h"
 #include "ledger/FrmAidatFatura.h"
-#include "ledger/FrmGelir.h"
+#include "ledger/IncomePages.h"
 #include "ledger/IncomeStore.h"
 #include "sms/SmsPage.h"
 #include "sms/SmsStore.h"
@@ -143,7 +143,7 @@ void run(Database &database, Building &b, int rounds)
     b.residentBefore = bench::residentMb();
     clickToPaint(&tab, [&] { history.BtnSonHareketlerClick(); });
     b.residentAfterHistory = bench::residentMb();
-    TFrmGelir payments(ctx);
+    MemberPaymentsPage payments(ctx);
     TFrmUyeGirisi residents(ctx);
     TFrmAidatFatura dues(ctx);
     SmsPage sms(ctx);

@@ -2,6 +2,7 @@
 
 #include "ui/Handler.h"
 #include "ui/Ui.h"
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/GridColumns.h"
 #include "ui/conventions/KeyConventions.h"
 #include "ui/conventions/RowColourDelegate.h"
@@ -137,12 +138,8 @@ QTableView *TFrmGelirGiderTanimlama::makeList(List &list, const char *groupName,
     auto *group = new QGroupBox(groupTitle, this);
     group->setObjectName(QLatin1String(groupName));
     auto *groupLayout = new QVBoxLayout(group);
-    list.grid = new QTableView(group);
-    list.grid->setObjectName(QLatin1String(gridName));
+    list.grid = rowGrid(group, gridName);
     list.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list.grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    list.grid->verticalHeader()->hide();
     list.grid->horizontalHeader()->setStretchLastSection(true);
     list.grid->setContextMenuPolicy(Qt::CustomContextMenu);
     list.grid->setMouseTracking(true);

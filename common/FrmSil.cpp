@@ -1,6 +1,7 @@
 #include "common/FrmSil.h"
 
 #include "ui/Handler.h"
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/GoneRecord.h"
 #include "ui/Ui.h"
 #include "db/Database.h"
@@ -95,12 +96,8 @@ TFrmSil::TFrmSil(AppContext &ctx, QWidget *parent) : WorkingScreen(parent), m_ct
     G_Cift = new QGroupBox(QStringLiteral("Silinecek Kayıtların Bilgileri"), this);
     G_Cift->setObjectName(QStringLiteral("G_Cift"));
     auto *group = new QVBoxLayout(G_Cift);
-    GridSil = new QTableView(G_Cift);
-    GridSil->setObjectName(QStringLiteral("GridSil"));
+    GridSil = rowGrid(G_Cift, "GridSil");
     GridSil->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridSil->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridSil->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridSil->verticalHeader()->hide();
     group->addWidget(GridSil);
     layout->addWidget(G_Cift, 1);
     G_Cift->hide();

@@ -268,9 +268,9 @@ void TFrmAyarlar::buildSettings()
     controls(sms)->addWidget(Combo_sms, 0, 0);
 
     auto *permits = panel("PanelIskan", QStringLiteral("İskan Alındı Mı?"),
-                          QStringLiteral("*HAYIR'ı işaretlerseniz, Fatura girişi yaptığınızda program sizden dairelerin ilk ve son "
-                                         "Endeks numaralarını isteyecektir. Girdiğiniz bilgiler doğrultusunda fatura tutarını "
-                                         "üyelere bölüştürür ve borç olarak ekler. "));
+                          // Short enough to show whole in the panel at the screen's own size.
+                          QStringLiteral("*HAYIR'ı işaretlerseniz fatura girişinde dairelerin ilk ve son endeksleri "
+                                         "sorulur; fatura tutarı bunlara göre bölüştürülüp üyelere borç olarak eklenir."));
     ComboIskanElektrik = yesNoBox(permits, "ComboIskanElektrik");
     ComboIskanSu = yesNoBox(permits, "ComboIskanSu");
     ComboIskanSu->setEnabled(false);

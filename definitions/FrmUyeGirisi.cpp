@@ -73,60 +73,6 @@ constexpr int kBaseTotal = 618;
 
 enum FormerColumn { FName, FIn, FOut, FTel, FTelII, FormerColumnCount };
 
-// Runs an action on Enter (swallowed) in one control; with `digitsOnly`, every typed
-// character but a digit is dropped with a beep.
-class KeyRule : public QObject {
-public:
-    KeyRule(QWidget *field, std::function<void()> onEnter, bool digitsOnly = false)
-        : QObject(field), m_onEnter(std::move(onEnter)), m_digitsOnly(digitsOnly)
-    {
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (m_onEnter)
-                m_onEnter();
-            return true;
-        }
-        if (!m_digitsOnly || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
-            return false;
-        const QString text = key->text();
-        if (text.isEmpty() || key->modifiers() & Qt::ControlModifier)
-            return false; // caret keys, copy and paste keys
-        if (text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))
-            return false;
-        QApplication::beep();
-        return true;
-    }
-
-private:
-    std::function<void()> m_onEnter;
-    bool m_digitsOnly;
-};
-
-// Installs the rule on the control and, for date pickers, on their inner edit too.
-void onEnter(QWidget *field, std::function<void()> action, bool digitsOnly = false)
-{
-    auto *rule = new KeyRule(field, std::move(action), digitsOnly);
-    field->installEventFilter(rule);
-    if (auto *date = qobject_cast<QDateEdit *>(field))
-        if (auto *inner = date->findChild<QLineEdit *>())
-            inner->installEventFilter(rule);
-}
-
-// Enter moves to `target`, or past it when it cannot take the focus now (a disabled box).
-void focusOrNext(QWidget *target)
-{
-    if (target->isEnabled() && target->isVisible())
-        target->setFocus(Qt::TabFocusReason);
-    else
-        focusNextControl(target);
-}
-
 void forceCase(QLineEdit *edit, bool upper)
 {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, upper](const QString &text) {
@@ -213,12 +159,8 @@ void TFrmUyeGirisi::buildLayout()
     auto *overviewBox = new QGroupBox(QStringLiteral("Blok ve Daireleriniz"), this);
     overviewBox->setObjectName(QStringLiteral("GroupBlokDaire"));
     auto *overviewLayout = new QVBoxLayout(overviewBox);
-    Grid_blokdaire = new QTableView(overviewBox);
-    Grid_blokdaire->setObjectName(QStringLiteral("Grid_blokdaire"));
-    Grid_blokdaire->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid_blokdaire->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid_blokdaire = rowGrid(overviewBox, "Grid_blokdaire");
     Grid_blokdaire->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid_blokdaire->verticalHeader()->hide();
     Grid_blokdaire->verticalHeader()->setDefaultSectionSize(22);
     Grid_blokdaire->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid_blokdaire->installEventFilter(this);
@@ -384,11 +326,8 @@ void TFrmUyeGirisi::buildLayout()
     auto *formerBox = new QGroupBox(QStringLiteral("Mülkiyetin Önceki Üyeleri; "), this);
     formerBox->setObjectName(QStringLiteral("GroupOncekiUyeler"));
     auto *formerLayout = new QVBoxLayout(formerBox);
-    DBGridOncekiUyeler = new QTableView(formerBox);
-    DBGridOncekiUyeler->setObjectName(QStringLiteral("DBGridOncekiUyeler"));
+    DBGridOncekiUyeler = rowGrid(formerBox, "DBGridOncekiUyeler");
     DBGridOncekiUyeler->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridOncekiUyeler->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridOncekiUyeler->verticalHeader()->hide();
     DBGridOncekiUyeler->horizontalHeader()->setStretchLastSection(true);
     formerLayout->addWidget(DBGridOncekiUyeler);
     m_former = new QStandardItemModel(0, FormerColumnCount, this);
@@ -402,20 +341,20 @@ void TFrmUyeGirisi::buildLayout()
 
     // Entry rules and the Enter sequence.
     enterMovesNext(E_KiracininAdiSoyadi);
-    onEnter(E_KiraciTC, [this] { focusOrNext(E_KiraciPlaka); }, true);
+    enterMovesTo(E_KiraciTC, E_KiraciPlaka);
     forceCase(E_KiraciPlaka, true);
     enterMovesNext(E_KiraciPlaka);
-    onEnter(DateKiraciDogumTar, [this] { focusNextControl(DateKiraciDogumTar); });
+    enterMovesNext(DateKiraciDogumTar);
     makePhoneField(E_KiraciTel);
     makePhoneField(E_KiraciTelII);
     forceCase(E_KiracininEmail, false);
     enterMovesNext(E_KiracininEmail);
-    onEnter(DateKiraciOturduguTar, [this] { focusOrNext(CheckYonetici); });
-    onEnter(CheckYonetici, [this] { focusOrNext(CheckKapici); });
-    onEnter(CheckKapici, [this] { focusOrNext(CheckKiraciYoktur); });
-    onEnter(CheckKiraciYoktur, [this] { focusOrNext(BtnUyeKaydet); });
-    onEnter(CheckAyrildi, [this] { focusOrNext(DateKiracininAyrildigiTar); });
-    onEnter(DateKiracininAyrildigiTar, [this] { focusOrNext(BtnUyeSil); });
+    enterMovesTo(DateKiraciOturduguTar, CheckYonetici);
+    enterMovesTo(CheckYonetici, CheckKapici);
+    enterMovesTo(CheckKapici, CheckKiraciYoktur);
+    enterMovesTo(CheckKiraciYoktur, BtnUyeKaydet);
+    enterMovesTo(CheckAyrildi, DateKiracininAyrildigiTar);
+    enterMovesTo(DateKiracininAyrildigiTar, BtnUyeSil);
     connect(CheckKiraciYoktur, &QCheckBox::clicked, this, &TFrmUyeGirisi::CheckKiraciYokturClick);
     connect(CheckAyrildi, &QCheckBox::clicked, this, &TFrmUyeGirisi::CheckAyrildiClick);
 

@@ -572,9 +572,11 @@ void TFrmFatura::save()
     invoice.managerPaysGas = s.pelkoranBilgi.APART_YON_DOGALGAZ == 1;
     invoice.doormanPaysGas = s.pelkoranBilgi.APART_KAPICI_DOGALGAZ == 1;
     invoice.userId = s.girisBilgileri.USERID;
+    // What the sharing posts is read from the screen here, before the transaction.
+    const SharePlan::Plan plan = m_sharing->plan(option);
     try {
         InvoiceStore::save(m_ctx.db.handle(), invoice,
-                           [this, option](Transaction &tx, int invoiceId) { m_sharing->postShares(tx, option, invoiceId); });
+                           [&plan](Transaction &tx, int invoiceId) { SharePlan::post(tx, plan, invoiceId); });
     } catch (const ShareStore::ScratchChanged &) {
         m_ctx.ui.message(QStringLiteral("Paylaştırma Değişmiş"),
                          QStringLiteral("Bu binanın paylaştırma bilgileri siz çalışırken başka bir ekrandan değiştirilmiş. "

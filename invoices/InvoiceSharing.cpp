@@ -14,6 +14,7 @@
 #include "ui/conventions/KeyConventions.h"
 #include "ui/conventions/ListGrid.h"
 
+#include <QHash>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -40,7 +41,7 @@ QString blockAndDoor(const ShareStore::Member &m)
     return QStringLiteral("Blok: ") + m.block + QStringLiteral("  K.No: ") + m.door;
 }
 
-QVariant amountCell(const std::optional<Money> &m) { return m ? QVariant(m->toDecimalText()) : QVariant(); }
+QVariant amountCell(const std::optional<Money> &m) { return moneyCell(m); }
 
 // The totals line under a preview grid.
 QLabel *totalsLabel(QWidget *parent, const char *name)
@@ -179,7 +180,7 @@ void InvoiceSharing::buildPages(QTabWidget *page, const InvoiceFields &invoice)
         case 0: return r.member.block;
         case 1: return r.member.door;
         case 2: return r.member.name;
-        case 3: return r.amount.toDecimalText();
+        case 3: return moneyCell(r.amount);
         }
         return QVariant();
     }, this);
@@ -773,53 +774,25 @@ bool InvoiceSharing::confirmOption(Option option)
     return false;
 }
 
-void InvoiceSharing::postShares(Transaction &tx, Option option, int invoiceId)
+SharePlan::Plan InvoiceSharing::plan(Option option) const
 {
-    if (option == Option::None)
-        return;
+    static const QHash<Option, SharePlan::Method> methods{{Option::None, SharePlan::Method::None},
+                                                          {Option::Area, SharePlan::Method::Area},
+                                                          {Option::Equal, SharePlan::Method::Equal},
+                                                          {Option::Index, SharePlan::Method::Index},
+                                                          {Option::Manual, SharePlan::Method::Manual},
+                                                          {Option::Land, SharePlan::Method::Land}};
     const Session &s = m_ctx.session;
-    const int apartId = s.pelkoranBilgi.APART_ID;
-    ShareStore::Posting p;
-    p.apartId = apartId;
-    p.invoiceId = invoiceId;
-    p.debtKind = ShareRules::debtKind(m_invoice.ESTTuruID->text().toInt());
-    p.description = QStringLiteral("Fatura No: ") + m_invoice.EY_SeriSiraNo->text();
-    p.date = m_invoice.DateFatura->date();
-    p.due = m_invoice.DateUyeSonOdeme->date();
-    p.period = ChargeRules::periodText(m_invoice.DateFatura->date());
-    p.userId = s.girisBilgileri.USERID;
-    QList<ShareStore::Debt> debts;
-    switch (option) {
-    case Option::Area:
-    case Option::Equal:
-    case Option::Land:
-        for (const PreviewRow &r : m_preview)
-            debts.append({r.member.memberId, r.member.flatId, r.share.value_or(Money())});
-        break;
-    case Option::Index: {
-        // The readings shown, shared afresh with this amount: what was shown, unless someone
-        // changed the building's readings meanwhile, which the check refuses.
-        ShareStore::checkReadings(tx, apartId, m_readings);
-        const Money amount = StrToNum(m_invoice.EY_Tutar->text());
-        std::int64_t total = 0;
-        for (const ShareStore::ReadingRow &r : m_readings)
-            total += r.used();
-        QList<ShareStore::ReadingRow> rows = m_readings;
-        for (ShareStore::ReadingRow &r : rows) {
-            r.unitMicros = ShareRules::unitPriceMicros(amount, total);
-            r.share = ShareRules::proportion(amount, r.used(), total);
-            debts.append({r.member.memberId, r.member.flatId, r.share.value_or(Money())});
-        }
-        ShareStore::archiveReadings(tx, apartId, invoiceId, p.userId, rows);
-        break;
-    }
-    case Option::Manual:
-        ShareStore::checkTypedAmounts(tx, apartId, m_typed);
-        for (const ShareStore::TypedRow &r : m_typed)
-            debts.append({r.member.memberId, r.member.flatId, r.amount});
-        break;
-    case Option::None:
-        break;
-    }
-    ShareStore::postDebts(tx, p, debts);
+    SharePlan::Invoice invoice;
+    invoice.kind = m_invoice.ESTTuruID->text().toInt();
+    invoice.serial = m_invoice.EY_SeriSiraNo->text();
+    invoice.date = m_invoice.DateFatura->date();
+    invoice.due = m_invoice.DateUyeSonOdeme->date();
+    invoice.amount = StrToNum(m_invoice.EY_Tutar->text());
+    SharePlan::Shown shown;
+    for (const PreviewRow &r : m_preview)
+        shown.preview.append({r.member, r.share});
+    shown.readings = m_readings;
+    shown.typed = m_typed;
+    return SharePlan::make(methods.value(option), invoice, shown, s.pelkoranBilgi.APART_ID, s.girisBilgileri.USERID);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoices/SharePlan.h"
 #include "invoices/ShareStore.h"
 #include "ui/AppContext.h"
 #include "ui/conventions/RowTableModel.h"
@@ -67,8 +68,9 @@ public:
     bool typedPageCurrent() const;
     // The user's go-ahead for the ticked option; true when none is ticked.
     bool confirmOption(Option option);
-    // Posts the option's debts inside the invoice's own transaction.
-    void postShares(Transaction &tx, Option option, int invoiceId);
+    // What saving the invoice will post for `option`, read from the screen before the saving
+    // transaction starts (SharePlan::post posts it inside).
+    SharePlan::Plan plan(Option option) const;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

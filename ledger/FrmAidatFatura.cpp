@@ -1,5 +1,6 @@
 #include "ledger/FrmAidatFatura.h"
 
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
@@ -240,12 +241,8 @@ TFrmAidatFatura::TFrmAidatFatura(AppContext &ctx, QWidget *parent) : WorkingScre
 
 QTableView *TFrmAidatFatura::makeGrid(const char *name)
 {
-    auto *grid = new QTableView(this);
-    grid->setObjectName(QLatin1String(name));
+    auto *grid = rowGrid(this, name);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(22);
     grid->viewport()->installEventFilter(this);
     return grid;

@@ -2,6 +2,7 @@
 
 #include "ui/Handler.h"
 #include "ui/Ui.h"
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/AmountText.h"
 #include "ui/conventions/GridColumns.h"
 #include "ui/conventions/KeyConventions.h"
@@ -142,11 +143,7 @@ TFrmBankaEkstre::TFrmBankaEkstre(AppContext &ctx, QWidget *parent) : WorkingScre
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto makeGrid = [](QWidget *page, const char *name) {
-        auto *g = new QTableView(page);
-        g->setObjectName(QLatin1String(name));
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->verticalHeader()->hide();
+        auto *g = rowGrid(page, name);
         g->verticalHeader()->setDefaultSectionSize(22);
         return g;
     };
@@ -162,7 +159,7 @@ TFrmBankaEkstre::TFrmBankaEkstre(AppContext &ctx, QWidget *parent) : WorkingScre
             switch (column) {
             case 1: return c.line.date;
             case 2: return c.line.description;
-            case 3: return c.line.amount.toDecimalText();
+            case 3: return moneyCell(c.line.amount);
             case 4: return c.account >= 0 ? accountText(m_accounts.at(c.account)) : kNoAccount;
             case 5: return c.account >= 0 ? QStringLiteral("%%1").arg(c.confidence) : QString();
             }
@@ -200,7 +197,7 @@ TFrmBankaEkstre::TFrmBankaEkstre(AppContext &ctx, QWidget *parent) : WorkingScre
             switch (column) {
             case 1: return d.line.date;
             case 2: return d.line.description;
-            case 3: return (-d.line.amount).toDecimalText();
+            case 3: return moneyCell(-d.line.amount);
             }
             return QVariant();
         },
@@ -334,11 +331,11 @@ void TFrmBankaEkstre::openFile(const QString &path)
         fillColumnChoices();
         const auto saved = BankImportStore::mapping(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID,
                                                     ComboBanka->currentText().trimmed());
-        // A bank whose columns were mapped before goes straight on to matching; a new one's
-        // guessed columns are to be checked first.
+        // A bank whose columns were mapped before is matched at once, with no second asking
+        // for its columns; a new one's guessed columns are to be checked first.
         if (saved) {
             showColumns(*saved);
-            BtnEslestir->setFocus();
+            BtnEslestirClick();
         } else {
             ComboTarih->setFocus();
             // A first file of this bank: the first row that reads like a header is guessed.
@@ -432,33 +429,18 @@ void TFrmBankaEkstre::BtnEslestirClick()
         BankImportStore::saveMapping(m_ctx.db.handle(), apartId, bank, columns, m_ctx.session.girisBilgileri.USERID);
         reloadBanks();
 
-        QStringList fingerprints;
-        for (const StatementRules::Line &l : parsed.lines)
-            fingerprints << l.fingerprint << l.bankKeyed;
-        const QSet<QString> known = BankImportStore::known(m_ctx.db.handle(), apartId, fingerprints);
+        const QSet<QString> known =
+            BankImportStore::known(m_ctx.db.handle(), apartId, StatementStep::fingerprints(parsed.lines));
         m_accounts = IncomeStore::payingAccounts(m_ctx.db.handle(), apartId);
         QList<StatementMatch::Account> forMatching;
         forMatching.reserve(m_accounts.size());
         for (const IncomeStore::Account &a : std::as_const(m_accounts))
             forMatching.append({a.blockName, a.door, matchName(a), a.balance});
-        const StatementMatch::Matcher matcher(forMatching);
-
-        m_credits.clear();
-        m_debits.clear();
-        m_skipped = 0;
+        StatementStep::Offer offer = StatementStep::offer(parsed.lines, known, forMatching);
+        m_credits = std::move(offer.credits);
+        m_debits = std::move(offer.debits);
+        m_skipped = offer.skipped;
         m_unreadable = parsed.unreadable;
-        for (const StatementRules::Line &l : parsed.lines) {
-            if (known.contains(l.fingerprint) || known.contains(l.bankKeyed)) {
-                ++m_skipped;
-                continue;
-            }
-            if (l.amount > Money()) {
-                const StatementMatch::Match m = matcher.match(l.description, l.amount);
-                m_credits.append({l, m.account, m.confidence, m.account >= 0});
-            } else {
-                m_debits.append({l, false});
-            }
-        }
         QList<int> in, out;
         for (int i = 0; i < m_credits.size(); ++i)
             in << i;

@@ -3,7 +3,7 @@
 #include "ui/AppContext.h"
 #include "ui/conventions/WorkingScreen.h"
 #include "ledger/IncomeStore.h"
-#include "ledger/StatementRules.h"
+#include "ledger/StatementStep.h"
 
 #include <QList>
 #include <QSet>
@@ -31,16 +31,8 @@ public:
     // Reads the file as the file dialog's choice would.
     void openFile(const QString &path);
 
-    struct Credit {
-        StatementRules::Line line;
-        int account = -1;   // index into the accounts; -1: none
-        int confidence = 0;
-        bool chosen = false;
-    };
-    struct Debit {
-        StatementRules::Line line;
-        bool chosen = false;
-    };
+    using Credit = StatementStep::Credit;
+    using Debit = StatementStep::Debit;
 
 public Q_SLOTS:
     void BtnDosyaSecClick();

@@ -2,6 +2,7 @@
 
 #include "ui/Handler.h"
 #include "ui/Ui.h"
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/AmountText.h"
 #include "ui/conventions/DateField.h"
 #include "ui/conventions/GridColumns.h"
@@ -30,9 +31,9 @@ QVariant cellOf(const Account &a, int column)
     case Blok: return a.block;
     case KapiNo: return a.door;
     case Adi: return a.memberId == 0 ? a.name + QStringLiteral(" (Mülkiyet Sahibi)") : a.name;
-    case Borc: return a.overdue.toDecimalText();
+    case Borc: return moneyCell(a.overdue);
     case Gun: return a.days;
-    case Tazminat: return a.charge.toDecimalText();
+    case Tazminat: return moneyCell(a.charge);
     }
     return QVariant();
 }
@@ -120,11 +121,7 @@ TFrmGecikmeTazminati::TFrmGecikmeTazminati(AppContext &ctx, QWidget *parent) : W
     top->addStretch(1);
     layout->addLayout(top);
 
-    GridGecikme = new QTableView(this);
-    GridGecikme->setObjectName(QStringLiteral("GridGecikme"));
-    GridGecikme->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridGecikme->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridGecikme->verticalHeader()->hide();
+    GridGecikme = rowGrid(this, "GridGecikme");
     GridGecikme->verticalHeader()->setDefaultSectionSize(22);
     m_model = new LateChargeModel(GridGecikme);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;

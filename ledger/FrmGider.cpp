@@ -1,5 +1,6 @@
 #include "ledger/FrmGider.h"
 
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/LinkLabel.h"
 #include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
@@ -125,13 +126,9 @@ TFrmGider::TFrmGider(AppContext &ctx, QWidget *parent) : WorkingScreen(parent), 
     auto *last = new QGroupBox(QStringLiteral("Son 90 Günün Giderleri; "), Tab1);
     last->setObjectName(QStringLiteral("GroupSon90Gun"));
     auto *lastLayout = new QVBoxLayout(last);
-    DBSon30GunGider = new QTableView(last);
-    DBSon30GunGider->setObjectName(QStringLiteral("DBSon30GunGider"));
+    DBSon30GunGider = rowGrid(last, "DBSon30GunGider");
     DBSon30GunGider->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBSon30GunGider->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBSon30GunGider->setSelectionMode(QAbstractItemView::SingleSelection);
     DBSon30GunGider->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DBSon30GunGider->verticalHeader()->hide();
     lastLayout->addWidget(DBSon30GunGider);
     tabLayout->addWidget(last, 1);
     m_rows = new QStandardItemModel(0, ColumnCount, DBSon30GunGider);
@@ -218,7 +215,7 @@ void TFrmGider::loadLast90Days()
     m_rows->removeRows(0, m_rows->rowCount());
     for (const ExpenseStore::Row &r : rows) {
         QList<QStandardItem *> cells;
-        for (const QVariant &v : {QVariant(r.date), QVariant(r.name), QVariant(r.amount.toDecimalText()),
+        for (const QVariant &v : {QVariant(r.date), QVariant(r.name), moneyCell(r.amount),
                                   QVariant(r.description), QVariant(r.movementId), QVariant(r.kind), QVariant(r.detail)}) {
             auto *cell = new QStandardItem;
             cell->setData(v, Qt::EditRole);

@@ -76,6 +76,7 @@ TFrmProfil::TFrmProfil(AppContext &ctx, QWidget *parent) : WorkingScreen(parent)
     Label10->setStyleSheet(QStringLiteral("color: #555;"));
     infoForm->addRow(Label10);
     Label3 = link(info, "Label3", QStringLiteral("Şifre Değiştir"), [this] { Label3Click(); });
+    Label3->takeKeyboard();
     styleAsLink(Label3, QStringLiteral("#1565c0"));
     infoForm->addRow(Label3);
 
@@ -84,6 +85,7 @@ TFrmProfil::TFrmProfil(AppContext &ctx, QWidget *parent) : WorkingScreen(parent)
     auto *groupLayout = new QVBoxLayout(G_SifreDegistir);
     Label7 = link(G_SifreDegistir, "Label7", QStringLiteral("x "), [this] { Label7Click(); });
     Label7->setToolTip(QStringLiteral("Kapat"));
+    Label7->takeKeyboard();
     auto *top = new QHBoxLayout;
     top->addStretch(1);
     top->addWidget(Label7);
@@ -97,6 +99,7 @@ TFrmProfil::TFrmProfil(AppContext &ctx, QWidget *parent) : WorkingScreen(parent)
     form->addRow(QStringLiteral("Şifre Tekrar"), E_YeniSifre2);
     groupLayout->addLayout(form);
     LSifre = link(G_SifreDegistir, "LSifre", kShow, [this] { LSifreClick(); });
+    LSifre->takeKeyboard();
     LSifre->setStyleSheet(QStringLiteral("color: #1565c0;"));
     BtnSifreKaydet = new QPushButton(QStringLiteral("Yeni Şifreyi Kaydet"), G_SifreDegistir);
     BtnSifreKaydet->setObjectName(QStringLiteral("BtnSifreKaydet"));

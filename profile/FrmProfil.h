@@ -3,6 +3,7 @@
 #include "ui/AppContext.h"
 #include "ui/conventions/WorkingScreen.h"
 
+class ClickableLabel;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -37,12 +38,12 @@ private:
     QLineEdit *E_YoneticiMail = nullptr;
     QLineEdit *E_Sifre = nullptr;
     QLabel *Label10 = nullptr;
-    QLabel *Label3 = nullptr;
+    ClickableLabel *Label3 = nullptr;
     QGroupBox *G_SifreDegistir = nullptr;
     QLineEdit *E_MevcutSifre = nullptr;
     QLineEdit *E_YeniSifre = nullptr;
     QLineEdit *E_YeniSifre2 = nullptr;
-    QLabel *LSifre = nullptr;
-    QLabel *Label7 = nullptr;
+    ClickableLabel *LSifre = nullptr;
+    ClickableLabel *Label7 = nullptr;
     QPushButton *BtnSifreKaydet = nullptr;
 };

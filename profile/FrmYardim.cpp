@@ -99,6 +99,8 @@ TFrmYardim::TFrmYardim(AppContext &ctx, QWidget *parent) : WorkingScreen(parent)
         picture->setFixedSize(56, 56);
         auto *text = new ClickableLabel(group, [this, handler] { (this->*handler)(); }, QString::fromUtf8(t.text));
         text->setObjectName(QLatin1String(t.label));
+        // Each step is reached by Tab and opened by Enter or Space.
+        text->takeKeyboard();
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         row->addWidget(picture, 0, Qt::AlignTop);

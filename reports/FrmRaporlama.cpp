@@ -132,6 +132,8 @@ void TFrmRaporlama::buildReportPage(QWidget *tab)
         l->setPixmap(reportPicture(colour, mark));
         l->setFixedSize(60, 66);
         l->setToolTip(QStringLiteral("Raporu göster"));
+        // Reached by Tab and shown by Enter or Space, as by a click.
+        l->takeKeyboard();
         return l;
     };
     // A group: picture(s) on the left, description and parameters on the right.

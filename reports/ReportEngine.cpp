@@ -247,7 +247,7 @@ void ReportDocument::print(QPrinter &printer) const
 {
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    printer.setDocName(title);
+    printer.setDocName(readerTitle());
     QPainter p;
     if (!p.begin(&printer))
         return;

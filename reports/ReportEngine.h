@@ -60,6 +60,9 @@ public:
     QString title;
     // The report's name as its reader knows it ("Borç - Alacak Listesi"): the suggested file name.
     QString heading;
+    // What the reader sees it called: the heading, or the title where there is none. The
+    // preview's caption, the print job and the file names use it; the title is the layout's.
+    QString readerTitle() const { return heading.isEmpty() ? title : heading; }
     // The same report as one table for a spreadsheet.
     Sheet sheet;
     QSizeF pageSize{2100, 2970};         // A4 portrait

@@ -41,7 +41,7 @@ ReportPreview::ReportPreview(ReportDocument document, Ui &ui, QWidget *parent)
     : QDialog(parent), m_doc(std::move(document)), m_ui(ui)
 {
     setObjectName(QStringLiteral("ReportPreview"));
-    setWindowTitle(QStringLiteral("Önizleme - ") + m_doc.title);
+    setWindowTitle(QStringLiteral("Önizleme - ") + m_doc.readerTitle());
     resize(960, 900);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
@@ -116,7 +116,7 @@ ReportPreview::ReportPreview(ReportDocument document, Ui &ui, QWidget *parent)
     };
     askXlsxPath = [this] {
         const QString suggested =
-            suggestedSavePath(m_doc.heading.isEmpty() ? m_doc.title : m_doc.heading, QDate::currentDate(),
+            suggestedSavePath(m_doc.readerTitle(), QDate::currentDate(),
                               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QStringLiteral("xlsx"));
         return askXlsxPathDialog(this, suggested);
     };
@@ -125,7 +125,7 @@ ReportPreview::ReportPreview(ReportDocument document, Ui &ui, QWidget *parent)
 
 QString ReportPreview::suggestedPdfPath(const ReportDocument &document, const QDate &day, const QString &documentsFolder)
 {
-    return suggestedSavePath(document.heading.isEmpty() ? document.title : document.heading, day, documentsFolder,
+    return suggestedSavePath(document.readerTitle(), day, documentsFolder,
                              QStringLiteral("pdf"));
 }
 
@@ -182,7 +182,7 @@ void ReportPreview::render()
 void ReportPreview::printReport()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_doc.title);
+    printer.setDocName(m_doc.readerTitle());
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Yazdır"));
     if (dialog.exec() != QDialog::Accepted)

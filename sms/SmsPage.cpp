@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -32,9 +33,27 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
+
+// Esc in the progress window runs `ask` instead of closing it.
+class EscAsks : public QObject {
+public:
+    EscAsks(QObject *parent, std::function<void()> ask) : QObject(parent), m_ask(std::move(ask)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            m_ask();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_ask;
+};
 
 const int MeetingFieldLength = 20;
 
@@ -65,6 +84,8 @@ QPlainTextEdit *memo(QWidget *parent, const char *name)
     auto *m = new QPlainTextEdit(parent);
     m->setObjectName(QLatin1String(name));
     m->setReadOnly(true);
+    // A sample to read, not a place to type: Tab goes on to the send buttons.
+    m->setTabChangesFocus(true);
     return m;
 }
 
@@ -105,7 +126,7 @@ QVariant debtCell(const DebtRecipient &r, int column)
     case 0: return r.block;
     case 1: return r.door;
     case 2: return r.name;
-    case 3: return r.balance.toDecimalText();
+    case 3: return moneyCell(r.balance);
     case 4: return r.memberPhone;
     case 5: return r.ownerPhone;
     case 6: return r.phone;
@@ -232,6 +253,10 @@ void SmsPage::build()
     handle(m_allDebtors, &SmsPage::BtnSMSGonderYumUyeClick);
     handle(m_owners, &SmsPage::BtnSMSGonderMulkiyetSahibiClick);
     handle(m_selected, &SmsPage::BtnSMSGonderSeciliUyelereClick);
+
+    // The page stands in the reports screen or on its own: Enter on a focused send button
+    // sends either way.
+    enterConventions(this);
 
     m_followTimer = new QTimer(this);
     m_followTimer->setInterval(500);
@@ -480,6 +505,30 @@ void SmsPage::BtnSMSGonderMulkiyetSahibiClick()
     sendAll(messages, QStringLiteral("TOPLANTI"), false, true);
 }
 
+void SmsPage::askToStop()
+{
+    if (!m_campaign)
+        return;
+    followCampaign(); // the counts as they are now
+    if (!m_campaign)
+        return; // finished meanwhile
+    const bool stop = m_ctx.ui.question(
+        QStringLiteral("Gönderimi Durdur"),
+        QStringLiteral("SMS gönderimi durdurulsun mu?\nHenüz gönderilmemiş %1 mesaj gönderilmeyecek; "
+                       "gönderilmiş %2 mesaj geri alınamaz.")
+            .arg(m_state.waiting)
+            .arg(m_state.sent + m_state.refused + m_state.failed + m_state.unknown));
+    if (stop) {
+        cancelSending();
+        return;
+    }
+    // Closed by its window button: shown again while the campaign goes on.
+    if (!m_progress)
+        follow(m_campaign);
+    else if (!m_progress->isVisible())
+        m_progress->open();
+}
+
 void SmsPage::cancelSending()
 {
     if (!m_campaign)
@@ -580,7 +629,9 @@ void SmsPage::follow(qint64 campaign)
         progress->setAttribute(Qt::WA_DeleteOnClose);
         // The window's own cancel would close it at once; stopping is ours to do.
         disconnect(progress, &QProgressDialog::canceled, progress, &QProgressDialog::cancel);
-        connect(progress, &QProgressDialog::canceled, this, [this] { runHandler(m_ctx.ui, [this] { cancelSending(); }); });
+        connect(progress, &QProgressDialog::canceled, this, [this] { runHandler(m_ctx.ui, [this] { askToStop(); }); });
+        // Esc would stop the whole campaign at a touch: it asks, like the button.
+        progress->installEventFilter(new EscAsks(progress, [this] { runHandler(m_ctx.ui, [this] { askToStop(); }); }));
         m_progress = progress;
     }
     m_progress->open();
@@ -594,7 +645,9 @@ void SmsPage::followCampaign()
         return;
     m_state = SmsStore::campaignState(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, m_campaign);
     const CampaignState &s = m_state;
-    const int gone = s.total - s.waiting;
+    // Only what was handed to the gateway counts as sent; a stopped message never went.
+    const int gone = s.sent + s.refused + s.failed + s.unknown;
+    const int done = s.total - s.waiting;
     QString text = QStringLiteral("Gönderilen: %1 / %2   Başarılı: %3   Başarısız: %4   Bekleyen: %5   "
                                   "Engelli (atlandı): %6")
                        .arg(gone)
@@ -605,13 +658,15 @@ void SmsPage::followCampaign()
                        .arg(s.optedOut + s.optedOutLeftOut);
     if (s.unknown > 0)
         text += QStringLiteral("   Sonucu bilinmiyor: %1").arg(s.unknown);
+    if (s.cancelled > 0)
+        text += QStringLiteral("   Durduruldu, gönderilmedi: %1").arg(s.cancelled);
     if (s.waiting > 0 && SmsStore::senderIdle(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID))
         text += QStringLiteral("\nSMS gönderici bir dakikadır hiçbir mesajı almadı: sunucudaki SMS gönderici "
                                "çalışmıyor olabilir. Sunucu yöneticinize haber veriniz.");
     m_progressLabel->setText(text);
     if (m_progress) {
         m_progress->setMaximum(qMax(1, s.total));
-        m_progress->setValue(qMin(gone, qMax(1, s.total)));
+        m_progress->setValue(qMin(done, qMax(1, s.total)));
         m_progress->setLabelText(text);
     }
     if (!s.finished())
@@ -659,9 +714,9 @@ void SmsPage::statistics()
     // The selection's failures, by their place in it, once the progress window is gone.
     if (m_perRowErrors && !s.failures.isEmpty()) {
         QStringList lines;
-        for (const auto &f : s.failures)
-            lines << QStringLiteral("Seçili kayıt bulunamadı: indeks no: %1, Hata: %2").arg(f.first).arg(f.second);
-        m_ctx.ui.message(QStringLiteral("Hata"), lines.join(QLatin1Char('\n')));
+        for (const SmsFailure &f : s.failures)
+            lines << SmsTexts::failureLine(f.name, f.phone, f.reason, f.unknown);
+        m_ctx.ui.message(QStringLiteral("SMS Sonuçları"), lines.join(QLatin1Char('\n')));
         return;
     }
     problems();

@@ -47,6 +47,9 @@ public:
     void BtnSMSGonderMulkiyetSahibiClick();
 
     // Stops the campaign being followed: nothing of it that has not gone goes any more.
+    // Stops the campaign after the manager agreed (Esc or "Gönderimi Durdur" in the progress
+    // window), with the counts of what will not go and what already went.
+    void askToStop();
     void cancelSending();
     bool isSending() const { return m_campaign != 0; }
     // Reads the followed campaign's state from the outbox (the timer calls it); when nothing

@@ -90,13 +90,14 @@ CampaignState SmsStore::campaignState(const QSqlDatabase &db, int apartId, qint6
         }
     }
     if (s.failed + s.unknown > 0) {
-        SqlQuery f(db, QStringLiteral("SELECT T_SIRA, T_DURUM, T_SONUC FROM SMS_GIDEN "
+        SqlQuery f(db, QStringLiteral("SELECT T_SIRA, T_DURUM, T_SONUC, T_ALICI, T_TEL FROM SMS_GIDEN "
                                       "WHERE T_ORTAKID = :APARTID AND T_KAMPANYA = :K ORDER BY T_SIRA"));
         f.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("K"), campaignId).exec();
         int position = 0;
         while (f.next()) {
             if (const int d = f.toInt(QStringLiteral("T_DURUM")); d == OutboxState::Failed || d == OutboxState::Unknown)
-                s.failures.append({position, f.text(QStringLiteral("T_SONUC"))});
+                s.failures.append({position, f.text(QStringLiteral("T_ALICI")), f.text(QStringLiteral("T_TEL")),
+                                   f.text(QStringLiteral("T_SONUC")), d == OutboxState::Unknown});
             ++position;
         }
     }

@@ -40,6 +40,15 @@ struct ProblemMessage {
 };
 
 // Where a queued campaign stands, from the outbox.
+// A message of a campaign that did not surely go.
+struct SmsFailure {
+    int position = 0; // its place in the campaign
+    QString name;
+    QString phone;
+    QString reason;
+    bool unknown = false; // the gateway may have taken it
+};
+
 struct CampaignState {
     qint64 id = 0;
     QString screen;
@@ -55,7 +64,7 @@ struct CampaignState {
     bool stopped = false;
     // The failed messages and those of unknown outcome: their place in the campaign (from 0)
     // and what was said.
-    QList<std::pair<int, QString>> failures;
+    QList<SmsFailure> failures;
     bool finished() const { return waiting == 0; }
 };
 

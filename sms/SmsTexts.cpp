@@ -1,5 +1,7 @@
 #include "sms/SmsTexts.h"
 
+#include <QRegularExpression>
+
 #include "ui/conventions/AmountText.h"
 
 QString SmsTexts::plainAmount(Money amount)
@@ -57,4 +59,21 @@ QString SmsTexts::meetingSample(const QString &place, const QString &subject, co
                                 const QString &manager)
 {
     return QStringLiteral("Sayın _____ _____.") + LineBreak + meetingBody(place, subject, date, time, manager);
+}
+
+QString SmsTexts::failureLine(const QString &name, const QString &phone, const QString &reason, bool unknown)
+{
+    // The gateway's address is the operator's business, not the manager's.
+    static const QRegularExpression address(QStringLiteral("\\s*\\((?:https?|ftp)://[^)]*\\)|\\s*(?:https?|ftp)://\\S+"));
+    QString why = reason;
+    why.remove(address);
+    why = why.trimmed();
+    const QString who = name.trimmed().isEmpty() ? phone : QStringLiteral("%1 (%2)").arg(name.trimmed(), phone);
+    if (unknown)
+        return QStringLiteral("%1: SMS'in ulaşıp ulaşmadığı bilinmiyor%2. Yeniden gönderilmedi; göndermeden önce "
+                              "kişiye mesajı alıp almadığını sorunuz.")
+            .arg(who, why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
+    return QStringLiteral("%1: SMS gönderilemedi%2. Numara doğruysa biraz sonra yeniden deneyiniz; sorun sürerse "
+                          "SMS hizmet sağlayıcınıza haber veriniz.")
+        .arg(who, why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
 }

@@ -31,4 +31,8 @@ QString meetingNotice(const QString &owner, const QString &place, const QString 
 QString meetingSample(const QString &place, const QString &subject, const QDate &date, const QString &time,
                       const QString &manager);
 
+// A message that did not go, as the manager reads it: the member, the number, why without
+// the gateway's address, and what to do. `unknown`: the gateway may have taken it.
+QString failureLine(const QString &name, const QString &phone, const QString &reason, bool unknown);
+
 } // namespace SmsTexts

@@ -22,9 +22,12 @@ struct AppContext {
     AppConfig config;
     // The signed-in user's own database identity (config.db is the sign-in account).
     BuildingIdentity identity;
-    // Where "system.ini", "update.ini" and the fetched updater live: beside the program for a
-    // copy in the user's own folder, the user's data folder for a package install.
+    // Where "update.ini" and the fetched updater live: beside the program for a copy in the
+    // user's own folder, the user's data folder for a package install.
     QString programDir;
+    // The user's own configuration folder (~/.config/q4t-pelkoran), where what one user's
+    // sign-in remembers ("system.ini", the last e-mail) stays out of other users' sight.
+    QString userConfigDir;
     // Installed from the package: its files belong to the package manager, so a new version
     // comes as a new package, never through the FTP update.
     bool packageInstall = false;

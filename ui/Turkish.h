@@ -13,7 +13,12 @@ inline constexpr const char *InterfaceFontFamily = "Open Sans";
 // missing (the dialogs then stay in English).
 bool loadQtTranslations(QCoreApplication &app);
 void useTurkishLocale();
-// The interface font: the family above, full hinting (the dots of İ, Ö and Ü stay apart at 9 pt).
+// Qt's dialogs read the system locale from the environment (the file dialog's dates, "13 Dec"
+// under a C session): the program's dates and messages are Turkish whatever the session's.
+// Numbers and character types stay the session's. Call before the QApplication exists.
+void useTurkishSystemLocale();
+// The interface font: the family above, hinted vertically only (the dots of İ, Ö and Ü stay apart
+// at 9 pt, and letters keep their designed widths).
 void useInterfaceFont();
 
 } // namespace Turkish

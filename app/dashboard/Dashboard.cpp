@@ -2,6 +2,7 @@
 
 #include "ui/Handler.h"
 #include "ui/Ui.h"
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/AmountText.h"
 #include "ui/conventions/ClickableLabel.h"
 #include "ui/conventions/EmptyResultCover.h"
@@ -31,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
@@ -165,11 +167,8 @@ void Dashboard::buildTab(QWidget *tab)
     connect(ComboYaklasanOdemeGun, &QComboBox::currentIndexChanged, this, &Dashboard::BtnYaklasanOdenemeClick);
     Label9 = new QLabel(GYaklasanOdemeler);
     Label9->setObjectName(QStringLiteral("Label9"));
-    GridYaklasanOdemeler = new QTableView(GYaklasanOdemeler);
-    GridYaklasanOdemeler->setObjectName(QStringLiteral("GridYaklasanOdemeler"));
-    GridYaklasanOdemeler->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridYaklasanOdemeler = rowGrid(GYaklasanOdemeler, "GridYaklasanOdemeler");
     GridYaklasanOdemeler->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridYaklasanOdemeler->verticalHeader()->hide();
     m_upcoming = new QStandardItemModel(0, 4, this);
     auto *head = new QHBoxLayout;
     head->addWidget(ComboYaklasanOdemeGun);
@@ -255,6 +254,24 @@ bool Dashboard::eventFilter(QObject *watched, QEvent *event)
     // refresh: two statements the manager would not see on the other tabs.
     if (watched == m_chartsTab && event->type() == QEvent::Show && m_chartsStale && m_ctx.session.signedIn())
         runHandler(m_ctx.ui, [this] { refreshCharts(); });
+    // The debt chart by keyboard: the arrows choose a bar (the largest on top), Enter or
+    // Space opens its statement as a click does.
+    if (watched == ChartBorclar) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            chooseDebt(m_chosenDebt, event->type() == QEvent::FocusIn);
+        if (event->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent *>(event)->key()) {
+            case Qt::Key_Up: chooseDebt(m_chosenDebt - 1, true); return true;
+            case Qt::Key_Down: chooseDebt(m_chosenDebt + 1, true); return true;
+            case Qt::Key_Home: chooseDebt(0, true); return true;
+            case Qt::Key_End: chooseDebt(int(m_debts.size()) - 1, true); return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space: DebtBarClick(m_chosenDebt); return true;
+            default: break;
+            }
+        }
+    }
     // Leaving the note is one more chance to save what could not be saved while typing.
     if (watched == MemoNot && event->type() == QEvent::FocusOut)
         saveNoteIfUnsaved();
@@ -319,7 +336,13 @@ void Dashboard::buildCharts(QWidget *tab)
     m_chartsTab = tab;
     tab->installEventFilter(this);
     ChartAylar = chartView(tab, "ChartAylar", QStringLiteral("Son 12 Ay: Gelir, Gider ve Kasa"));
-    ChartBorclar = chartView(tab, "ChartBorclar", QStringLiteral("En Büyük 10 Borç (ekstresi için çubuğa tıklayın)"));
+    ChartBorclar = chartView(tab, "ChartBorclar",
+                             QStringLiteral("En Büyük 10 Borç (ekstresi: çubuğa tıklayın ya da oklarla seçip Enter)"));
+    // Reached by Tab and used by the arrows and Enter, as by the mouse; the frame shows the focus.
+    ChartBorclar->setFocusPolicy(Qt::StrongFocus);
+    ChartBorclar->setStyleSheet(QStringLiteral("QChartView { border: 2px solid transparent; }"
+                                               "QChartView:focus { border: 2px solid palette(highlight); }"));
+    ChartBorclar->installEventFilter(this);
     row->addWidget(ChartAylar, 4);
     row->addWidget(ChartBorclar, 3);
 }
@@ -389,10 +412,16 @@ void Dashboard::refreshCharts()
         QString name = d.name;
         if (d.memberId == 0)
             name.replace(QStringLiteral("Ev Sahibinin Borcu - "), QStringLiteral("Ev sahibi "));
-        accounts << QStringLiteral("%1 %2 %3: %4").arg(d.blockName, d.door, name.left(20), formatAmount(d.owed));
+        // A long name is cut where the reader can see it was ("…").
+        if (name.size() > 20)
+            name = name.left(19).trimmed() + QStringLiteral("…");
+        accounts << QStringLiteral("%1 %2 %3: %4").arg(d.blockName, d.door, name, formatAmount(d.owed));
         most = std::max(most, lira(d.owed));
     }
     connect(owed, &QBarSet::clicked, this, [this](int index) { DebtBarClick(int(m_debts.size()) - 1 - index); });
+    owed->setSelectedColor(QColor(0x1f, 0x5f, 0xa8));
+    m_owedBars = owed;
+    chooseDebt(0, ChartBorclar->hasFocus());
     auto *debtBars = new QHorizontalBarSeries;
     debtBars->append(owed);
     chart->addSeries(debtBars);
@@ -406,6 +435,17 @@ void Dashboard::refreshCharts()
     chart->addAxis(owedAxis, Qt::AlignBottom);
     debtBars->attachAxis(accountAxis);
     debtBars->attachAxis(owedAxis);
+}
+
+void Dashboard::chooseDebt(int index, bool shown)
+{
+    if (!m_owedBars || m_debts.isEmpty())
+        return;
+    m_chosenDebt = std::clamp(index, 0, int(m_debts.size()) - 1);
+    m_owedBars->deselectAllBars();
+    // Only while the keyboard is in the chart: to the mouse user every bar looks alike.
+    if (shown)
+        m_owedBars->selectBar(int(m_debts.size()) - 1 - m_chosenDebt);
 }
 
 void Dashboard::DebtBarClick(int index)

@@ -96,6 +96,10 @@ private:
     // The figures were refreshed while the charts' tab was hidden: read them when it shows.
     bool m_chartsStale = true;
     QList<DashboardStore::Debt> m_debts;
+    // The debt bar the keyboard chose (an index into m_debts), shown in the highlight colour.
+    int m_chosenDebt = 0;
+    QBarSet *m_owedBars = nullptr;
+    void chooseDebt(int index, bool shown);
     bool m_loadingNote = false;
     bool m_trimmingNote = false;
     bool m_noteSaveFailed = false;

@@ -2,6 +2,7 @@
 
 #include "ui/Handler.h"
 #include "ui/Ui.h"
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/DateField.h"
 #include "ui/conventions/EmptyResultCover.h"
 #include "ui/conventions/GridColumns.h"
@@ -39,7 +40,7 @@ QVariant cellOf(const DeletedMovementsStore::Deletion &d, int column)
     case TUR: return d.kindText;
     case KALEM: return d.itemName;
     case ADI_SOYADI: return d.name;
-    case T_TUTAR: return d.amount.toDecimalText();
+    case T_TUTAR: return moneyCell(d.amount);
     case T_ACIKLAMA: return d.description;
     case TARIH: return d.date.toString(QStringLiteral("dd.MM.yyyy"));
     }
@@ -50,7 +51,7 @@ QList<GridColumn> columns()
 {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const QStringList titles = {QStringLiteral("Silinme Zamanı"), QStringLiteral("Silen"), QStringLiteral("Silme Nedeni"),
-                                QStringLiteral("Bilgisayar"), QString(), QStringLiteral("UY_AP"),
+                                QStringLiteral("Bilgisayar"), QString(), QStringLiteral("Hesap"),
                                 QStringLiteral("İşlem Türü"), QStringLiteral("İşlem Adı"), QStringLiteral("Adı Soyadı"),
                                 QStringLiteral("Tutar"), QStringLiteral("Açıklama"), QStringLiteral("Tarih")};
     QList<GridColumn> out;
@@ -88,12 +89,8 @@ DeletedMovements::DeletedMovements(AppContext &ctx, QWidget *tab) : QObject(tab)
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    GridSilinenler = new QTableView(tab);
-    GridSilinenler->setObjectName(QStringLiteral("GridSilinenler"));
-    GridSilinenler->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridSilinenler->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridSilinenler = rowGrid(tab, "GridSilinenler");
     GridSilinenler->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridSilinenler->verticalHeader()->hide();
     m_model = new DeletionModel(ColumnCount, cellOf, this);
     applyColumns(GridSilinenler, m_model, columns());
     GridSilinenler->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);

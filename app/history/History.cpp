@@ -1,7 +1,7 @@
 #include "app/history/History.h"
 
 #include "ui/Platform.h"
-
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
@@ -53,7 +53,7 @@ QVariant cellOf(const HistoryStore::Movement &m, int column)
     case T_KODADI: return m.itemName;
     case TUR_ID: return QString::number(m.itemId);
     case ADI_SOYADI: return m.name;
-    case T_TUTAR: return m.amount.toDecimalText();
+    case T_TUTAR: return moneyCell(m.amount);
     case T_ACIKLAMA: return m.description;
     case TARIH: return m.date; // a date, so the Excel export writes a date
     case T_TUR_DETAY_SIRA: return m.member ? QString::number(m.group) : QString();
@@ -93,13 +93,9 @@ History::History(AppContext &ctx, QWidget *tab) : QObject(tab), m_ctx(ctx)
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    GridSonHareketler = new QTableView(tab);
-    GridSonHareketler->setObjectName(QStringLiteral("GridSonHareketler"));
+    GridSonHareketler = rowGrid(tab, "GridSonHareketler");
     GridSonHareketler->setProperty("sheetTitle", QStringLiteral("İki Tarih Arası Hareketler"));
-    GridSonHareketler->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridSonHareketler->setSelectionMode(QAbstractItemView::SingleSelection);
     GridSonHareketler->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridSonHareketler->verticalHeader()->hide();
     GridSonHareketler->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridSonHareketler->setContextMenuPolicy(Qt::CustomContextMenu);
     GridSonHareketler->installEventFilter(this);
@@ -202,7 +198,7 @@ void History::query(bool keepPlace)
     const int s = extraWidth(ColumnCount);
     const Qt::Alignment left = Qt::AlignLeft;
     applyColumns(GridSonHareketler, m_model,
-                 {hiddenColumn(), hiddenColumn(), shown(QStringLiteral("UY_AP"), 75 + s, left),
+                 {hiddenColumn(), hiddenColumn(), shown(QStringLiteral("Hesap"), 75 + s, left),
                   shown(QStringLiteral("İşlem Türü"), 85 + s, left), hiddenColumn(),
                   shown(QStringLiteral("İşlem Adı"), 155 + s, left), hiddenColumn(),
                   shown(QStringLiteral("Adı Soyadı"), 222 + s, left),

@@ -7,6 +7,7 @@
 #include "db/Transaction.h"
 #include "support/Fixture.h"
 #include "support/MainWindowHarness.h"
+#include "support/Ports.h"
 #include "support/RecordingUi.h"
 #include "support/TestDatabase.h"
 
@@ -138,10 +139,71 @@ private Q_SLOTS:
         }
     }
 
+    // With the server gone, a tile opens nothing and says what to do, once; so does a screen
+    // during whose reading the server went away.
+    void noScreenOpensWhileTheServerIsDown_data()
+    {
+        QTest::addColumn<bool>("duringReading");
+        QTest::newRow("tile clicked while down") << false;
+        QTest::newRow("gone while the screen reads") << true;
+    }
+    void noScreenOpensWhileTheServerIsDown()
+    {
+        QFETCH(bool, duringReading);
+        Fixture f(t->handle());
+        const QString email = QStringLiteral("kopuk%1@ornek.com").arg(int(duringReading));
+        f.user(f.building(), email, QStringLiteral("Şifre 1"));
+        Harness h(*t);
+        QVERIFY2(h.signIn(email, QStringLiteral("Şifre 1")), qPrintable(h.ui.lastMessage().text));
+        h.ui.clear();
+        QStringList opened;
+        h.ctx.showModal = [&](QDialog *d) { opened << d->windowTitle(); };
+        // The server no longer answers: the open connection is gone and a new one is refused.
+        const int gone = closedPort();
+        h.ctx.config.db.port = gone;
+        h.ctx.identity.settings.port = gone;
+        TFrmAnaform *w = h.window.get();
+        if (duringReading) {
+            w->openScreen(
+                [&](QWidget *owner) {
+                    h.own.close();
+                    return new QDialog(owner);
+                },
+                TFrmAnaform::WindowStateRule::Copied);
+        } else {
+            h.own.close();
+            QTest::mouseClick(w->findChild<QLabel *>(QStringLiteral("ImgGelir")), Qt::LeftButton);
+        }
+        QCOMPARE(opened, QStringList());
+        QCOMPARE(h.ui.messages().size(), 1);
+        QCOMPARE(h.ui.lastMessage().text, TFrmAnaform::serverDownText());
+    }
+
+    // The remembered e-mail is the user's own: read from and written to the user's
+    // configuration folder, never beside the program, where every user of the installation
+    // would see it.
+    void rememberedEmailIsTheUsersOwn()
+    {
+        Fixture f(t->handle());
+        const QString email = QStringLiteral("kendi@ornek.com");
+        f.user(f.building(), email, QStringLiteral("Şifre 1"));
+        Harness h(*t);
+        const QString beside = QDir(h.ctx.programDir).filePath(QStringLiteral("system.ini"));
+        QVERIFY(IniFile::writeValue(beside, QStringLiteral("Login"), QStringLiteral("KullanıcıKodu"),
+                                    QStringLiteral("baskasi@ornek.com")));
+        QCOMPARE(h.start()->findChild<QLineEdit *>(QStringLiteral("EKullaniciKodu"))->text(), QString());
+        QVERIFY2(h.signIn(email, QStringLiteral("Şifre 1")), qPrintable(h.ui.lastMessage().text));
+        QCOMPARE(IniFile::readValue(QDir(h.ctx.userConfigDir).filePath(QStringLiteral("system.ini")),
+                                    QStringLiteral("Login"), QStringLiteral("KullanıcıKodu")),
+                 email);
+        QCOMPARE(IniFile::readValue(beside, QStringLiteral("Login"), QStringLiteral("KullanıcıKodu")),
+                 QStringLiteral("baskasi@ornek.com"));
+    }
+
     void rememberedEmailAndLeftoverUpdater()
     {
         Harness h(*t);
-        QVERIFY(IniFile::writeValue(QDir(h.ctx.programDir).filePath(QStringLiteral("system.ini")), QStringLiteral("Login"),
+        QVERIFY(IniFile::writeValue(QDir(h.ctx.userConfigDir).filePath(QStringLiteral("system.ini")), QStringLiteral("Login"),
                                     QStringLiteral("KullanıcıKodu"), QStringLiteral("yönetici@ornek.com")));
         QFile updater(QDir(h.ctx.programDir).filePath(QStringLiteral("Kyupdate.exe")));
         QVERIFY(updater.open(QIODevice::WriteOnly));

@@ -380,6 +380,25 @@ private Q_SLOTS:
 
     // The charts as a signed-in manager sees them: the last twelve months of income and
     // expense with the cash, and the ten largest debts, whose bars open the statement.
+    // A name too long for the debt chart's axis is cut where the reader sees it was.
+    void longNamesAreCutVisibly()
+    {
+        Fixture f(t->handle());
+        int user = 0;
+        const int b = managedBuilding(f, &user);
+        const int blk = f.block(b, QStringLiteral("A"));
+        const int flat = f.flat(b, blk, QStringLiteral("7"));
+        const int longName = f.resident(b, flat, QStringLiteral("Ayşegül Karaosmanoğlu Büyükdere"));
+        f.debt(b, flat, longName, Money::fromLira(250), QDate::currentDate().addMonths(-2));
+        Harness h(*t);
+        QVERIFY2(h.signIn(emailOf(user)), qPrintable(h.ui.lastMessage().text));
+        h.get<QTabWidget>("Page")->setCurrentWidget(h.get<QWidget>("TabGrafikler"));
+        auto *debts = h.get<QChartView>("ChartBorclar")->chart();
+        auto *names = qobject_cast<QBarCategoryAxis *>(debts->axes(Qt::Vertical).at(0));
+        QVERIFY(names);
+        QCOMPARE(names->categories(), QStringList{QStringLiteral("A 7 Ayşegül Karaosmanoğ…: 250,00")});
+    }
+
     void charts()
     {
         Fixture f(t->handle());
@@ -447,6 +466,21 @@ private Q_SLOTS:
         QCOMPARE(reports.last().layout, QStringLiteral("R_Bireysel2"));
         QVERIFY2(reports.all().contains(QStringLiteral("Sakin 12")), qPrintable(reports.all()));
         QVERIFY2(reports.all().contains(QStringLiteral("1.150,00")), qPrintable(reports.all()));
+
+        // The keyboard does the same: Tab reaches the chart, the arrows choose a bar (shown
+        // chosen), Enter opens its statement.
+        auto *debtView = h.get<QChartView>("ChartBorclar");
+        QVERIFY(debtView->focusPolicy() & Qt::TabFocus);
+        debtView->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(debtView, Qt::Key_Down);
+        QTest::keyClick(debtView, Qt::Key_Down);
+        QTest::keyClick(debtView, Qt::Key_Up);
+        QTest::keyClick(debtView, Qt::Key_Down);
+        QCOMPARE(owed->selectedBars(), QList<int>{owed->count() - 3});
+        QTest::keyClick(debtView, Qt::Key_Return);
+        QCOMPARE(reports.shown.size(), 2);
+        QVERIFY2(reports.all().contains(QStringLiteral("Sakin 10")), qPrintable(reports.all()));
+        QVERIFY2(reports.all().contains(QStringLiteral("1.000,00")), qPrintable(reports.all()));
 
         // A refresh while another tab is shown leaves the charts as they were until their tab
         // shows again; one while they are shown reads them at once.

@@ -399,7 +399,8 @@ private Q_SLOTS:
         for (int c = 0; c < m->columnCount(); ++c)
             if (!h.grid()->isColumnHidden(c))
                 titles << m->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(titles, (QStringList{QStringLiteral("UY_AP"), QStringLiteral("İşlem Türü"), QStringLiteral("İşlem Adı"),
+        // The account kind (Üye, Pelkoran, Fatura) under a Turkish title, not the column's code.
+        QCOMPARE(titles, (QStringList{QStringLiteral("Hesap"), QStringLiteral("İşlem Türü"), QStringLiteral("İşlem Adı"),
                                       QStringLiteral("Adı Soyadı"), QStringLiteral("Tutar"), QStringLiteral("Açıklama"),
                                       QStringLiteral("Tarih")}));
         QCOMPARE(m->columnCount(), 12);

@@ -1,5 +1,6 @@
 // The building settings screen against a real database: what it shows, the order of its
 // checks, what a save writes to the building row and to the session record.
+#include "ui/Turkish.h"
 #include "support/ScreenHarness.h"
 
 #include "ui/conventions/ColourText.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -125,9 +127,8 @@ private Q_SLOTS:
                                 "hesaplanır (Gecikme Tazminatı ekranı). Kanuna göre oran aylık en çok %5'tir; daha yüksek "
                                 "bir oran %5 olarak uygulanır."),
                  QStringLiteral("SMS Aktif Mi?"), QStringLiteral("İskan Alındı Mı?"),
-                 QStringLiteral("*HAYIR'ı işaretlerseniz, Fatura girişi yaptığınızda program sizden dairelerin ilk ve son Endeks "
-                                "numaralarını isteyecektir. Girdiğiniz bilgiler doğrultusunda fatura tutarını üyelere bölüştürür "
-                                "ve borç olarak ekler. "),
+                 QStringLiteral("*HAYIR'ı işaretlerseniz fatura girişinde dairelerin ilk ve son endeksleri sorulur; fatura "
+                                "tutarı bunlara göre bölüştürülüp üyelere borç olarak eklenir."),
                  QStringLiteral("* Üyelere SMS atabilmek için Pelkoranın İban Bilgilerini girmek zorundasınız.")})
             QVERIFY2(texts.contains(expected), qPrintable(expected));
 
@@ -158,6 +159,31 @@ private Q_SLOTS:
     }
 
     // Every check refuses in turn, in its order, writing nothing, until all pass.
+    // At the screen's own size, as it opens over a 1280x720 desktop, every wrapped note shows
+    // to its last word (the İskan note lost "olarak ekler.").
+    void notesShowWhole()
+    {
+        // As the program draws it: its interface font, the screen's own size.
+        const QFont before = QApplication::font();
+        Turkish::useInterfaceFont();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        ScreenHarness h(*t);
+        h.signIn(h.f.building());
+        Screen s(h);
+        s.w.resize(980, 640);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+        QCoreApplication::processEvents();
+        for (QLabel *label : s.w.findChildren<QLabel *>()) {
+            if (!label->wordWrap() || !label->isVisible() || label->text().isEmpty())
+                continue;
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                     qPrintable(QStringLiteral("%1: %2 needed, %3 shown")
+                                    .arg(label->text().left(40))
+                                    .arg(label->heightForWidth(label->width()))
+                                    .arg(label->height())));
+        }
+    }
+
     void saveChecksInOrder()
     {
         ScreenHarness h(*t);

@@ -716,6 +716,8 @@ private Q_SLOTS:
         QTest::newRow("letters") << "12ab345" << "";
         QTest::newRow("quote") << "123'; --" << "";
         QTest::newRow("blank inside") << "123 456" << "";
+        QTest::newRow("leading blank, copied from a document") << " 12345678901" << "12345678901";
+        QTest::newRow("blanks around") << "\t12345678901 \n" << "12345678901";
     }
     void identityNumberTakesDigitsOnlyByPaste()
     {
@@ -731,6 +733,8 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(pasted);
         tc->paste();
         QCOMPARE(tc->text(), shown);
+        // A refused paste says why beside the field, not only with a beep.
+        QCOMPARE(tc->property("refusal").toString().isEmpty(), !shown.isEmpty());
     }
 };
 

@@ -1,4 +1,5 @@
 // Which sharing options an installation offers, and the arithmetic of the shares.
+#include "invoices/SharePlan.h"
 #include "invoices/ShareRules.h"
 
 #include <QtTest>
@@ -274,6 +275,56 @@ private Q_SLOTS:
         QFETCH(QString, first);
         QFETCH(QString, last);
         QTEST(int(ShareRules::checkReading(first, last)), "result");
+    }
+
+    // The plan an invoice's sharing posts, from what the screen showed: one debt per flat in
+    // the order shown, an empty share posted as 0, the reading option shared afresh with the
+    // invoice's amount, the typed amounts as typed; the posting's words from the invoice.
+    void plan_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("debts"); // "member/flat=amount" per flat
+        const auto m = [](SharePlan::Method x) { return int(x); };
+        QTest::newRow("none") << m(SharePlan::Method::None) << "";
+        QTest::newRow("by area, an empty share is 0") << m(SharePlan::Method::Area) << "11/1=600.50 0/2=0.00 13/3=399.50";
+        QTest::newRow("equal") << m(SharePlan::Method::Equal) << "11/1=600.50 0/2=0.00 13/3=399.50";
+        QTest::newRow("by land share") << m(SharePlan::Method::Land) << "11/1=600.50 0/2=0.00 13/3=399.50";
+        // 1.000,00 over 30 + 0 + 15 units: 666,67 and 333,33.
+        QTest::newRow("by readings") << m(SharePlan::Method::Index) << "11/1=666.67 0/2=0.00 13/3=333.33";
+        QTest::newRow("typed") << m(SharePlan::Method::Manual) << "11/1=10.00 0/2=20.00 13/3=970.00";
+    }
+    void plan()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, debts);
+        const QList<ShareStore::Member> flats{{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("Ali"), 11, 1},
+                                              {QStringLiteral("A"), QStringLiteral("2"), QString(), 0, 2},
+                                              {QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("Can"), 13, 3}};
+        SharePlan::Shown shown;
+        shown.preview = {{flats[0], Money::fromKurus(60050)}, {flats[1], std::nullopt}, {flats[2], Money::fromKurus(39950)}};
+        shown.readings = {{flats[0], 100, 130, {}, {}}, {flats[1], 50, 50, {}, {}}, {flats[2], 7, 22, {}, {}}};
+        shown.typed = {{flats[0], Money::fromKurus(1000)}, {flats[1], Money::fromKurus(2000)}, {flats[2], Money::fromKurus(97000)}};
+        const SharePlan::Invoice invoice{6, QStringLiteral("EL-2026/12"), QDate(2026, 12, 3), QDate(2026, 12, 20),
+                                         Money::fromKurus(100000)};
+        const SharePlan::Plan plan = SharePlan::make(SharePlan::Method(method), invoice, shown, 42, 7);
+        QStringList got;
+        for (const ShareStore::Debt &d : plan.debts)
+            got << QStringLiteral("%1/%2=%3").arg(d.memberId).arg(d.flatId).arg(d.amount.toDecimalText());
+        QCOMPARE(got.join(u' '), debts);
+        if (SharePlan::Method(method) == SharePlan::Method::None)
+            return;
+        QCOMPARE(plan.posting.apartId, 42);
+        QCOMPARE(plan.posting.userId, 7);
+        QCOMPARE(plan.posting.debtKind, ShareRules::debtKind(6));
+        QCOMPARE(plan.posting.description, QStringLiteral("Fatura No: EL-2026/12"));
+        QCOMPARE(plan.posting.date, QDate(2026, 12, 3));
+        QCOMPARE(plan.posting.due, QDate(2026, 12, 20));
+        QVERIFY(!plan.posting.period.isEmpty());
+        // The reading option keeps its rows with unit price and share, for the check and the archive.
+        QCOMPARE(plan.readings.size(), SharePlan::Method(method) == SharePlan::Method::Index ? 3 : 0);
+        QCOMPARE(plan.typed.size(), SharePlan::Method(method) == SharePlan::Method::Manual ? 3 : 0);
+        if (!plan.readings.isEmpty())
+            QCOMPARE(plan.readings[0].share, std::optional<Money>(Money::fromKurus(66667)));
     }
 };
 

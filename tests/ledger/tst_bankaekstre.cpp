@@ -180,12 +180,15 @@ private Q_SLOTS:
         s.read(QStringLiteral("Örnek Bank A"), "banka_a.csv");
         QCOMPARE(s.in->model()->rowCount(), 1);
         QVERIFY(s.summary().contains(QStringLiteral("4 satır atlandı")));
-        // A file just read counts no lines until it is matched.
+        // The next week's export of a bank mapped before is matched as soon as it is read,
+        // with this file's counts alone; it overlaps by two lines and the kept mapping finds
+        // its longer header.
         s.frm.openFile(fixture("banka_a_sonraki.csv"));
-        QCOMPARE(s.in->model()->rowCount(), 0);
-        QCOMPARE(tabs->tabText(0), QStringLiteral("Gelen Ödemeler"));
-        QCOMPARE(tabs->tabText(1), QStringLiteral("Giden (Gider)"));
-        // The next week's export overlaps by two lines; the kept mapping finds its longer header.
+        QCOMPARE(s.in->model()->rowCount(), 1);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Gelen Ödemeler (1)"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Giden (Gider) (1)"));
+        QVERIFY2(s.summary().contains(QStringLiteral("1 satır atlandı")), qPrintable(s.summary()));
+        // Matching it again by the button gives the same.
         s.read(QStringLiteral("Örnek Bank A"), "banka_a_sonraki.csv");
         QCOMPARE(s.in->model()->rowCount(), 1);
         QCOMPARE(s.cell(s.in, 0, 4), QStringLiteral("B / 4 - Can Öztürk"));
@@ -362,8 +365,15 @@ private Q_SLOTS:
         QCOMPARE(h.ui.lastNotice().title, QStringLiteral("Ekstre Aktarıldı"));
         QCOMPARE(count(h, QStringLiteral("SELECT COUNT(*) FROM A_EKSTRE_SATIR WHERE T_APARTID = :APARTID"), b.id), 4);
 
+        // The same bank's next file is matched at once: its columns are not asked for again.
+        h.ui.clear();
         s.frm.openFile(fixture("banka_a_sonraki.csv"));
-        QCOMPARE(focused(), QStringLiteral("BtnEslestir"));
+        QVERIFY2(h.ui.messages().isEmpty(), qPrintable(h.ui.lastMessage().text));
+        QCOMPARE(focused(), QStringLiteral("GridGelen"));
+        QVERIFY2(s.summary().contains(QStringLiteral("atlandı")), qPrintable(s.summary()));
+        const int offered = s.in->model()->rowCount();
+        QVERIFY(offered > 0);
+        QVERIFY2(s.cell(s.in, offered - 1, 4).contains(QStringLiteral("Can Öztürk")), qPrintable(s.cell(s.in, offered - 1, 4)));
     }
 
     // Bank B: Windows-1254, debit and credit columns, a reference; two identical lines are

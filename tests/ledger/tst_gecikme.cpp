@@ -261,15 +261,16 @@ private Q_SLOTS:
         auto *date = child<QDateEdit>(&s.frm, "DateHesap");
         QCOMPARE(QApplication::focusWidget(), date);
         const auto focused = [] { return QApplication::focusWidget()->objectName(); };
-        // Tab steps through the date's day, month and year first, as a date field does.
+        // Tab leaves the date field at once (a date is typed whole, not section by section)
+        // and leaves the grid for the posting button.
         QStringList tabbed;
         for (int i = 0; i < 6; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             tabbed << focused();
         }
-        QCOMPARE(tabbed, (QStringList{QStringLiteral("DateHesap"), QStringLiteral("DateHesap"), QStringLiteral("BtnHesapla"),
-                                      QStringLiteral("GridGecikme"), QStringLiteral("BtnTazminatIsle"),
-                                      QStringLiteral("DateHesap")}));
+        QCOMPARE(tabbed, (QStringList{QStringLiteral("BtnHesapla"), QStringLiteral("GridGecikme"),
+                                      QStringLiteral("BtnTazminatIsle"), QStringLiteral("DateHesap"),
+                                      QStringLiteral("BtnHesapla"), QStringLiteral("GridGecikme")}));
 
         QTest::keyClicks(date, QStringLiteral("10022026"));
         QCOMPARE(date->date(), QDate(2026, 2, 10));

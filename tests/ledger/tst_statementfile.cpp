@@ -3,6 +3,7 @@
 // unpacks past the size limit, broken XML, and cells placed to fill the memory. A text
 // statement is refused in the same way when it is far larger than any bank's.
 #include "ledger/StatementFile.h"
+#include "ledger/StatementRules.h"
 #include "ui/conventions/ZipReader.h"
 #include "support/ZipMaker.h"
 
@@ -111,6 +112,28 @@ private Q_SLOTS:
         const StatementFile::Read read = StatementFile::read(path);
         QCOMPARE(read.error, error);
         QCOMPARE(read.rows.size(), rows);
+    }
+
+    // The first hour's sample statement, shipped beside README and in the package, reads as
+    // a first file of a bank does: its columns guessed from its header, eight lines (six in,
+    // two out), of the IBAN named above the header.
+    void firstHourSample()
+    {
+        const StatementFile::Read read =
+            StatementFile::read(QStringLiteral(PELKORAN_SOURCE_DIR "/samples/ornek-banka-ekstresi.csv"));
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        StatementRules::Columns columns;
+        for (const QStringList &row : read.rows) {
+            columns = StatementRules::guessColumns(row);
+            if (!columns.date.isEmpty() && !columns.description.isEmpty())
+                break;
+        }
+        QCOMPARE(columns.amount, QStringLiteral("Tutar"));
+        const StatementRules::Parsed parsed = StatementRules::parse(read.rows, columns, QStringLiteral("Demo Bankası"));
+        QCOMPARE(parsed.lines.size(), 8);
+        QCOMPARE(std::count_if(parsed.lines.begin(), parsed.lines.end(), [](const auto &l) { return l.amount > Money(); }), 6);
+        QCOMPARE(parsed.unreadable, 0);
+        QCOMPARE(StatementRules::fileAccount(read.rows, parsed.headerRow), QStringLiteral("TR120001000000000000123456"));
     }
 };
 

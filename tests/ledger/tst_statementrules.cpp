@@ -4,6 +4,7 @@
 
 #include "ledger/StatementMatch.h"
 #include "ledger/StatementRules.h"
+#include "ledger/StatementStep.h"
 
 #include <QTest>
 
@@ -244,6 +245,58 @@ private Q_SLOTS:
         const StatementMatch::Match got = m.match(description, Money::fromKurus(kurus));
         QCOMPARE(got.account, account);
         QCOMPARE(got.confidence, confidence);
+    }
+
+    // From read lines to the offer: posted lines (under either key) left out and counted,
+    // money in matched and ticked only when sure, money out offered unticked, file order kept.
+    void offer_data()
+    {
+        QTest::addColumn<QStringList>("lines");  // "description|kurus"
+        QTest::addColumn<QStringList>("known");  // fingerprints known, "f<i>" or "b<i>" by line
+        QTest::addColumn<QStringList>("credits"); // "account:chosen" in file order
+        QTest::addColumn<int>("debits");
+        QTest::addColumn<int>("skipped");
+        const QStringList mixed{QStringLiteral("EFT AYŞE KILIÇ A BLOK 1|50000"), QStringLiteral("ELEKTRİK FATURASI|-125000"),
+                                QStringLiteral("GÖNDEREN BİLİNMİYOR|30000"), QStringLiteral("HAVALE CAN ÖZTÜRK B 4|40000")};
+        QTest::newRow("nothing known") << mixed << QStringList() << QStringList{"0:1", "-1:0", "1:1"} << 1 << 0;
+        QTest::newRow("known by its fingerprint") << mixed << QStringList{"f0"} << QStringList{"-1:0", "1:1"} << 1 << 1;
+        QTest::newRow("known by the old bank key") << mixed << QStringList{"b3", "f1"} << QStringList{"0:1", "-1:0"} << 0 << 2;
+        QTest::newRow("all known") << mixed << QStringList{"f0", "b1", "f2", "f3"} << QStringList() << 0 << 4;
+        QTest::newRow("no lines") << QStringList() << QStringList() << QStringList() << 0 << 0;
+    }
+    void offer()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, known);
+        QFETCH(QStringList, credits);
+        QFETCH(int, debits);
+        QFETCH(int, skipped);
+        QList<Line> read;
+        for (int i = 0; i < lines.size(); ++i) {
+            Line l;
+            l.row = i;
+            l.date = QDate(2026, 12, 1 + i);
+            l.description = lines[i].section(u'|', 0, 0);
+            l.amount = Money::fromKurus(lines[i].section(u'|', 1).toLongLong());
+            l.fingerprint = QStringLiteral("f%1").arg(i);
+            l.bankKeyed = QStringLiteral("b%1").arg(i);
+            read << l;
+        }
+        QCOMPARE(StatementStep::fingerprints(read).size(), 2 * read.size());
+        const QList<StatementMatch::Account> accounts{{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("Ayşe Kılıç"), Money::fromKurus(50000)},
+                                                      {QStringLiteral("B"), QStringLiteral("4"), QStringLiteral("Can Öztürk"), Money()}};
+        const StatementStep::Offer o =
+            StatementStep::offer(read, QSet<QString>(known.begin(), known.end()), accounts);
+        QStringList got;
+        for (const StatementStep::Credit &c : o.credits) {
+            QVERIFY(c.line.amount > Money());
+            got << QStringLiteral("%1:%2").arg(c.account).arg(int(c.chosen));
+        }
+        QCOMPARE(got, credits);
+        QCOMPARE(o.debits.size(), debits);
+        for (const StatementStep::Debit &d : o.debits)
+            QVERIFY(!d.chosen && d.line.amount < Money());
+        QCOMPARE(o.skipped, skipped);
     }
 };
 

@@ -41,7 +41,8 @@ share="$root/usr/share/q4t-pelkoran"
 for f in "$lib/Q4T-Pelkoran" "$lib/Kyupdate" "$lib/package-managed" "$root/usr/bin/q4t-pelkoran" \
   "$share/scripts/db-apply" "$share/scripts/db-grant" "$share/db/grants.sql" "$share/db/schema/0001_structure.sql" \
   "$share/db/routines/procedures/pk_giris.sql" \
-  "$root/etc/q4t-pelkoran/pelkoran.ini" "$root/usr/share/icons/hicolor/48x48/apps/tr.com.q4t.Pelkoran.png"; do
+  "$root/etc/q4t-pelkoran/pelkoran.ini" "$root/usr/share/icons/hicolor/48x48/apps/tr.com.q4t.Pelkoran.png" \
+  "$root/usr/share/doc/q4t-pelkoran/ornek-banka-ekstresi.csv"; do
   [[ -e $f ]] || fail "pakette yok: ${f#"$root"}"
 done
 [[ $(readlink -f "$root/usr/bin/q4t-pelkoran") == "$lib/Q4T-Pelkoran" ]] || fail "q4t-pelkoran bağlantısı"

@@ -233,6 +233,30 @@ private Q_SLOTS:
         QVERIFY(h.ui.messages().isEmpty());
     }
 
+    // "Şifre Değiştir" is reached by Tab and opened by Enter, as by a click; its closing
+    // cross is a key away too.
+    void passwordGroupByKeyboardAlone()
+    {
+        const Manager m = manager(*t, QStringLiteral("klavye"));
+        MainWindowHarness h(*t);
+        QVERIFY(h.signIn(m.email, kOld));
+        TFrmProfil w(h.ctx);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *open = child<QWidget>(&w, "Label3");
+        for (int i = 0; i < 10 && QApplication::focusWidget() != open; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), open);
+        QTest::keyClick(open, Qt::Key_Return);
+        auto *group = child<QGroupBox>(&w, "G_SifreDegistir");
+        QVERIFY(group->isVisible());
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&w, "E_MevcutSifre"));
+        auto *close = child<QWidget>(&w, "Label7");
+        close->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(close, Qt::Key_Space);
+        QVERIFY(!group->isVisible());
+    }
+
     void savedPasswordIsTheOneTheNextSignInAsks()
     {
         const Manager m = manager(*t, QStringLiteral("kayit"));

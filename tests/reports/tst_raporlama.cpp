@@ -122,7 +122,15 @@ private Q_SLOTS:
         h.f.resident(b, b1, QStringLiteral("Berk Kiracı"));
 
         Screen s(h);
+        // The keyboard shows it as a click does: Tab reaches the picture, Enter shows it.
+        auto *picture = child<QLabel>(&s.w, "R_UyeListesi");
+        QVERIFY(picture->focusPolicy() & Qt::TabFocus);
+        picture->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picture, Qt::Key_Return);
+        QCOMPARE(s.reports.shown.size(), 1);
+        QCOMPARE(s.reports.last().layout, QStringLiteral("R_UyeListesi"));
         s.click("R_UyeListesi");
+        QCOMPARE(s.reports.shown.size(), 2);
         QCOMPARE(s.reports.last().layout, QStringLiteral("R_UyeListesi"));
         QCOMPARE(s.reports.last().pages.size(), 1);
         const QString p = s.reports.last().pages[0];

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QPrinter>
 #include <QtTest>
 
 namespace {
@@ -258,12 +259,26 @@ private Q_SLOTS:
         QTEST(QFileInfo(path).fileName(), "name");
     }
 
+    // A printed report's job (and the file a print to PDF suggests) bears its Turkish name.
+    void printJobName()
+    {
+        const ReportDocument doc = layouts::R_UyeListesi(memberRows({{QStringLiteral("A"), 2}}), false, kPrinted);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("baski.pdf")));
+        doc.print(printer);
+        QCOMPARE(printer.docName(), QStringLiteral("Mülkiyet - Üye Listesi"));
+    }
+
     void previewWindow()
     {
         RecordingUi ui;
         ReportPreview preview(layouts::R_UyeListesi(memberRows({{QStringLiteral("A"), 60}}), false, kPrinted), ui);
         preview.resize(800, 700);
         preview.show();
+        // Called by the report's Turkish name, not the layout's.
+        QCOMPARE(preview.windowTitle(), QStringLiteral("Önizleme - Mülkiyet - Üye Listesi"));
         auto *label = child<QLabel>(&preview, "LblSayfa");
         QCOMPARE(label->text(), QStringLiteral("1 / 2"));
         QVERIFY(!child<QToolButton>(&preview, "BtnOnceki")->isEnabled());

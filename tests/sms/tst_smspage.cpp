@@ -477,12 +477,75 @@ private Q_SLOTS:
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests[0].element(QStringLiteral("numaralar")), CanPhone);
         QCOMPARE(requests[1].element(QStringLiteral("numaralar")), AliPhone);
-        QVERIFY(h->ui.messages().value(0).text.startsWith(QStringLiteral("Seçili kayıt bulunamadı: indeks no: 0, Hata: ")));
+        // The refusal names the member, leaves the gateway's address out and says what to do.
+        const QString refusal = h->ui.messages().value(0).text;
+        QVERIFY2(refusal.startsWith(QStringLiteral("Can Ak (") + CanPhone + QStringLiteral("): ")), qPrintable(refusal));
+        QVERIFY2(!refusal.contains(QStringLiteral("http")) && !refusal.contains(QStringLiteral("indeks")), qPrintable(refusal));
+        QVERIFY2(refusal.contains(QStringLiteral("sorunuz")) || refusal.contains(QStringLiteral("deneyiniz")), qPrintable(refusal));
         QCOMPARE(logged(), QStringList{QStringLiteral("BORCSECILI|") + AliPhone + QStringLiteral("|1 OK")});
         QCOMPARE(h->ui.lastNotice().lines, (QStringList{QStringLiteral(" Toplam Kişi  : "), QStringLiteral(" Başarılı SMS : 1"),
                                                         QStringLiteral(" Başarısız SMS: 0"),
                                                         QStringLiteral(" Sonucu bilinmiyor: 1")}));
         QVERIFY(p.grid()->updatesEnabled());
+    }
+
+    // The keyboard reaches every send button, forwards and backwards, from the member list;
+    // Enter on one sends as a click does.
+    void sendButtonsReachableByKeyboard()
+    {
+        Page p(*h);
+        p.chooseDebt();
+        QVERIFY(QTest::qWaitForWindowActive(&p.w));
+        const QStringList buttons{QStringLiteral("BtnSMSGonderYumUye"), QStringLiteral("BtnSMSGonderMulkiyetSahibi"),
+                                  QStringLiteral("BtnSMSGonderSeciliUyelere")};
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            p.grid()->setFocus(Qt::TabFocusReason);
+            p.grid()->setCurrentIndex(p.grid()->model()->index(0, 0));
+            QStringList reached;
+            for (int i = 0; i < 30; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                reached << QApplication::focusWidget()->objectName();
+            }
+            // Every button the kind offers (the owners' is the meeting's).
+            for (const QString &b : buttons)
+                if (p.w.findChild<QPushButton *>(b)->isEnabled())
+                    QVERIFY2(reached.contains(b), qPrintable(reached.join(QLatin1Char(','))));
+            QVERIFY(reached.contains(QStringLiteral("BtnSMSGonderYumUye")));
+        }
+        auto *all = p.get<QPushButton>("BtnSMSGonderYumUye");
+        all->setFocus(Qt::TabFocusReason);
+        h->ui.answerNo();
+        QTest::keyClick(all, Qt::Key_Return);
+        QVERIFY2(h->ui.questions().value(0).text.endsWith(QStringLiteral("SMS Gönderilsin mi?")),
+                 qPrintable(h->ui.questions().value(0).text));
+    }
+
+    // Esc in the progress window asks before it stops the campaign; refused, nothing stops.
+    // Once stopped, the page counts only what went as sent and names what was stopped.
+    void stoppingAsksAndCountsHonestly()
+    {
+        Page p(*h);
+        p.chooseDebt();
+        h->ui.answerYes();
+        p.click("BtnSMSGonderYumUye");
+        QVERIFY(p.w.isSending());
+        auto *progress = p.w.findChild<QProgressDialog *>(QStringLiteral("SmsIlerleme"));
+        QVERIFY(progress);
+        h->ui.answerNo();
+        QTest::keyClick(progress, Qt::Key_Escape);
+        QCOMPARE(h->ui.questions().size(), 2);
+        QVERIFY2(h->ui.questions().value(1).text.startsWith(QStringLiteral("SMS gönderimi durdurulsun mu?\nHenüz gönderilmemiş 3 mesaj")),
+                 qPrintable(h->ui.questions().value(1).text));
+        QVERIFY(p.w.isSending());
+        h->ui.answerYes();
+        QTest::keyClick(p.w.findChild<QProgressDialog *>(QStringLiteral("SmsIlerleme")), Qt::Key_Escape);
+        QCOMPARE(h->ui.questions().size(), 3);
+        sender->drain();
+        QCOMPARE(gateway.requests().size(), 0);
+        p.w.followCampaign();
+        const QString counts = p.get<QLabel>("LblSmsIlerleme")->text();
+        QVERIFY2(counts.startsWith(QStringLiteral("Gönderilen: 0 / 3")), qPrintable(counts));
+        QVERIFY2(counts.contains(QStringLiteral("Durduruldu, gönderilmedi: 3")), qPrintable(counts));
     }
 
     void meetingChecks_data()

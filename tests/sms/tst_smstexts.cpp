@@ -62,6 +62,34 @@ private Q_SLOTS:
                                          QStringLiteral("19:30"), QStringLiteral("Ayla")),
                  QStringLiteral("Sayın _____ _____.\r\n") + tail);
     }
+
+    // A failure reads with the member's name and number, without the gateway's address, and
+    // says what to do.
+    void failureLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("unknown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("gateway error with its address")
+            << "Can Ak" << "SMS sunucusu hata döndürdü (http://10.0.0.5:8080/api/xml): HTTP 500" << false
+            << "Can Ak (5553000003): SMS gönderilemedi (SMS sunucusu hata döndürdü: HTTP 500). Numara doğruysa biraz "
+               "sonra yeniden deneyiniz; sorun sürerse SMS hizmet sağlayıcınıza haber veriniz.";
+        QTest::newRow("bare address") << "Can Ak" << "zaman aşımı https://sms.ornek.com.tr/gonder" << true
+                                      << "Can Ak (5553000003): SMS'in ulaşıp ulaşmadığı bilinmiyor (zaman aşımı). "
+                                         "Yeniden gönderilmedi; göndermeden önce kişiye mesajı alıp almadığını sorunuz.";
+        QTest::newRow("no name, no reason") << "" << "" << false
+                                            << "5553000003: SMS gönderilemedi. Numara doğruysa biraz sonra yeniden "
+                                               "deneyiniz; sorun sürerse SMS hizmet sağlayıcınıza haber veriniz.";
+    }
+    void failureLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QFETCH(bool, unknown);
+        QFETCH(QString, expected);
+        QCOMPARE(SmsTexts::failureLine(name, QStringLiteral("5553000003"), reason, unknown), expected);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestSmsTexts)

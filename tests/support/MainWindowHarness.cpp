@@ -24,6 +24,7 @@ QString nextConnectionName()
 MainWindowHarness::MainWindowHarness(TestDatabase &t) : own(nextConnectionName()), ctx(own, ui, session)
 {
     ctx.programDir = programDir.path();
+    ctx.userConfigDir = userConfigDir.path();
     ctx.instanceLockDir = locks.path();
     ctx.online = [this] { return online; };
     ctx.terminate = [this] { ++terminated; };

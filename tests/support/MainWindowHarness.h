@@ -45,7 +45,7 @@ struct MainWindowHarness {
     QString text(const char *label) const;
 
     Database own;
-    QTemporaryDir programDir, locks;
+    QTemporaryDir programDir, userConfigDir, locks;
     RecordingUi ui;
     Session session;
     AppContext ctx;

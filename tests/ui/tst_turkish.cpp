@@ -32,6 +32,9 @@ private Q_SLOTS:
         QTest::newRow("cancel") << "QPlatformTheme" << "Cancel" << "İptal";
         QTest::newRow("print") << "QPrintDialog" << "Print" << "Yazdır";
         QTest::newRow("colour picker") << "QColorDialog" << "Select Color" << "Renk Seç";
+        QTest::newRow("colour value") << "QColorDialog" << "&Val:" << "&Parlaklık:";
+        QTest::newRow("colour hue") << "QColorDialog" << "Hu&e:" << "T&on:";
+        QTest::newRow("colour saturation") << "QColorDialog" << "&Sat:" << "&Doyg:";
         // Missing from the Turkish file under Qt 6's context; the program brings them.
         QTest::newRow("a folder in the file list") << "QAbstractFileIconProvider" << "Folder" << "Klasör";
         QTest::newRow("a link in the file list") << "QAbstractFileIconProvider" << "Shortcut" << "Kısayol";
@@ -57,6 +60,34 @@ private Q_SLOTS:
         QCOMPARE(texts.last(), QStringLiteral("Tümünü Seç"));
     }
 
+    // Qt's own dialogs take their dates from the system locale: Turkish, though this test
+    // runs in a C session (LC_ALL=C), as the program is started in one.
+    void systemLocale()
+    {
+        QCOMPARE(QLocale::system().toString(QDate(2026, 12, 13), QStringLiteral("d MMM yyyy")),
+                 QStringLiteral("13 Ara 2026"));
+        QCOMPARE(QLocale::system().toString(QDate(2026, 12, 13), QLocale::ShortFormat), QStringLiteral("13.12.2026"));
+        // Numbers stay the session's.
+        QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral("."));
+    }
+
+    // Bold captions are spaced evenly: a letter keeps its designed width instead of one rounded
+    // to whole pixels, which put gaps inside words ("BLO KLAR", "Hare ket").
+    void lettersKeepTheirWidths()
+    {
+        for (const bool bold : {false, true}) {
+            QFont font = QApplication::font();
+            font.setPointSize(9);
+            font.setBold(bold);
+            const QFontMetricsF metrics(font);
+            int fractional = 0;
+            for (const QChar c : QStringLiteral("BLOKARHeket"))
+                if (metrics.horizontalAdvance(c) != std::round(metrics.horizontalAdvance(c)))
+                    ++fractional;
+            QVERIFY2(fractional > 0, bold ? "bold" : "regular");
+        }
+    }
+
     // Calendars and dates follow the Turkish locale.
     void locale()
     {
@@ -77,5 +108,12 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTurkish)
+// As the program's main: the system locale is set before the application exists.
+int main(int argc, char *argv[])
+{
+    Turkish::useTurkishSystemLocale();
+    QApplication app(argc, argv);
+    TestTurkish test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_turkish.moc"

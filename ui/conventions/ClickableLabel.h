@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <functional>
 
 // A picture or caption that acts as a button: hand cursor, a left click pressed and released
@@ -18,7 +20,45 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
 
+    // A caption that stands for a command ("Şifre Değiştir") is reached by Tab too and run by
+    // Enter or Space, with a frame showing the focus.
+    void takeKeyboard() { setFocusPolicy(Qt::StrongFocus); }
+
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        if (focusPolicy() != Qt::NoFocus && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            event->accept();
+            if (m_onClick && !event->isAutoRepeat())
+                m_onClick();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLabel::focusInEvent(event);
+        update();
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QLabel::focusOutEvent(event);
+        update();
+    }
+
     void mousePressEvent(QMouseEvent *event) override
     {
         QLabel::mousePressEvent(event);

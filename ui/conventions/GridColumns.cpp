@@ -10,8 +10,19 @@
 #include <QScrollBar>
 #include <QTableView>
 
+QVariant moneyCell(Money amount)
+{
+    // Once, before the first Money cell: readers that ask a cell for its text get the decimal.
+    [[maybe_unused]] static const bool asText = QMetaType::registerConverter<Money, QString>(&Money::toDecimalText);
+    return QVariant::fromValue(amount);
+}
+
+QVariant moneyCell(const std::optional<Money> &amount) { return amount ? moneyCell(*amount) : QVariant(); }
+
 std::optional<Money> moneyOf(const QVariant &value)
 {
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>();
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -76,6 +87,14 @@ QVariant ColumnFormatProxy::data(const QModelIndex &index, int role) const
         return formatForDisplay(QIdentityProxyModel::data(index, Qt::DisplayRole), column->format);
     if (column && role == Qt::TextAlignmentRole)
         return int(column->alignment);
+    // A text cut by its column's width is read whole in its tool tip.
+    if (column && role == Qt::ToolTipRole && !column->hidden) {
+        const QVariant own = QIdentityProxyModel::data(index, role);
+        if (own.isValid())
+            return own;
+        const QString shown = data(index, Qt::DisplayRole).toString();
+        return shown.isEmpty() ? QVariant() : QVariant(shown);
+    }
     return QIdentityProxyModel::data(index, role);
 }
 

@@ -47,8 +47,15 @@ private:
     QList<GridColumn> m_columns;
 };
 
-// A cell's amount: a decimal number as the server writes it, or a double settled to kuruş;
-// nullopt for anything else.
+// A model's amount cell: the exact Money itself, which the column's format shows as
+// "1.234,50", the Excel export writes as a number and moneyOf reads back without a round trip
+// through text (its text form, for any reader that asks, is "1234.50").
+QVariant moneyCell(Money amount);
+// The same, or an empty cell for none.
+QVariant moneyCell(const std::optional<Money> &amount);
+
+// A cell's amount: Money, a decimal number as the server writes it, or a double settled to
+// kuruş; nullopt for anything else.
 std::optional<Money> moneyOf(const QVariant &value);
 // A cell's date: a date, a date-time's day, or the server's "2026-03-05[ 14:30:00]"; else invalid.
 QDate dateOf(const QVariant &value);

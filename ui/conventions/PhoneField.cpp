@@ -32,12 +32,17 @@ public:
 
 private:
     bool partial() const { return PhoneText::stateOf(phoneFieldText(m_edit)) == PhoneText::State::Partial; }
+    void refusePartial()
+    {
+        refuseVisibly(m_edit, QStringLiteral("Telefon numarası eksik: en az son yedi rakamı yazınız ya da alanı "
+                                             "tümüyle siliniz."));
+    }
 
     bool keyPress(QKeyEvent *key)
     {
         if (isEnter(key)) {
             if (partial())
-                QApplication::beep();
+                refusePartial();
             else
                 focusNextControl(m_edit);
             return true;
@@ -46,7 +51,7 @@ private:
             // Tab carries a text of its own, which is no digit: decided here, before that check.
             if (!partial())
                 return false;
-            QApplication::beep();
+            refusePartial();
             return true;
         }
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Escape)
@@ -56,7 +61,7 @@ private:
             return false; // caret keys, Delete, Home, copy and paste
         if (text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))
             return false;
-        QApplication::beep();
+        refuseVisibly(m_edit, QStringLiteral("Telefon numarasına yalnızca rakam yazılır."));
         return true;
     }
 
@@ -67,7 +72,7 @@ private:
             return;
         if (!partial() || !m_edit->isVisible() || !m_edit->isEnabled())
             return;
-        QApplication::beep();
+        refusePartial();
         QPointer<QLineEdit> edit(m_edit);
         QTimer::singleShot(0, m_edit, [edit] {
             if (edit && edit->isVisible() && edit->isEnabled())

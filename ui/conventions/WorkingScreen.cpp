@@ -1,5 +1,7 @@
 #include "ui/conventions/WorkingScreen.h"
 
+#include "ui/conventions/KeyConventions.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -44,6 +46,9 @@ bool WorkingScreen::previewKey(QKeyEvent *event)
 void WorkingScreen::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Never the dialog's implicit default button: Enter clicks a focused button and walks
+        // the form's fields.
+        useUnusedEnter(focusWidget(), EnterUse::ButtonsAndFields);
         event->accept();
         return;
     }

@@ -6,8 +6,9 @@
 class QKeyEvent;
 
 // Base of every working screen. The screen sees each key pressed in it before the control
-// that has the focus (previewKey), Esc closes it, and Enter that no control takes does
-// nothing: no implicit default button is pressed, as a focused button still takes Enter.
+// that has the focus (previewKey), Esc closes it, and Enter that no control takes clicks a
+// focused button or moves on from a field (useUnusedEnter): no implicit default button is
+// pressed.
 class WorkingScreen : public QDialog {
     Q_OBJECT
 public:

@@ -3,11 +3,13 @@
 #include "ui/conventions/ColourText.h"
 #include "ui/conventions/EmptyResultCover.h"
 #include "ui/conventions/GridColumns.h"
+#include "ui/conventions/ListGrid.h"
 #include "ui/conventions/RowColourDelegate.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
@@ -282,6 +284,10 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("shown");
+        QTest::newRow("money") << moneyCell(Money::fromKurus(123450)) << DisplayFormat::Amount << QStringLiteral("1.234,50");
+        QTest::newRow("negative money") << moneyCell(Money::fromKurus(-50)) << DisplayFormat::Amount << QStringLiteral("-0,50");
+        QTest::newRow("no money") << moneyCell(std::optional<Money>()) << DisplayFormat::Amount << QString();
+        QTest::newRow("money without format") << moneyCell(Money::fromKurus(123450)) << QString() << QStringLiteral("1234.50");
         QTest::newRow("decimal text") << QVariant(QStringLiteral("1234.50")) << DisplayFormat::Amount << QStringLiteral("1.234,50");
         QTest::newRow("six decimals") << QVariant(QStringLiteral("1234.505000")) << DisplayFormat::Amount << QStringLiteral("1.234,51");
         QTest::newRow("negative") << QVariant(QStringLiteral("-0.5")) << DisplayFormat::Amount << QStringLiteral("-0,50");
@@ -303,6 +309,13 @@ private Q_SLOTS:
         QFETCH(QString, format);
         QFETCH(QString, shown);
         QCOMPARE(formatForDisplay(value, format), shown);
+    }
+
+    // A Money cell is read back exact, whatever its size, without a trip through a double.
+    void moneyCellsReadBackExact()
+    {
+        for (const qint64 kurus : {qint64(0), qint64(1), qint64(-99), qint64(123456789012345)})
+            QCOMPARE(moneyOf(moneyCell(Money::fromKurus(kurus))), std::optional<Money>(Money::fromKurus(kurus)));
     }
 
     // Columns fitted to the grid's width: spare room shared equally, less room shrinks them
@@ -361,6 +374,11 @@ private Q_SLOTS:
         QCOMPARE(proxy->index(0, 3).data().toString(), QStringLiteral("05.03.2026"));
         QCOMPARE(proxy->index(0, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
         QCOMPARE(proxy->index(0, 1).data().toString(), QStringLiteral("Aidat"));
+        // A cell's whole text is its tool tip, as shown (a description cut by its column's
+        // width is read there); an empty cell has none.
+        QCOMPARE(proxy->index(0, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("Aidat"));
+        QCOMPARE(proxy->index(0, 2).data(Qt::ToolTipRole).toString(), QStringLiteral("1.234,50"));
+        QVERIFY(!proxy->index(1, 1).data(Qt::ToolTipRole).isValid());
 
         // Applying again reuses the proxy and follows a changed source.
         source.setData(source.index(0, 2), QStringLiteral("5.00"));
@@ -447,6 +465,53 @@ private Q_SLOTS:
         // A style sheet draws its own way, and keeps doing so.
         view.setStyleSheet(QStringLiteral("QTableView { color: navy; }"));
         QCOMPARE(cellStyle(&view), view.style());
+    }
+
+    // Tab and Shift+Tab leave a grid, whether it lists or lets a tick be set; the arrows move
+    // inside it and Space ticks.
+    void tabLeavesAGrid_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::newRow("list") << true;
+        QTest::newRow("ticks") << false;
+    }
+    void tabLeavesAGrid()
+    {
+        QFETCH(bool, list);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        QTableView *grid = list ? listGrid(&window, "Grid") : rowGrid(&window, "Grid");
+        auto *after = new QLineEdit(&window);
+        layout->addWidget(before);
+        layout->addWidget(grid);
+        layout->addWidget(after);
+        auto *model = new QStandardItemModel(3, 3, &window);
+        for (int row = 0; row < 3; ++row) {
+            auto *tick = new QStandardItem;
+            tick->setCheckable(true);
+            tick->setCheckState(Qt::Unchecked);
+            model->setItem(row, 0, tick);
+        }
+        grid->setModel(model);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        grid->setFocus(Qt::TabFocusReason);
+        grid->setCurrentIndex(model->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), 1);
+        QTest::keyClick(grid, Qt::Key_Left);
+        if (!list) {
+            QTest::keyClick(grid, Qt::Key_Space);
+            QCOMPARE(model->item(1, 0)->checkState(), Qt::Checked);
+        }
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), before);
     }
 };
 

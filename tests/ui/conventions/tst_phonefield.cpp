@@ -83,6 +83,12 @@ private Q_SLOTS:
         QTest::keyClicks(phone, QStringLiteral("5321"));
         QTest::keyClick(phone, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), phone);
+        // Not only a beep: the field says what is missing.
+        QVERIFY2(phone->property("refusal").toString().startsWith(QStringLiteral("Telefon numarası eksik")),
+                 qPrintable(phone->property("refusal").toString()));
+        phone->setProperty("refusal", QVariant());
+        QTest::keyClicks(phone, QStringLiteral("x"));
+        QCOMPARE(phone->property("refusal").toString(), QStringLiteral("Telefon numarasına yalnızca rakam yazılır."));
         QTest::keyClick(phone, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), phone);
         next->setFocus(Qt::MouseFocusReason);
