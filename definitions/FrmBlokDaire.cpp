@@ -281,8 +281,10 @@ void TFrmBlokDaire::buildLayout()
     connect(BtnBlokKaydet, &QPushButton::clicked, this, &TFrmBlokDaire::BtnBlokKaydetClick);
     connect(BtnArsaPayiKaydet, &QPushButton::clicked, this, &TFrmBlokDaire::BtnArsaPayiKaydetClick);
     connect(BtnArsaPayiKontrol, &QPushButton::clicked, this, &TFrmBlokDaire::BtnArsaPayiKontrolClick);
-    connect(E_ARSAPAYI, &QLineEdit::returnPressed, this, &TFrmBlokDaire::BtnArsaPayiKaydetClick);
-    connect(E_ARSAPAYDA, &QLineEdit::returnPressed, this, [this] { E_ARSAPAYI->setFocus(); });
+    // Enter on these fields is theirs: it saves the share (and moves to the next flat), or goes
+    // from the denominator back to the share; the screen's Enter-through does not move on after.
+    enterRuns(E_ARSAPAYI, [this] { BtnArsaPayiKaydetClick(); });
+    enterMovesTo(E_ARSAPAYDA, E_ARSAPAYI);
     applyUnitWidths(); // puts the model in, so its selection can be followed
     connect(GridBlokDaire->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { showLandShare(); });
