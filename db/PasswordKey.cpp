@@ -1,5 +1,7 @@
 #include "db/PasswordKey.h"
 
+#include "db/ServerWait.h"
+
 #include <QByteArray>
 #include <sodium.h>
 
@@ -26,10 +28,15 @@ QString PasswordKey::derive(const QString &password, const QString &saltHex, con
         return QString();
     const QByteArray secret = password.toUtf8();
     unsigned char key[32];
-    if (crypto_pwhash(key, sizeof key, secret.constData(), quint64(secret.size()),
-                      reinterpret_cast<const unsigned char *>(salt.constData()), quint64(cost.ops), size_t(cost.memory),
-                      crypto_pwhash_ALG_ARGON2ID13)
-        != 0)
+    // A second or so of work on a slow PC: where the program's keeper says, so the window keeps
+    // painting meanwhile (no server is involved, so there is nothing to give up).
+    int made = -1;
+    ServerWait::run(QSqlDatabase(), [&] {
+        made = crypto_pwhash(key, sizeof key, secret.constData(), quint64(secret.size()),
+                             reinterpret_cast<const unsigned char *>(salt.constData()), quint64(cost.ops),
+                             size_t(cost.memory), crypto_pwhash_ALG_ARGON2ID13);
+    });
+    if (made != 0)
         return QString();
     const QString hex = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(key), sizeof key).toHex());
     sodium_memzero(key, sizeof key);

@@ -3,6 +3,7 @@
 // server is a relay that stops passing bytes; the user is a second thread that posts repaints
 // and input to the window's thread, as the window system would.
 #include "db/Database.h"
+#include "db/PasswordKey.h"
 #include "db/SqlQuery.h"
 #include "support/Relay.h"
 #include "support/TestDatabase.h"
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -188,6 +190,44 @@ private Q_SLOTS:
         QVERIFY(!handled);
         QCoreApplication::processEvents();
         QVERIFY(handled);
+    }
+
+    // Turning a password into its key takes a moment of the PC's own work; the window paints
+    // meanwhile, and the key is the one the same work gives in place.
+    void keyDerivationKeepsThePaint()
+    {
+        QElapsedTimer clock;
+        QWidget window;
+        window.resize(400, 300);
+        auto *painter = new PaintClock(&window, clock);
+        painter->resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
+        const PasswordKey::Cost cost{4, 256 * 1024 * 1024};
+
+        std::atomic<bool> done{false};
+        std::thread user([&] {
+            while (!done) {
+                QMetaObject::invokeMethod(painter, [painter] { painter->update(); }, Qt::QueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            }
+        });
+        clock.start();
+        const QString key = PasswordKey::derive(QStringLiteral("Gizli Şifre 1"), salt, cost);
+        const qint64 took = clock.elapsed();
+        done = true;
+        user.join();
+        QVERIFY(!key.isEmpty());
+        const qsizetype paints = std::count_if(painter->paints.cbegin(), painter->paints.cend(),
+                                               [took](qint64 p) { return p < took; });
+        // Painted during the work, and at least once every 200 ms of it.
+        QVERIFY2(paints >= 1 + took / 200, qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints).arg(took)));
+
+        WindowWait::uninstall();
+        const QString inPlace = PasswordKey::derive(QStringLiteral("Gizli Şifre 1"), salt, cost);
+        WindowWait::install();
+        QCOMPARE(key, inPlace);
     }
 
     // A long statement the server does answer comes back whole through the wait.
