@@ -279,9 +279,7 @@ bool Database::openNode(const DbSettings &s, const DbNode &node, bool cluster)
     if (!s.sslKey.isEmpty())
         options += QStringLiteral(";SSL_KEY=%1").arg(s.sslKey);
     db.setConnectOptions(options);
-    bool opened = false;
-    ServerWait::run(db, [&] { opened = db.open(); });
-    if (!opened) {
+    if (!ServerWait::answer(db, [&] { return db.open(); })) {
         const QSqlError err = db.lastError();
         m_lastNativeError = err.nativeErrorCode().toInt();
         // 2026: the TLS handshake failed, here because the chain did not lead to the CA.
@@ -300,9 +298,7 @@ bool Database::openNode(const DbSettings &s, const DbNode &node, bool cluster)
     }
     // Text comparisons and sorting follow Turkish rules whatever the server's default is.
     QSqlQuery q(db);
-    bool named = false;
-    ServerWait::run(db, [&] { named = q.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_turkish_ci")); });
-    if (!named) {
+    if (!ServerWait::answer(db, [&] { return q.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_turkish_ci")); })) {
         m_lastNativeError = q.lastError().nativeErrorCode().toInt();
         m_lastError = q.lastError().text();
         db.close();
@@ -318,10 +314,7 @@ bool Database::openNode(const DbSettings &s, const DbNode &node, bool cluster)
         return !(q.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")) && q.next()
                  && q.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0);
     };
-    bool gone = false;
-    if (cluster)
-        ServerWait::run(db, [&] { gone = notReady(); });
-    if (gone) {
+    if (cluster && ServerWait::answer(db, notReady)) {
         m_lastNativeError = 1047;
         m_lastError = QStringLiteral("Veritabanı düğümü %1 kümeye hazır değil.").arg(node.text());
         db.close();
@@ -357,9 +350,7 @@ bool Database::ping() noexcept
             return false;
         const QSqlDatabase db = handle();
         QSqlQuery q(db);
-        bool answered = false;
-        ServerWait::run(db, [&] { answered = q.exec(QStringLiteral("SELECT 1")) && q.next(); });
-        return answered;
+        return ServerWait::answer(db, [&] { return q.exec(QStringLiteral("SELECT 1")) && q.next(); });
     } catch (...) {
         return false;
     }

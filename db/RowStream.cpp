@@ -91,9 +91,7 @@ RowStream::RowStream(const SqlQuery &q) : m_connection(q.m_connection), m_stmt(s
     s.stmt = mysql_stmt_init(mysql);
     if (!s.stmt)
         SqlQuery::raise(int(mysql_errno(mysql)), QString::fromUtf8(mysql_error(mysql)), m_connection);
-    bool done = false;
-    ServerWait::run(db, [&] { done = mysql_stmt_prepare(s.stmt, sql.constData(), sql.size()) == 0; });
-    if (!done)
+    if (!ServerWait::answer(db, [&] { return mysql_stmt_prepare(s.stmt, sql.constData(), sql.size()) == 0; }))
         fail();
 
     // Every buffer is sized first: the binds point into them.
@@ -169,8 +167,7 @@ RowStream::RowStream(const SqlQuery &q) : m_connection(q.m_connection), m_stmt(s
     }
     if (n > 0 && mysql_stmt_bind_param(s.stmt, s.params.data()) != 0)
         fail();
-    ServerWait::run(db, [&] { done = mysql_stmt_execute(s.stmt) == 0 && mysql_stmt_store_result(s.stmt) == 0; });
-    if (!done)
+    if (!ServerWait::answer(db, [&] { return mysql_stmt_execute(s.stmt) == 0 && mysql_stmt_store_result(s.stmt) == 0; }))
         fail();
     m_rows = qsizetype(mysql_stmt_num_rows(s.stmt));
 

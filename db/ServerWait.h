@@ -16,6 +16,13 @@ public:
 
     static void setKeeper(Keeper keeper);
     static void run(const QSqlDatabase &db, const Call &call);
+    // The same for a call that answers whether it worked.
+    static bool answer(const QSqlDatabase &db, const std::function<bool()> &call)
+    {
+        bool ok = false;
+        run(db, [&] { ok = call(); });
+        return ok;
+    }
 
     // Makes a call that waits on `db`'s server return at once: the session's socket is shut,
     // so the waiting read fails and the connection counts as lost. Safe from another thread

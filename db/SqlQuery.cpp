@@ -151,17 +151,14 @@ SqlQuery &SqlQuery::exec()
     requireAllBound();
     // Prepared at each run, not when made: the server can fail to re-run a prepared statement
     // over merged views, and a statement read by RowStream never goes through the driver.
-    bool done = false;
     // The waits on the server run where the program's keeper says (off the window's thread).
-    ServerWait::run(m_db, [&] { done = m_query.prepare(m_sql); });
-    if (!done)
+    if (!ServerWait::answer(m_db, [&] { return m_query.prepare(m_sql); }))
         fail(m_query, m_connection);
     for (qsizetype i = 0; i < m_bound.size(); ++i)
         m_query.bindValue(QLatin1Char(':') + m_bound.at(i), m_values.at(i));
     StatementFault::beforeStatement(m_sql);
     m_columns.clear();
-    ServerWait::run(m_db, [&] { done = m_query.exec(); });
-    if (!done)
+    if (!ServerWait::answer(m_db, [&] { return m_query.exec(); }))
         fail(m_query, m_connection);
     const QSqlRecord record = m_query.record();
     for (int i = 0; i < record.count(); ++i)

@@ -49,19 +49,10 @@ void setDepth(const QString &connection, int value)
     throw DbError(Database::errorText(code, err.databaseText()), code);
 }
 
-// A call on the session that waits on the server, run where the program's keeper says.
-template <typename F>
-bool waited(const QSqlDatabase &db, F &&call)
-{
-    bool ok = false;
-    ServerWait::run(db, [&] { ok = call(); });
-    return ok;
-}
-
 bool exec(const QSqlDatabase &db, const QString &sql, QSqlError *error = nullptr)
 {
     QSqlQuery q(db);
-    if (waited(db, [&] { return q.exec(sql); }))
+    if (ServerWait::answer(db, [&] { return q.exec(sql); }))
         return true;
     if (error)
         *error = q.lastError();
@@ -100,19 +91,19 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
         QSqlError err;
         if (!exec(m_db, QStringLiteral("SET autocommit = 0"), &err))
             fail(m_db, err);
-        if (!waited(m_db, [&] { return m_db.transaction(); })) {
+        if (!ServerWait::answer(m_db, [&] { return m_db.transaction(); })) {
             err = m_db.lastError();
             autocommitOn(m_db);
             fail(m_db, err);
         }
         if (!exec(m_db, QStringLiteral("SAVEPOINT ") + savepointName(), &err)) {
-            waited(m_db, [&] { return m_db.rollback(); });
+            ServerWait::answer(m_db, [&] { return m_db.rollback(); });
             autocommitOn(m_db);
             fail(m_db, err);
         }
     } else {
         QSqlQuery q(m_db);
-        if (!waited(m_db, [&] { return q.exec(QStringLiteral("SAVEPOINT ") + savepointName()); }))
+        if (!ServerWait::answer(m_db, [&] { return q.exec(QStringLiteral("SAVEPOINT ") + savepointName()); }))
             fail(m_db, q.lastError());
     }
     setDepth(m_db.connectionName(), m_level + 1);
@@ -124,11 +115,11 @@ Transaction::~Transaction()
     if (!m_active)
         return;
     if (m_level == 0) {
-        waited(m_db, [&] { return m_db.rollback(); });
+        ServerWait::answer(m_db, [&] { return m_db.rollback(); });
         autocommitOn(m_db);
     } else {
         QSqlQuery q(m_db);
-        waited(m_db, [&] { return q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName()); });
+        ServerWait::answer(m_db, [&] { return q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName()); });
     }
     setDepth(m_db.connectionName(), m_level);
 }
@@ -146,10 +137,10 @@ void Transaction::commit()
     if (m_level == 0) {
         QSqlError err;
         const bool whole = exec(m_db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(), &err);
-        if (!whole || !waited(m_db, [&] { return m_db.commit(); })) {
+        if (!whole || !ServerWait::answer(m_db, [&] { return m_db.commit(); })) {
             if (whole)
                 err = m_db.lastError();
-            waited(m_db, [&] { return m_db.rollback(); });
+            ServerWait::answer(m_db, [&] { return m_db.rollback(); });
             autocommitOn(m_db);
             m_active = false;
             setDepth(m_db.connectionName(), 0);
@@ -160,7 +151,7 @@ void Transaction::commit()
         autocommitOn(m_db);
     } else {
         QSqlQuery q(m_db);
-        if (!waited(m_db, [&] { return q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName()); })) {
+        if (!ServerWait::answer(m_db, [&] { return q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName()); })) {
             // The destructor rolls back to the savepoint.
             fail(m_db, q.lastError());
         }
