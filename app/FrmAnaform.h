@@ -1,30 +1,26 @@
 #pragma once
 
 #include "ui/AppContext.h"
-#include "app/SignInStore.h"
+#include "app/ConnectionKeeper.h"
+#include "app/SignInPanel.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 
 class QDateEdit;
 class QFrame;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTabWidget;
-class QTimer;
 class Dashboard;
 class DeletedMovements;
 class History;
 class SignUpPanel;
 class SingleInstanceGuard;
 
-// The main window: the sign-in group, the sign-up panel, the dashboard strip, the menu
+// The main window: the sign-in panel, the sign-up panel, the dashboard strip, the menu
 // tiles, the upcoming-payments and history tabs and the status bar. Every working screen
-// is opened from here as a modal window of its own.
+// is opened from here as a modal window of its own. The connection is the keeper's.
 class TFrmAnaform : public QMainWindow {
     Q_OBJECT
 public:
@@ -44,79 +40,39 @@ public:
     static QString serverDownText();
     static Qt::WindowStates screenWindowState(Qt::WindowStates mainState, WindowStateRule rule);
 
-    // Opens the central database with the configured settings. Never throws: any failure
-    // gives false, and each caller shows its own message.
-    bool ConnectDB() noexcept;
-    // Closes it again; the keep-alive leaves it closed until the next sign-in.
-    void DisconnectDB();
-
-    // Where the remembered sign-in e-mail lives.
-    QString systemIniPath() const;
-
-    int pingCounter() const { return PINGG; }
-
-    // An action starts with a probe of the connection unless it was checked this recently.
-    static constexpr int kRecheckAfterMs = 2000;
+    ConnectionKeeper &connection() { return *m_connection; }
+    SignInPanel &signInPanel() { return *m_signIn; }
 
 public Q_SLOTS:
     void FormCreate();
-    void TimPingTimer();
-    // The sign-in: checks the fields, connects, compares versions (offering the update),
-    // finds the user, fills the session records, logs the login and shows the dashboard.
-    void BtnDevamClick();
-    // Opens the sign-up panel in place of the sign-in group.
-    void BtnYeniKullaniciClick();
-    // "Şifremi Unuttum": the password reset by a code texted to the registered phone.
-    void BtnSifremiUnuttumClick();
     // Refreshes the dashboard figures (and then the upcoming payments).
     void BtnBilgiClick();
     void BtnYaklasanOdenemeClick();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void signIn();
-    void startUpdate(const PublishedVersion &published);
+    // The panels once the sign-in panel has filled the session records.
     void showSignedIn();
     void FormResize();
-    void FormActivate();
     void FormClose();
-    void buildLoginPanel();
+    void buildSignInPanels();
     void buildSignedInPanels();
     void buildStatusBar();
     QWidget *makeTile(const QString &imageName, const QString &labelName, const QString &caption,
                       const QString &glyph, const QColor &colour, std::function<void()> onClick);
     void tileClicked(const QString &screen);
-    void startKeepAlive();
-    // Makes sure the connection is alive, reopening a dropped one quietly. When it cannot
-    // be reopened the keep-alive says so once; the next action or probe tries again.
-    enum class ConnectionCheck { Probe, BeforeAction, BeforeScreen, BeforeClosing };
-    bool ensureConnection(ConnectionCheck check);
     void updateClock();
 
     AppContext &m_ctx;
     bool m_startedOk = true;
     std::unique_ptr<SingleInstanceGuard> m_instance;
+    ConnectionKeeper *m_connection = nullptr;
 
-    // Keep-alive seconds since the last probe.
-    int PINGG = 0;
-    // The connection once opened, to be kept; whether it is down; whether the user was told.
-    bool m_connectionWanted = false;
-    bool m_connectionLost = false;
-    bool m_lostReported = false;
-    bool m_checkingConnection = false;
-    QElapsedTimer m_lastCheck;
-
-    QWidget *Plogin = nullptr;
-    QLabel *img_login = nullptr;
-    QGroupBox *GroupBox6 = nullptr;
-    QLineEdit *EKullaniciKodu = nullptr;
-    QLineEdit *ESifre = nullptr;
-    QPushButton *BtnDevam = nullptr;
+    SignInPanel *m_signIn = nullptr;
     SignUpPanel *PYeniKullanici = nullptr;
     QFrame *PGenelUst = nullptr;
     QWidget *Panel6 = nullptr;
@@ -130,7 +86,6 @@ private:
     QLabel *LblIp = nullptr;
     QLabel *lblMakineIsmi = nullptr;
     QLabel *Label42 = nullptr;
-    QTimer *TimPing = nullptr;
     Dashboard *m_dashboard = nullptr;
     History *m_history = nullptr;
     DeletedMovements *m_deleted = nullptr;

@@ -207,7 +207,7 @@ int main(int argc, char **argv)
     child<QLineEdit>(&window, "EKullaniciKodu")->setText(email);
     child<QLineEdit>(&window, "ESifre")->setText(password);
     opening = QStringLiteral("girişte açılan yardım ekranı"); // a building that has not seen it yet
-    window.BtnDevamClick();
+    window.signInPanel().BtnDevamClick();
     if (!session.signedIn())
         fail(QStringLiteral("Giriş olmadı (%1).").arg(email));
     weigh(QStringLiteral("girişten sonra (pano)"));

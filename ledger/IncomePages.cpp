@@ -269,7 +269,10 @@ MemberPaymentsPage::MemberPaymentsPage(AppContext &ctx, QWidget *parent) : QWidg
     row->addLayout(right, 3);
 
     connect(E_ARA, &QLineEdit::textChanged, this, &MemberPaymentsPage::BtnUyeListeClick);
-    connect(E_ARA, &QLineEdit::returnPressed, this, &MemberPaymentsPage::BtnUyeListeClick);
+    enterRuns(E_ARA, [this] {
+        BtnUyeListeClick();
+        DBGridTumUye->setFocus();
+    });
     connect(CheckTumUyeleriGetir, &QCheckBox::clicked, this, [this] {
         Label1->setText(CheckTumUyeleriGetir->isChecked() ? QStringLiteral("Tüm Üye Listesi   ")
                                                           : QStringLiteral("Borcu Olan Üye Listesi   "));

@@ -139,6 +139,38 @@ private Q_SLOTS:
         }
     }
 
+    // Every tile, the profile and the help are reached by Tab and opened by Enter or Space.
+    void menuByKeyboard()
+    {
+        Fixture f(t->handle());
+        f.user(f.building(), QStringLiteral("klavye@ornek.com"), QStringLiteral("Şifre 1"));
+        Harness h(*t);
+        QVERIFY2(h.signIn(QStringLiteral("klavye@ornek.com"), QStringLiteral("Şifre 1")), qPrintable(h.ui.lastMessage().text));
+        h.ui.clear();
+        QStringList opened;
+        h.ctx.showModal = [&](QDialog *d) { opened << d->windowTitle(); };
+        TFrmAnaform *w = h.window.get();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->findChild<QWidget *>(QStringLiteral("lblToplamMulkiyet"))->setFocus();
+        QStringList walked;
+        for (int i = 0; i < 11; ++i) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            walked << focused->objectName();
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(walked, (QStringList{"lblToplamMulkiyet", "Image1", "LGelir", "LGider", "LFatura", "LRaporlama",
+                                      "LAidatExtra", "LUyeTanimlama", "LBlokDaireTanimlama", "LAyarlar",
+                                      "LIsletmeProjesi"}));
+        QTest::keyClick(w->findChild<QWidget *>(QStringLiteral("LFatura")), Qt::Key_Return);
+        QTest::keyClick(w->findChild<QWidget *>(QStringLiteral("LGider")), Qt::Key_Space);
+        QTest::keyClick(w->findChild<QWidget *>(QStringLiteral("Image1")), Qt::Key_Enter);
+        QCOMPARE(opened, (QStringList{QStringLiteral("Fatura Giriş Ekranı"), QStringLiteral("Gider Ekranı"),
+                                      QStringLiteral("Kullanıcı Profil")}));
+        QVERIFY(h.ui.calls().isEmpty());
+    }
+
     // With the server gone, a tile opens nothing and says what to do, once; so does a screen
     // during whose reading the server went away.
     void noScreenOpensWhileTheServerIsDown_data()
@@ -228,11 +260,11 @@ private Q_SLOTS:
         QCOMPARE(timer->interval(), 1000);
         h.online = false;
         for (int second = 1; second < 10; ++second)
-            w->TimPingTimer();
+            w->connection().TimPingTimer();
         // Probed only every tenth second.
         QVERIFY(h.ui.calls().isEmpty());
         QCOMPARE(h.terminated, 0);
-        w->TimPingTimer();
+        w->connection().TimPingTimer();
         QCOMPARE(h.ui.lastMessage().text, QStringLiteral("Bilgisayarınızın İnterneti Kesildi. Programdan Güvenli Çıkış Yapılıyor."));
         QCOMPARE(h.terminated, 1);
         QVERIFY(!timer->isActive());
@@ -245,10 +277,10 @@ private Q_SLOTS:
         Harness h(*t);
         auto w = h.start();
         for (int second = 0; second < 25; ++second)
-            w->TimPingTimer();
+            w->connection().TimPingTimer();
         QVERIFY(h.ui.calls().isEmpty());
         QCOMPARE(h.terminated, 0);
-        QCOMPARE(w->pingCounter(), 5);
+        QCOMPARE(w->connection().pingCounter(), 5);
     }
 
     void offlineAtStartWarnsAndKeepsRunning()
@@ -335,23 +367,23 @@ private Q_SLOTS:
         QCOMPARE(h.ui.lastMessage().icon, Ui::Icon::Error);
     }
 
+    // The keeper stands without the window.
     void connectDbReportsFailureWithoutThrowing()
     {
         Database own(QStringLiteral("anaform_own"));
         RecordingUi ui;
         Session session;
         AppContext ctx(own, ui, session);
-        QTemporaryDir dir, locks;
-        ctx.programDir = dir.path();
-        ctx.instanceLockDir = locks.path();
         ctx.online = [] { return true; };
         ctx.config.db = t->settings();
         ctx.config.db.password += QStringLiteral("-yanlış");
-        TFrmAnaform w(ctx);
-        QVERIFY(!w.ConnectDB());
+        ConnectionKeeper keeper(ctx, nullptr);
+        QVERIFY(!keeper.ConnectDB());
         QVERIFY(!own.isOpen());
+        QVERIFY(!keeper.wanted());
         ctx.config.db = t->settings();
-        QVERIFY(w.ConnectDB());
+        QVERIFY(keeper.ConnectDB());
+        QVERIFY(keeper.wanted());
         QVERIFY(own.ping());
     }
 

@@ -755,7 +755,7 @@ private Q_SLOTS:
             h->window->close();
         } else {
             for (int second = 0; second < 10; ++second)
-                h->window->TimPingTimer();
+                h->window->connection().TimPingTimer();
             h->get<QComboBox>("ComboYaklasanOdemeGun")->setFocus();
         }
         QCOMPARE(storedNote(t->handle(), user), QStringLiteral("Acil: çatı"));
@@ -833,7 +833,7 @@ private Q_SLOTS:
         QVERIFY(h);
         killConnection(*t, h->own);
         for (int second = 0; second < 10; ++second)
-            h->window->TimPingTimer();
+            h->window->connection().TimPingTimer();
         Fixture f(t->handle());
         unpaidInvoice(f, b, 2, Money::fromKurus(5025), 3);
         h->window->BtnBilgiClick();
@@ -850,7 +850,7 @@ private Q_SLOTS:
         const auto h = signInManager(&user);
         QVERIFY(h);
         killConnection(*t, h->own);
-        QTest::qWait(TFrmAnaform::kRecheckAfterMs + 200);
+        QTest::qWait(ConnectionKeeper::kRecheckAfterMs + 200);
         auto *memo = h->get<QPlainTextEdit>("MemoNot");
         clickThroughWindow(memo->viewport());
         typeText(memo, QStringLiteral("Yeni"));
@@ -871,7 +871,7 @@ private Q_SLOTS:
         h->ctx.identity.settings.password += QStringLiteral("-artık-değil");
         killConnection(*t, h->own);
         for (int second = 0; second < 35; ++second)
-            h->window->TimPingTimer();
+            h->window->connection().TimPingTimer();
         QCOMPARE(h->ui.messages().size(), 1);
         QCOMPARE(h->ui.lastMessage().caption, QStringLiteral("Bağlantı"));
         QCOMPARE(h->ui.lastMessage().text, QStringLiteral("Veritabanı sunucusuyla bağlantı koptu ve yeniden kurulamadı. "

@@ -92,7 +92,7 @@ private Q_SLOTS:
         gateway.clearRequests();
         m = std::make_unique<MainWindowHarness>(*t);
         w = m->start();
-        dialog = std::make_unique<TFrmSifreSifirla>(m->ctx, QString(), [this] { return w->ConnectDB(); });
+        dialog = std::make_unique<TFrmSifreSifirla>(m->ctx, QString(), [this] { return w->connection().ConnectDB(); });
     }
     void cleanup()
     {

@@ -79,7 +79,7 @@ private Q_SLOTS:
         Harness h(*t);
         auto w = h.start();
         h.type(w.get(), QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"));
-        w->BtnDevamClick();
+        w->signInPanel().BtnDevamClick();
 
         // Same version: no update question, no message.
         QVERIFY(h.ui.questions().isEmpty());
@@ -121,7 +121,7 @@ private Q_SLOTS:
         for (const char *shown : {"PGenelUst", "Panel6", "PMenu", "PSonHareketler"})
             QVERIFY2(w->findChild<QWidget *>(QLatin1String(shown))->isVisible(), shown);
         QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Plogin"))->isVisible());
-        QCOMPARE(IniFile::readValue(w->systemIniPath(), QStringLiteral("Login"), QStringLiteral("KullanıcıKodu")),
+        QCOMPARE(IniFile::readValue(w->signInPanel().systemIniPath(), QStringLiteral("Login"), QStringLiteral("KullanıcıKodu")),
                  QStringLiteral("yonetici@ornek.com"));
 
         // The next start offers that e-mail; closing writes the sign-out time.
@@ -171,7 +171,7 @@ private Q_SLOTS:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         h.type(w.get(), email, password);
-        w->BtnDevamClick();
+        w->signInPanel().BtnDevamClick();
         QCOMPARE(h.ui.messages().size(), 1);
         QCOMPARE(h.ui.lastMessage().caption, caption);
         QCOMPARE(h.ui.lastMessage().text, text);
@@ -224,7 +224,7 @@ private Q_SLOTS:
         Harness h(*t);
         auto w = h.start();
         h.type(w.get(), QStringLiteral("tuz@ornek.com"), QStringLiteral("Tuzlu Şifre 1"));
-        w->BtnDevamClick();
+        w->signInPanel().BtnDevamClick();
         QCOMPARE(h.ui.messages().size(), 1);
         QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Sunucu Hatası"));
         QVERIFY2(!h.ui.lastMessage().text.contains(QStringLiteral("İnternet")), qPrintable(h.ui.lastMessage().text));
@@ -265,7 +265,7 @@ private Q_SLOTS:
         auto w = h.start();
         h.type(w.get(), QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"));
         h.ui.answerNo();
-        w->BtnDevamClick();
+        w->signInPanel().BtnDevamClick();
         QCOMPARE(h.ui.questions().size(), 1);
         QCOMPARE(h.ui.questions().first().caption, QStringLiteral("Hata: 6."));
         QCOMPARE(h.ui.questions().first().text, QStringLiteral(" Veriyon Farkı Vardır. Yeni veriyon indirilsin mi? "));
@@ -287,7 +287,7 @@ private Q_SLOTS:
         h.ctx.packageInstall = true;
         auto w = h.start();
         h.type(w.get(), QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"));
-        w->BtnDevamClick();
+        w->signInPanel().BtnDevamClick();
         QVERIFY(h.ui.questions().isEmpty());
         QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("Hata: 6."));
         QVERIFY(h.ui.lastMessage().text.contains(QStringLiteral("paketini kurunuz")));
@@ -300,7 +300,7 @@ private Q_SLOTS:
 
         // The same version signs in as usual.
         setPublishedVersion(*t, appVersionText());
-        w->BtnDevamClick();
+        w->signInPanel().BtnDevamClick();
         QVERIFY(h.session.signedIn());
     }
 
@@ -337,7 +337,7 @@ private Q_SLOTS:
         auto w = h.start();
         h.type(w.get(), QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"));
         h.ui.answerYes();
-        w->BtnDevamClick();
+        w->signInPanel().BtnDevamClick();
 
         const QDir dir(h.ctx.programDir);
         // The hand-over file, with exactly its keys.
@@ -554,9 +554,9 @@ private Q_SLOTS:
         Harness h(*t);
         auto w = h.start();
         // Longer than the log's machine-name column: the insert is refused.
-        child<QLabel>(w.get(), "lblMakineIsmi")->setText(QString(300, QLatin1Char('m')));
+        w->signInPanel().setMachine(QString(300, QLatin1Char('m')), child<QLabel>(w.get(), "LblIp")->text());
         h.type(w.get(), QStringLiteral("yonetici@ornek.com"), QStringLiteral("Gizli Şifre 1"));
-        w->BtnDevamClick();
+        w->signInPanel().BtnDevamClick();
 
         QCOMPARE(h.ui.messages().size(), 1);
         QCOMPARE(h.ui.lastMessage().icon, Ui::Icon::Error);

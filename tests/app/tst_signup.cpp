@@ -185,7 +185,7 @@ private Q_SLOTS:
         w = h->start();
         panel = w->findChild<SignUpPanel *>(QStringLiteral("PYeniKullanici"));
         QVERIFY(panel);
-        w->BtnYeniKullaniciClick();
+        w->signInPanel().BtnYeniKullaniciClick();
         QVERIFY(panel->isVisible());
         QVERIFY(!get<QWidget>("Plogin")->isVisible());
     }
@@ -226,7 +226,7 @@ private Q_SLOTS:
     {
         get<QPushButton>("BtnGeri")->click();
         h->online = false;
-        w->BtnYeniKullaniciClick();
+        w->signInPanel().BtnYeniKullaniciClick();
         QCOMPARE(h->ui.lastMessage().text,
                  QStringLiteral("Programı Kullanabilmeniz için Bilgisayarınızın İnternete Bağlı olması Gerekmektedir."));
         QVERIFY(!panel->isVisible());
@@ -443,7 +443,7 @@ private Q_SLOTS:
         h->ui.clear();
 
         typeText(field("ESifre"), QStringLiteral("Gizli Şifre 1"));
-        w->BtnDevamClick();
+        w->signInPanel().BtnDevamClick();
         QVERIFY2(h->session.signedIn(), qPrintable(h->ui.lastMessage().text));
         QCOMPARE(h->session.girisBilgileri.USERID, userId);
         QCOMPARE(h->session.pelkoranBilgi.APART_ID, apartId);
@@ -453,7 +453,7 @@ private Q_SLOTS:
         w.reset();
         w = h->start();
         panel = w->findChild<SignUpPanel *>(QStringLiteral("PYeniKullanici"));
-        w->BtnYeniKullaniciClick();
+        w->signInPanel().BtnYeniKullaniciClick();
         QVERIFY(get<QWidget>("G_PelkoranBilgi")->isEnabled());
     }
 

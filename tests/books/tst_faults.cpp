@@ -287,7 +287,7 @@ struct SignUp : Action {
     void fill() override
     {
         if (!panel->isVisible()) {
-            w->BtnYeniKullaniciClick();
+            w->signInPanel().BtnYeniKullaniciClick();
             retype(w.get(), "E_ApartAdi", QStringLiteral("Çınar Sitesi"));
             retype(w.get(), "E_ApartAdres", QStringLiteral("Bağdat Cad. No: 5"));
             w->findChild<QComboBox *>(QStringLiteral("ComboIsınma"))->setCurrentIndex(2);

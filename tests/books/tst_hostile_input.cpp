@@ -952,7 +952,7 @@ private Q_SLOTS:
         MainWindowHarness::type(m.window.get(), QStringLiteral("giris@ornek.com"), QStringLiteral("gizli"));
         m.ui.clear();
         feed(MainWindowHarness::field(m.window.get(), qPrintable(field)), value);
-        m.window->BtnDevamClick();
+        m.window->signInPanel().BtnDevamClick();
         expectNoDatabaseError(m.ui);
         QVERIFY(!m.session.signedIn());
         QCOMPARE(m.ui.messages().size(), 1);
@@ -974,7 +974,7 @@ private Q_SLOTS:
         auto w = m.start();
         auto *panel = w->findChild<SignUpPanel *>(QStringLiteral("PYeniKullanici"));
         QVERIFY(panel);
-        w->BtnYeniKullaniciClick();
+        w->signInPanel().BtnYeniKullaniciClick();
         auto typeInto = [&](const char *name, const QString &typed) { typeText(child<QLineEdit>(w.get(), name), typed); };
         typeInto("E_ApartAdi", QStringLiteral("Çınar Sitesi"));
         typeInto("E_ApartAdres", QStringLiteral("Bağdat Cad. No: 5"));
@@ -1041,7 +1041,7 @@ private Q_SLOTS:
                 m.window = m.start();
             auto *panel = m.window->findChild<SignUpPanel *>(QStringLiteral("PYeniKullanici"));
             QVERIFY(panel);
-            m.window->BtnYeniKullaniciClick();
+            m.window->signInPanel().BtnYeniKullaniciClick();
             auto typeInto = [&](const char *name, const QString &typed) { typeText(m.get<QLineEdit>(name), typed); };
             typeInto("E_ApartAdi", QStringLiteral("Kod Sitesi"));
             typeInto("E_ApartAdres", QStringLiteral("Adres"));

@@ -168,10 +168,21 @@ private Q_SLOTS:
         h.f.debt(b, f2, baris, tl("1650.00"));
         Screen s(h);
         s.type("E_ARA", typed);
-        QStringList shown;
-        for (const QString &row : s.rows())
-            shown << row.section(QLatin1Char('|'), 2, 2);
-        QCOMPARE(shown, names);
+        const auto shownNames = [&] {
+            QStringList shown;
+            for (const QString &row : s.rows())
+                shown << row.section(QLatin1Char('|'), 2, 2);
+            return shown;
+        };
+        QCOMPARE(shownNames(), names);
+        // Enter searches again and hands the keyboard to the found accounts, not to the
+        // next field of the form.
+        s.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.w));
+        s.get<QLineEdit>("E_ARA")->setFocus();
+        QTest::keyClick(s.get<QLineEdit>("E_ARA"), Qt::Key_Return);
+        QCOMPARE(shownNames(), names);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.accounts()));
         QVERIFY(h.ui.calls().isEmpty());
     }
 

@@ -63,7 +63,7 @@ bool MainWindowHarness::signIn(const QString &email, const QString &password)
     window.reset();
     window = start();
     type(window.get(), email, password);
-    window->BtnDevamClick();
+    window->signInPanel().BtnDevamClick();
     return session.signedIn() && ui.messages().isEmpty();
 }
 
