@@ -183,6 +183,12 @@ private Q_SLOTS:
         QTest::keyClick(s.get<QLineEdit>("E_ARA"), Qt::Key_Return);
         QCOMPARE(shownNames(), names);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.accounts()));
+        // Enter on the first found account chooses it, as a click would.
+        if (!names.isEmpty()) {
+            s.accounts()->setCurrentIndex(s.accounts()->model()->index(0, 0));
+            QTest::keyClick(s.accounts(), Qt::Key_Return);
+            QCOMPARE(s.get<QLineEdit>("E_UyeAdi")->text(), names.first());
+        }
         QVERIFY(h.ui.calls().isEmpty());
     }
 

@@ -5,12 +5,45 @@
 #include "ui/conventions/SheetExport.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QValidator>
 
 #include <algorithm>
 #include <QTableView>
+
+namespace {
+
+// Screens hang their row actions on a click or a double-click; Enter stands for either.
+// No grid of ours handles both, so the one it does handle runs once.
+class EnterChoosesRow : public QObject {
+public:
+    explicit EnterChoosesRow(QTableView *grid) : QObject(grid), m_grid(grid) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_grid || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        const QModelIndex current = m_grid->currentIndex();
+        if (!current.isValid())
+            return false;
+        if (!key->isAutoRepeat()) {
+            Q_EMIT m_grid->clicked(current);
+            Q_EMIT m_grid->doubleClicked(current);
+        }
+        return true;
+    }
+
+private:
+    QTableView *m_grid;
+};
+
+} // namespace
 
 QTableView *rowGrid(QWidget *parent, const char *name)
 {
@@ -20,6 +53,7 @@ QTableView *rowGrid(QWidget *parent, const char *name)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
+    grid->installEventFilter(new EnterChoosesRow(grid));
     return grid;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -512,6 +513,35 @@ private Q_SLOTS:
         grid->setFocus(Qt::TabFocusReason);
         QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+    // Enter on the current row does what the mouse does on it, once, and stays in the grid;
+    // with no current row it goes on to the window.
+    void enterChoosesTheRow()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        QTableView *grid = listGrid(&window, "Grid");
+        layout->addWidget(grid);
+        auto *model = new QStandardItemModel(3, 2, &window);
+        grid->setModel(model);
+        QList<int> clicked, doubleClicked;
+        connect(grid, &QTableView::clicked, [&](const QModelIndex &i) { clicked << i.row(); });
+        connect(grid, &QTableView::doubleClicked, [&](const QModelIndex &i) { doubleClicked << i.row(); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setCurrentIndex(QModelIndex());
+        QKeyEvent none(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(grid, &none);
+        QVERIFY(!none.isAccepted());
+        QVERIFY(clicked.isEmpty());
+        grid->setCurrentIndex(model->index(2, 1));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(clicked, (QList<int>{2, 2}));
+        QCOMPARE(doubleClicked, (QList<int>{2, 2}));
+        QCOMPARE(QApplication::focusWidget(), grid);
     }
 };
 
