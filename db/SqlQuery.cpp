@@ -6,6 +6,7 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QStringDecoder>
 
 namespace {
 
@@ -17,10 +18,25 @@ QString normalise(const QString &name)
     return name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
 }
 
+// The server's own words. Qt's MySQL driver reads a prepared statement's error as Latin-1
+// although the server writes it in the connection's UTF-8, so a refusal's Turkish letters
+// would arrive as "Ä±": that reading kept every byte, so the bytes are read again as UTF-8.
+// The driver's own note ("QMYSQL3: Unable to execute statement") is no news to a user.
+QString serverWords(const QSqlError &err)
+{
+    const QString text = err.databaseText();
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return text;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString again = utf8(text.toLatin1());
+    return utf8.hasError() ? text : again;
+}
+
 [[noreturn]] void fail(const QSqlQuery &q, const QString &connection)
 {
     const QSqlError err = q.lastError();
-    SqlQuery::raise(err.nativeErrorCode().toInt(), err.text(), connection);
+    SqlQuery::raise(err.nativeErrorCode().toInt(), serverWords(err), connection);
 }
 
 } // namespace

@@ -24,15 +24,40 @@ const QString Owner = QStringLiteral("kapi@ornek.com");
 const QString OwnerPassword = QStringLiteral("Kapı Şifresi 1");
 const PasswordKey::Cost Cost{1, 8192};
 
+// A statement and the values bound to its named marks.
+struct Statement {
+    Statement(const QString &text, QVariantMap bound = {}) : sql(text), values(std::move(bound)) {}
+    QString sql;
+    QVariantMap values;
+};
+
 // Runs statements one after another on one connection; the first refusal's text, or empty.
-QString run(const QSqlDatabase &db, const QStringList &statements)
+// A statement without values runs as typed (transaction and XA statements take no marks);
+// one with values runs as the program runs its statements.
+QString run(const QSqlDatabase &db, const QList<Statement> &statements)
 {
-    for (const QString &sql : statements) {
-        QSqlQuery q(db);
-        if (!q.exec(sql))
-            return q.lastError().databaseText();
+    for (const Statement &s : statements) {
+        if (s.values.isEmpty()) {
+            QSqlQuery q(db);
+            if (!q.exec(s.sql))
+                return q.lastError().databaseText();
+            continue;
+        }
+        try {
+            SqlQuery q(db, s.sql);
+            for (auto v = s.values.cbegin(); v != s.values.cend(); ++v)
+                q.bind(v.key(), v.value());
+            q.exec();
+        } catch (const DbError &e) {
+            return e.text();
+        }
     }
     return QString();
+}
+
+QList<Statement> plain(const QStringList &statements)
+{
+    return QList<Statement>(statements.begin(), statements.end());
 }
 
 QVariant value(const QSqlDatabase &db, const QString &sql)
@@ -99,20 +124,22 @@ class TestDoor : public QObject {
     }
 
     // The CALL each routine that counts a try gets from a stranger: wrong answers all.
-    QString strangerCall(const QString &routine, qint64 codeRow)
+    Statement strangerCall(const QString &routine, qint64 codeRow)
     {
         const QString k = QString(64, QLatin1Char('a'));
         const QString s = QString(32, QLatin1Char('b'));
         if (routine == QLatin1String("pk_giris"))
-            return QStringLiteral("CALL pk_giris('%1', '%2', 'pc', 'ip', 'v', @d, @k, @i, @p, @s, @u, @a, @r)").arg(Owner, k);
+            return {QStringLiteral("CALL pk_giris(:E, :K, 'pc', 'ip', 'v', @d, @k, @i, @p, @s, @u, @a, @r)"), {{"E", Owner}, {"K", k}}};
         if (routine == QLatin1String("pk_sifre_degistir"))
-            return QStringLiteral("CALL pk_sifre_degistir('%1', '%2', '%3', 1, 8192, '%2', @d, @k)").arg(Owner, k, s);
+            return {QStringLiteral("CALL pk_sifre_degistir(:E, :K, :S, 1, 8192, :K, @d, @k)"), {{"E", Owner}, {"K", k}, {"S", s}}};
         if (routine == QLatin1String("pk_sifre_sifirla"))
-            return QStringLiteral("CALL pk_sifre_sifirla(%1, '%2', '000000', '%3', 1, 8192, '%4', @d)").arg(codeRow).arg(Owner, s, k);
+            return {QStringLiteral("CALL pk_sifre_sifirla(:C, :E, '000000', :S, 1, 8192, :K, @d)"),
+                    {{"C", codeRow}, {"E", Owner}, {"S", s}, {"K", k}}};
         if (routine == QLatin1String("pk_kayit"))
-            return QStringLiteral("CALL pk_kayit(%1, '000000', 'S', 'A', 0, 1, '', 'Y', 'yeni@ornek.com', '1', 1, 8192, '%2',"
-                                  " @d, @x, @y)").arg(codeRow).arg(k);
-        return QStringLiteral("CALL pk_cikis(%1, 1, '%2')").arg(owner).arg(QString(48, QLatin1Char('c')));
+            return {QStringLiteral("CALL pk_kayit(:C, '000000', 'S', 'A', 0, 1, '', 'Y', 'yeni@ornek.com', '1', 1, 8192, :K,"
+                                   " @d, @x, @y)"),
+                    {{"C", codeRow}, {"K", k}}};
+        return {QStringLiteral("CALL pk_cikis(:U, 1, :K)"), {{"U", owner}, {"K", QString(48, QLatin1Char('c'))}}};
     }
 
     int counted(const QString &routine, qint64 codeRow)
@@ -171,13 +198,13 @@ private Q_SLOTS:
         const Code code = newCode(routine == QLatin1String("pk_kayit") ? 0 : 1,
                                   routine == QLatin1String("pk_kayit") ? QStringLiteral("yeni@ornek.com") : Owner);
         const int was = counted(routine, code.row);
-        const QString opened = run(door.handle(), before);
+        const QString opened = run(door.handle(), plain(before));
         if (!opened.isEmpty() && before.first().startsWith(QLatin1String("XA"))
             && value(door.handle(), QStringLiteral("SELECT @@wsrep_on")).toInt() == 1)
             QSKIP("A Galera node takes no XA transaction: the wrapper itself is refused");
         QCOMPARE(opened, QString());
         const QString refused = run(door.handle(), {strangerCall(routine, code.row)});
-        QCOMPARE(run(door.handle(), after), QString());
+        QCOMPARE(run(door.handle(), plain(after)), QString());
         QCOMPARE(refused, QStringLiteral("Bu işlem açık bir veritabanı işleminin içinden yapılamaz"));
         QCOMPARE(counted(routine, code.row), was);
     }
@@ -325,7 +352,7 @@ private Q_SLOTS:
             QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY '%2'").arg(strangerUser, password),
             QStringLiteral("GRANT EXECUTE ON PROCEDURE `%1`.`pk_giris` TO '%2'@'localhost'").arg(t->name(), strangerUser),
             QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = '3' WHERE T_AD = 'HESAP_HATA_SINIRI'")};
-        QCOMPARE(run(t->handle(), setup), QString());
+        QCOMPARE(run(t->handle(), plain(setup)), QString());
         const auto restore = qScopeGuard([&] {
             run(t->handle(), {QStringLiteral("DROP USER '%1'@'localhost'").arg(strangerUser),
                               QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = '20' WHERE T_AD = 'HESAP_HATA_SINIRI'")});
@@ -363,8 +390,9 @@ private Q_SLOTS:
         Database asA(QStringLiteral("held_a"));
         t->signIn(asA, Owner, OwnerPassword);
         QCOMPARE(run(asA.handle(), {QStringLiteral("START TRANSACTION"),
-                                    QStringLiteral("INSERT INTO A_FATURA (T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_TAR,"
-                                                   " T_FATURA_TUTAR) VALUES (%1, 'E1', 1, CURDATE(), 10)").arg(building),
+                                    Statement(QStringLiteral("INSERT INTO A_FATURA (T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_TAR,"
+                                                             " T_FATURA_TUTAR) VALUES (:B, 'E1', 1, CURDATE(), 10)"),
+                                              {{"B", building}}),
                                     QStringLiteral("UPDATE A_KULLANICILAR SET T_NOT = 'tutuldu'"),
                                     QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_KILIT_SAYAC = T_KILIT_SAYAC + 1")}),
                  QString());
@@ -383,23 +411,25 @@ private Q_SLOTS:
         QCOMPARE(signedIn.status, SignInRoutines::ServerSignIn::Status::SignedIn);
 
         const Code code = newCode(0, QStringLiteral("ucuncu@ornek.com"));
-        QCOMPARE(run(d.handle(), {QStringLiteral("CALL pk_kayit(%1, '%2', 'Üçüncü Site', 'Adres', 0, 1, '', 'Yönetici',"
-                                                 " 'ucuncu@ornek.com', '1', 1, 8192, '%3', @d, @x, @y)")
-                                      .arg(code.row).arg(code.digits, QString(64, QLatin1Char('a')))}),
+        QCOMPARE(run(d.handle(), {Statement(QStringLiteral("CALL pk_kayit(:C, :D, 'Üçüncü Site', 'Adres', 0, 1, '', 'Yönetici',"
+                                                           " 'ucuncu@ornek.com', '1', 1, 8192, :K, @d, @x, @y)"),
+                                            {{"C", code.row}, {"D", code.digits}, {"K", QString(64, QLatin1Char('a'))}})}),
                  QString());
         QCOMPARE(value(d.handle(), QStringLiteral("SELECT @d")).toInt(), 0);
 
         Database asB(QStringLiteral("held_b"));
         t->signIn(asB, QStringLiteral("komsu@ornek.com"), QStringLiteral("Komşu Şifresi 1"));
         QCOMPARE(run(asB.handle(), {QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"),
-                                    QStringLiteral("INSERT INTO A_FATURA (T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_TAR,"
-                                                   " T_FATURA_TUTAR) VALUES (%1, 'E7', 1, CURDATE(), 20)").arg(other)}),
+                                    Statement(QStringLiteral("INSERT INTO A_FATURA (T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_TAR,"
+                                                             " T_FATURA_TUTAR) VALUES (:B, 'E7', 1, CURDATE(), 20)"),
+                                              {{"B", other}})}),
                  QString());
         const int entered = value(asB.handle(), QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
         QCOMPARE(run(asA.handle(), {QStringLiteral("ROLLBACK")}), QString());
         QVERIFY(entered > held);
-        QCOMPARE(run(asA.handle(), {QStringLiteral("INSERT INTO A_FATURA (T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_TAR,"
-                                                   " T_FATURA_TUTAR) VALUES (%1, 'E1', 1, CURDATE(), 10)").arg(building)}),
+        QCOMPARE(run(asA.handle(), {Statement(QStringLiteral("INSERT INTO A_FATURA (T_APARTID, T_TESISATNO, T_FATURA_TUR, T_FATURA_TAR,"
+                                                             " T_FATURA_TUTAR) VALUES (:B, 'E1', 1, CURDATE(), 10)"),
+                                              {{"B", building}})}),
                  QString());
         QVERIFY(value(asA.handle(), QStringLiteral("SELECT LAST_INSERT_ID()")).toInt() > entered);
     }

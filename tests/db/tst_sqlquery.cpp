@@ -128,6 +128,32 @@ private Q_SLOTS:
         QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT 1 + 1")).toInt(), 2);
     }
 
+    // The server's words reach the user whole: Turkish letters intact, nothing of the driver's.
+    void serverWordsArriveWhole_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a routine's refusal") << "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'SMS günlük kotası aşıldı'"
+                                             << 1644 << "SMS günlük kotası aşıldı";
+        QTest::newRow("a name the server quotes")
+            << "SELECT T_YOK_ŞÖYLE_KOLON FROM A_UYE" << 1054
+            << "Veritabanı işlemi yapılamadı (hata 1054): Unknown column 'T_YOK_ŞÖYLE_KOLON' in 'SELECT'";
+    }
+    void serverWordsArriveWhole()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        try {
+            SqlQuery(t->handle(), sql).exec();
+            QFAIL("expected an error");
+        } catch (const DbError &e) {
+            QCOMPARE(e.nativeCode(), code);
+            QCOMPARE(e.text(), text);
+        }
+    }
+
     void runsAgainWithNewValues()
     {
         Fixture f(t->handle());
