@@ -558,7 +558,7 @@ private Q_SLOTS:
                                                " information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME') SECOND");
         QTest::newRow("connection ended") << "ended" << 0 << QString() << false;
         QTest::newRow("idle, its call cut short") << "idle" << 0 << QString() << false;
-        QTest::newRow("at work, marked long ago") << "working" << 3 << "T_BASLADI = NOW() - INTERVAL 2 MINUTE" << true;
+        QTest::newRow("at work, marked long ago") << "working" << 3 << "T_BASLADI = NOW() - INTERVAL 61 SECOND" << true;
         QTest::newRow("from before the server started") << "working" << 4 << started << false;
         QTest::newRow("another node, a minute ago")
             << "ended" << 0 << "T_DUGUM = 'elsewhere:3306', T_BASLADI = NOW() - INTERVAL 61 SECOND" << false;
@@ -572,6 +572,11 @@ private Q_SLOTS:
         QFETCH(int, workSeconds);
         QFETCH(QString, mark);
         QFETCH(bool, waits);
+        // A mark older than a minute yet younger than the server needs a server up for longer.
+        const int up = sqlScalar(t->handle(), QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS"
+                                                             " WHERE VARIABLE_NAME = 'UPTIME'")).toInt();
+        if (up < 65)
+            QTest::qWait((65 - up) * 1000);
         SqlQuery(t->handle(), QStringLiteral("UPDATE A_HAZIRLIK SET T_BASLADI = NULL, T_DUGUM = NULL, T_BAGLANTI = NULL"
                                              " WHERE T_AD = 'KIMLIK'")).exec();
         std::atomic<bool> taken{false};
