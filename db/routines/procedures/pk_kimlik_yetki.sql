@@ -6,8 +6,9 @@ CREATE OR REPLACE PROCEDURE pk_kimlik_yetki(IN p_user INT)
 BEGIN
   DECLARE v_ana VARCHAR(64) DEFAULT DATABASE();
   DECLARE v_apart INT;
-  DECLARE v_login VARCHAR(128) DEFAULT CONCAT(DATABASE(), '_u', p_user);
-  DECLARE v_host VARCHAR(255) DEFAULT pk_ayar('KIMLIK_HOST');
+  -- In the grant tables' character set, so their keys are used.
+  DECLARE v_login VARCHAR(128) CHARACTER SET utf8mb3 COLLATE utf8mb3_bin DEFAULT CONCAT(DATABASE(), '_u', p_user);
+  DECLARE v_host VARCHAR(255) CHARACTER SET utf8mb3 COLLATE utf8mb3_bin DEFAULT pk_ayar('KIMLIK_HOST');
   DECLARE v_hesap VARCHAR(300);
   DECLARE v_sema VARCHAR(64);
   DECLARE v_surum VARCHAR(64) DEFAULT pk_ayar('YETKI_SURUM');

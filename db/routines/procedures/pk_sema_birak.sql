@@ -1,7 +1,11 @@
 -- Takes every table and column right an account holds on one schema, found by the grant
--- tables' key (host, schema, user), which does not grow with the number of buildings.
+-- tables' key (host, schema, user), which does not grow with the number of buildings. The
+-- names are in the grant tables' own character set: compared as utf8mb4 the key is not used
+-- and every building's grants are read (0.7 s at 10,000 buildings).
 DELIMITER //
-CREATE OR REPLACE PROCEDURE pk_sema_birak(IN p_login VARCHAR(128), IN p_host VARCHAR(255), IN p_sema VARCHAR(64))
+CREATE OR REPLACE PROCEDURE pk_sema_birak(IN p_login VARCHAR(128) CHARACTER SET utf8mb3 COLLATE utf8mb3_bin,
+                                          IN p_host VARCHAR(255) CHARACTER SET utf8mb3 COLLATE utf8mb3_bin,
+                                          IN p_sema VARCHAR(64) CHARACTER SET utf8mb3 COLLATE utf8mb3_bin)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE v_nesne VARCHAR(64);
