@@ -90,10 +90,10 @@ private Q_SLOTS:
         // A new table needs its line in db/grants.sql, or no building can reach it; only the
         // server's own tables of the sign-in (and the quota's count, read through SMS_KOTA) stay
         // out of every building's reach.
-        const QStringList serverOnly = {QStringLiteral("A_BINA_YETKI"), QStringLiteral("A_GIRIS_BILINEN"),
+        const QStringList serverOnly = {QStringLiteral("A_BINA_GORUNUM"), QStringLiteral("A_BINA_YETKI"), QStringLiteral("A_GIRIS_BILINEN"),
                                         QStringLiteral("A_GIRIS_DENEME"), QStringLiteral("A_HAZIRLIK"),
                                         QStringLiteral("A_KAYIT_KODU"), QStringLiteral("A_KIMLIK"),
-                                        QStringLiteral("A_SEMA_NESNE"), QStringLiteral("A_SMS_KOTA"),
+                                        QStringLiteral("A_KIMLIK_SEMA"), QStringLiteral("A_SEMA_NESNE"), QStringLiteral("A_SMS_KOTA"),
                                         QStringLiteral("A_SUNUCU_AYAR")};
         SqlQuery q(t->adminHandle(), QStringLiteral(
             "SELECT T.TABLE_NAME FROM information_schema.TABLES T WHERE T.TABLE_SCHEMA = :SCHEMA"

@@ -9,9 +9,11 @@
 #include "support/Fixture.h"
 #include "support/TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
 
 #include <atomic>
@@ -127,6 +129,21 @@ class TestIsolation : public QObject {
     }
 
     int count(const QString &sql) const { return sqlScalar(t->handle(), sql).toInt(); }
+
+    // The first column of every row, with :L and :H (or :U) bound.
+    QStringList column(const QString &sql, const QString &first, const QString &second = QString()) const
+    {
+        SqlQuery q(t->handle(), sql);
+        if (sql.contains(QStringLiteral(":U")))
+            q.bind(QStringLiteral("U"), first);
+        else
+            q.bind(QStringLiteral("L"), first).bind(QStringLiteral("H"), second);
+        q.exec();
+        QStringList rows;
+        while (q.next())
+            rows << q.raw().value(0).toString();
+        return rows;
+    }
 
     // The view's columns as B's identity sees them, numbered and computed ones left to the table.
     QString columns(const BuildingObject &o) const
@@ -525,6 +542,172 @@ private Q_SLOTS:
         SqlQuery(t->handle(), QStringLiteral("CALL pk_kimlikleri_yenile()")).exec();
         QCOMPARE(version(userA), oldVersion);
         QCOMPARE(version(userB), oldVersion);
+    }
+
+    // The preparation's mark names its holder. On this server a holder whose connection
+    // ended, went idle or is older than the server is taken over at once, and one still at
+    // work is waited for however old its mark; a holder on another node, which this server
+    // cannot see, is taken over once its mark is a minute old.
+    void preparationFollowsItsHolder_data()
+    {
+        QTest::addColumn<QString>("holder");   // ended, idle, or working for workSeconds
+        QTest::addColumn<int>("workSeconds");
+        QTest::addColumn<QString>("mark");     // the mark as changed after it was taken
+        QTest::addColumn<bool>("waits");
+        const QString started = QStringLiteral("T_BASLADI = NOW() - INTERVAL (SELECT VARIABLE_VALUE + 5 FROM"
+                                               " information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME') SECOND");
+        QTest::newRow("connection ended") << "ended" << 0 << QString() << false;
+        QTest::newRow("idle, its call cut short") << "idle" << 0 << QString() << false;
+        QTest::newRow("at work, marked long ago") << "working" << 3 << "T_BASLADI = NOW() - INTERVAL 61 SECOND" << true;
+        QTest::newRow("from before the server started") << "working" << 4 << started << false;
+        QTest::newRow("another node, a minute ago")
+            << "ended" << 0 << "T_DUGUM = 'elsewhere:3306', T_BASLADI = NOW() - INTERVAL 61 SECOND" << false;
+        QTest::newRow("another node, just now")
+            << "ended" << 0 << "T_DUGUM = 'elsewhere:3306', T_BASLADI = NOW() - INTERVAL 57 SECOND" << true;
+    }
+
+    void preparationFollowsItsHolder()
+    {
+        QFETCH(QString, holder);
+        QFETCH(int, workSeconds);
+        QFETCH(QString, mark);
+        QFETCH(bool, waits);
+        // A mark older than a minute yet younger than the server needs a server up for longer.
+        const int up = sqlScalar(t->handle(), QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS"
+                                                             " WHERE VARIABLE_NAME = 'UPTIME'")).toInt();
+        if (up < 65)
+            QTest::qWait((65 - up) * 1000);
+        SqlQuery(t->handle(), QStringLiteral("UPDATE A_HAZIRLIK SET T_BASLADI = NULL, T_DUGUM = NULL, T_BAGLANTI = NULL"
+                                             " WHERE T_AD = 'KIMLIK'")).exec();
+        std::atomic<bool> taken{false};
+        QString holderError;
+        const DbSettings admin = t->adminSettings();
+        std::unique_ptr<Database> idle;
+        std::thread work;
+        if (holder == QStringLiteral("idle")) {
+            idle = t->connect(QStringLiteral("preparation_idle"));
+            SqlQuery(idle->handle(), QStringLiteral("CALL pk_hazirlik(1)")).exec();
+            taken = true;
+        } else {
+            work = std::thread([&] {
+                Database db(QStringLiteral("preparation_holder"));
+                if (!db.open(admin)) {
+                    holderError = db.lastError();
+                } else {
+                    QSqlQuery q(db.handle());
+                    if (!q.exec(QStringLiteral("CALL pk_hazirlik(1)")))
+                        holderError = q.lastError().text();
+                    taken = true;
+                    if (workSeconds > 0)
+                        q.exec(QStringLiteral("DO SLEEP(%1)").arg(workSeconds));
+                    db.close();
+                }
+                taken = true;
+            });
+            while (!taken)
+                QThread::msleep(10);
+            if (workSeconds == 0)
+                work.join();
+        }
+        QVERIFY2(holderError.isEmpty(), qPrintable(holderError));
+        if (!mark.isEmpty())
+            SqlQuery(t->handle(), QStringLiteral("UPDATE A_HAZIRLIK SET %1 WHERE T_AD = 'KIMLIK'").arg(mark)).exec();
+
+        QElapsedTimer waited;
+        waited.start();
+        SqlQuery(t->handle(), QStringLiteral("CALL pk_hazirlik(1)")).exec();
+        const qint64 ms = waited.elapsed();
+        const QString owner = sqlScalar(t->handle(), QStringLiteral("SELECT T_BAGLANTI = CONNECTION_ID() FROM A_HAZIRLIK"
+                                                                    " WHERE T_AD = 'KIMLIK'")).toString();
+        SqlQuery(t->handle(), QStringLiteral("CALL pk_hazirlik(0)")).exec();
+        if (work.joinable())
+            work.join();
+        QCOMPARE(owner, QStringLiteral("1"));
+        if (waits)
+            QVERIFY2(ms >= 1500, qPrintable(QString::number(ms)));
+        else
+            QVERIFY2(ms < 1500, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < 15000, qPrintable(QString::number(ms)));
+    }
+
+    // The mark is the preparation's alone: taken inside a caller's transaction it would stay
+    // locked until the caller ends it.
+    void preparationRefusedInsideATransaction()
+    {
+        QSqlQuery q(t->handle());
+        QVERIFY(q.exec(QStringLiteral("START TRANSACTION")));
+        QVERIFY(!q.exec(QStringLiteral("CALL pk_hazirlik(1)")));
+        QVERIFY2(q.lastError().text().contains(QStringLiteral("açık bir veritabanı işleminin")), qPrintable(q.lastError().text()));
+        QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+        QVERIFY(sqlScalar(t->handle(), QStringLiteral("SELECT T_BASLADI FROM A_HAZIRLIK WHERE T_AD = 'KIMLIK'")).isNull());
+    }
+
+    // An identity without a list loses its rights elsewhere, on an earlier building's views
+    // and on this database's tables, and gets its building's only.
+    void firstListLeavesRightsOnlyOnTheBuilding()
+    {
+        Fixture f(t->handle());
+        const int user = f.user(a, QStringLiteral("c@ornek.com"), QStringLiteral("C şifresi 1"));
+        SqlQuery(t->handle(), QStringLiteral("CALL pk_kimlik_yetki(:U)")).bind(QStringLiteral("U"), user).exec();
+        const QString login = QStringLiteral("%1_u%2").arg(t->name()).arg(user);
+        const QString host = sqlScalar(t->handle(), QStringLiteral("SELECT pk_ayar('KIMLIK_HOST')")).toString();
+        const auto schemas = [&] {
+            return column(QStringLiteral("SELECT Db FROM mysql.tables_priv WHERE User = :L AND Host = :H"
+                                         " UNION SELECT Db FROM mysql.columns_priv WHERE User = :L AND Host = :H ORDER BY 1"),
+                          login, host);
+        };
+        QCOMPARE(schemas(), QStringList{QStringLiteral("%1_b%2").arg(t->name()).arg(a)});
+
+        // Moved without the operator's routine, its record lost, and a right on a table given by hand.
+        SqlQuery(t->handle(), QStringLiteral("UPDATE A_KULLANICILAR SET T_APART_ID = :B WHERE T_USERID = :U"))
+            .bind(QStringLiteral("B"), b).bind(QStringLiteral("U"), user).exec();
+        SqlQuery(t->handle(), QStringLiteral("UPDATE A_KIMLIK SET T_YETKI_SURUM = NULL, T_YETKI_APART = NULL WHERE T_USERID = :U"))
+            .bind(QStringLiteral("U"), user).exec();
+        QSqlQuery grant(t->handle());
+        QVERIFY2(grant.exec(QStringLiteral("GRANT SELECT ON `%1`.`A_KIMLIK` TO '%2'@'%3'").arg(t->name(), login, host)),
+                 qPrintable(grant.lastError().text()));
+
+        SqlQuery(t->handle(), QStringLiteral("CALL pk_kimlik_yetki(:U)")).bind(QStringLiteral("U"), user).exec();
+        QCOMPARE(schemas(), QStringList{QStringLiteral("%1_b%2").arg(t->name()).arg(b)});
+        QCOMPARE(column(QStringLiteral("SELECT T_SEMA FROM A_KIMLIK_SEMA WHERE T_USERID = :U"), QString::number(user)),
+                 QStringList{QStringLiteral("%1_b%2").arg(t->name()).arg(b)});
+        SqlQuery(t->handle(), QStringLiteral("CALL pk_kimlik_durdur(:U)")).bind(QStringLiteral("U"), user).exec();
+        QVERIFY(schemas().isEmpty());
+    }
+
+    // A change of the list (db-grant) makes each building's views once: the identities'
+    // new rights, and a later identity's first sign-in, remake none.
+    void listChangeMakesEachBuildingsViewsOnce()
+    {
+        const QString oldVersion = sqlScalar(t->handle(), QStringLiteral("SELECT T_DEGER FROM A_SUNUCU_AYAR"
+                                                                         " WHERE T_AD = 'YETKI_SURUM'")).toString();
+        const auto made = [&] {
+            QSqlQuery q(t->handle());
+            q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_create_view'"));
+            q.next();
+            return q.value(1).toInt();
+        };
+        const int views = count(QStringLiteral("SELECT COUNT(*) FROM A_BINA_YETKI"));
+        const int buildings = count(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA"
+                                                   " WHERE SCHEMA_NAME LIKE '%1\\_b%'").arg(t->name()));
+        QCOMPARE(buildings, 2);
+        const auto renew = [&](const QString &version) {
+            SqlQuery(t->handle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = :V WHERE T_AD = 'YETKI_SURUM'"))
+                .bind(QStringLiteral("V"), version).exec();
+            const int before = made();
+            SqlQuery(t->handle(), QStringLiteral("CALL pk_binalari_yenile()")).exec();
+            return made() - before;
+        };
+        QCOMPARE(renew(QStringLiteral("bir-kez")), buildings * views);
+        QCOMPARE(sqlScalar(t->handle(), QStringLiteral("SELECT T_YETKI_SURUM FROM A_KIMLIK WHERE T_USERID = :U"),
+                           QStringLiteral("U"), userB).toString(), QStringLiteral("bir-kez"));
+
+        Fixture f(t->handle());
+        const int user = f.user(b, QStringLiteral("d@ornek.com"), QStringLiteral("D şifresi 1"));
+        const int before = made();
+        SqlQuery(t->handle(), QStringLiteral("CALL pk_kimlik_yetki(:U)")).bind(QStringLiteral("U"), user).exec();
+        QCOMPARE(made() - before, 0);
+        QCOMPARE(renew(oldVersion), buildings * views);
     }
 };
 

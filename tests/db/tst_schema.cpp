@@ -131,14 +131,14 @@ private Q_SLOTS:
     {
         const QStringList expected = {
             QStringLiteral("A_APART_HAREKET"), QStringLiteral("A_APART_HAREKET_LOG"), QStringLiteral("A_BANKALAR_YENI"),
-            QStringLiteral("A_BANKA_ESLEME"), QStringLiteral("A_BINA_YETKI"),
+            QStringLiteral("A_BANKA_ESLEME"), QStringLiteral("A_BINA_GORUNUM"), QStringLiteral("A_BINA_YETKI"),
             QStringLiteral("A_BUTCE"), QStringLiteral("A_BUTCE_AY"), QStringLiteral("A_BUTCE_KALEM"),
             QStringLiteral("A_BUTCE_KALEM_DAIRE"), QStringLiteral("A_BUTCE_PAY"),
             QStringLiteral("A_DONEM"), QStringLiteral("A_EKSTRE_SATIR"), QStringLiteral("A_FATURA"), QStringLiteral("A_FATURA_ISKAN"),
             QStringLiteral("A_FATURA_ISKAN_LOG"), QStringLiteral("A_FATURA_ISKAN_TMP"), QStringLiteral("A_FATURA_LOG"), QStringLiteral("A_GENELKOD"),
             QStringLiteral("A_GENEL_GELIRGIDER"), QStringLiteral("A_GIRIS_BILINEN"), QStringLiteral("A_GIRIS_DENEME"),
             QStringLiteral("A_HAZIRLIK"), QStringLiteral("A_IL"), QStringLiteral("A_ILCE"), QStringLiteral("A_KAYIT_KODU"),
-            QStringLiteral("A_KIMLIK"),
+            QStringLiteral("A_KIMLIK"), QStringLiteral("A_KIMLIK_SEMA"),
             QStringLiteral("A_KULLANICILAR"), QStringLiteral("A_KULLANICI_GIRIS"), QStringLiteral("A_M2"),
             QStringLiteral("A_OPTIONS"), QStringLiteral("A_PELKORAN_AYLIK"), QStringLiteral("A_PELKORAN_OZET"),
             QStringLiteral("A_PELKORAN_TANIM"), QStringLiteral("A_SEMA_NESNE"), QStringLiteral("A_SEMA_VERSIYON"), QStringLiteral("A_SMS_KOTA"),

@@ -10,6 +10,8 @@ BEGIN
   DECLARE v_filtre VARCHAR(1000);
   DECLARE v_gizli VARCHAR(500);
   DECLARE v_sutunlar TEXT;
+  -- Read before the list: the version recorded is never newer than the list the views follow.
+  DECLARE v_surum VARCHAR(64) DEFAULT pk_ayar('YETKI_SURUM');
   DECLARE v_bitti INT DEFAULT 0;
   DECLARE c CURSOR FOR SELECT T_NESNE, T_YETKI, T_FILTRE, T_GIZLI FROM A_BINA_YETKI ORDER BY T_NESNE;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_bitti = 1;
@@ -51,5 +53,7 @@ BEGIN
     END IF;
   END LOOP;
   CLOSE c;
+  INSERT INTO A_BINA_GORUNUM (T_APARTID, T_SURUM) VALUES (p_apart, v_surum)
+    ON DUPLICATE KEY UPDATE T_SURUM = v_surum;
 END//
 DELIMITER ;

@@ -3,12 +3,15 @@
 -- column, that a template account holding exactly the current list does not. What the list
 -- still gives is never taken, not even for a moment, so the identity's statements are not
 -- refused while its rights change. The grant tables are read by their key (host, schema,
--- user), which does not grow with the number of buildings.
+-- user), which does not grow with the number of buildings: the names are in the tables' own
+-- character set, or the key is not used.
 DELIMITER //
-CREATE OR REPLACE PROCEDURE pk_kimlik_fazla(IN p_login VARCHAR(128), IN p_host VARCHAR(255), IN p_sema VARCHAR(64))
+CREATE OR REPLACE PROCEDURE pk_kimlik_fazla(IN p_login VARCHAR(128) CHARACTER SET utf8mb3 COLLATE utf8mb3_bin,
+                                            IN p_host VARCHAR(255) CHARACTER SET utf8mb3 COLLATE utf8mb3_bin,
+                                            IN p_sema VARCHAR(64) CHARACTER SET utf8mb3 COLLATE utf8mb3_bin)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
-  DECLARE v_sablon VARCHAR(128) DEFAULT CONCAT(DATABASE(), '_sablon');
+  DECLARE v_sablon VARCHAR(128) CHARACTER SET utf8mb3 COLLATE utf8mb3_bin DEFAULT CONCAT(DATABASE(), '_sablon');
   DECLARE v_hesap VARCHAR(300) DEFAULT CONCAT(QUOTE(p_login), '@', QUOTE(p_host));
   DECLARE v_sablon_hesap VARCHAR(300) DEFAULT CONCAT(QUOTE(v_sablon), '@', QUOTE(p_host));
   DECLARE v_nesne VARCHAR(64);

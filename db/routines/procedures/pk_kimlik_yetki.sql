@@ -6,8 +6,9 @@ CREATE OR REPLACE PROCEDURE pk_kimlik_yetki(IN p_user INT)
 BEGIN
   DECLARE v_ana VARCHAR(64) DEFAULT DATABASE();
   DECLARE v_apart INT;
-  DECLARE v_login VARCHAR(128) DEFAULT CONCAT(DATABASE(), '_u', p_user);
-  DECLARE v_host VARCHAR(255) DEFAULT pk_ayar('KIMLIK_HOST');
+  -- In the grant tables' character set, so their keys are used.
+  DECLARE v_login VARCHAR(128) CHARACTER SET utf8mb3 COLLATE utf8mb3_bin DEFAULT CONCAT(DATABASE(), '_u', p_user);
+  DECLARE v_host VARCHAR(255) CHARACTER SET utf8mb3 COLLATE utf8mb3_bin DEFAULT pk_ayar('KIMLIK_HOST');
   DECLARE v_hesap VARCHAR(300);
   DECLARE v_sema VARCHAR(64);
   DECLARE v_surum VARCHAR(64) DEFAULT pk_ayar('YETKI_SURUM');
@@ -15,13 +16,12 @@ BEGIN
   DECLARE v_elle INT DEFAULT 0;
   DECLARE v_yerinde INT DEFAULT 0;
   DECLARE v_db VARCHAR(64);
-  DECLARE v_nesne VARCHAR(64);
   DECLARE v_bitti INT DEFAULT 0;
-  -- Rights on objects outside the building's schema (an earlier building's views).
+  -- Schemas outside the building's where the identity may hold rights: those the routines
+  -- gave it (an earlier building's views), and this database's own tables.
   DECLARE d CURSOR FOR
-    SELECT Db, Table_name FROM mysql.tables_priv WHERE User = v_login AND Host = v_host AND Db <> v_sema
-    UNION
-    SELECT Db, Table_name FROM mysql.columns_priv WHERE User = v_login AND Host = v_host AND Db <> v_sema;
+    SELECT T_SEMA FROM A_KIMLIK_SEMA WHERE T_USERID = p_user AND T_SEMA <> v_sema
+    UNION SELECT v_ana;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_bitti = 1;
 
   SELECT T_APART_ID INTO v_apart FROM A_KULLANICILAR WHERE T_USERID = p_user;
@@ -52,8 +52,11 @@ BEGIN
         SET @pk_sql = CONCAT('SELECT COUNT(*) INTO @pk_gorunum FROM information_schema.VIEWS WHERE TABLE_SCHEMA = ',
                              QUOTE(v_sema));
         PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
-        IF v_kayitli OR @pk_gorunum < (SELECT COUNT(*) FROM A_BINA_YETKI) THEN
+        -- The views once per list and building (db-grant has made them for the list already).
+        IF @pk_gorunum < (SELECT COUNT(*) FROM A_BINA_YETKI)
+           OR NOT EXISTS (SELECT 1 FROM A_BINA_GORUNUM WHERE T_APARTID = v_apart AND T_SURUM <=> v_surum) THEN
           CALL pk_bina_hazirla(v_apart);
+          CALL pk_hazirlik(2);
         END IF;
         SET v_elle = EXISTS (SELECT 1 FROM mysql.db WHERE User = v_login AND Host = v_host)
                      OR EXISTS (SELECT 1 FROM mysql.procs_priv WHERE User = v_login AND Host = v_host);
@@ -61,6 +64,8 @@ BEGIN
         -- the rest taken (pk_kimlik_fazla), so the identity's own statements go on meanwhile.
         SET v_yerinde = v_kayitli AND NOT v_elle
                         AND EXISTS (SELECT 1 FROM A_KIMLIK WHERE T_USERID = p_user AND T_YETKI_APART <=> v_apart);
+        -- Recorded before the grants, so rights left by a failure half-way are found again.
+        INSERT IGNORE INTO A_KIMLIK_SEMA (T_USERID, T_SEMA) VALUES (p_user, v_sema);
         IF v_yerinde THEN
           CALL pk_liste_ver(v_sema, v_hesap);
           CALL pk_kimlik_fazla(v_login, v_host, v_sema);
@@ -72,15 +77,14 @@ BEGIN
         ELSE
           OPEN d;
           baskalari: LOOP
-            FETCH d INTO v_db, v_nesne;
+            FETCH d INTO v_db;
             IF v_bitti THEN LEAVE baskalari; END IF;
-            SET @pk_sql = CONCAT('REVOKE ALL PRIVILEGES ON `', REPLACE(v_db, '`', '``'), '`.`',
-                                 REPLACE(v_nesne, '`', '``'), '` FROM ', v_hesap);
-            PREPARE s FROM @pk_sql; EXECUTE s; DEALLOCATE PREPARE s;
+            CALL pk_sema_birak(v_login, v_host, v_db);
           END LOOP;
           CLOSE d;
           CALL pk_liste_ver(v_sema, v_hesap);
         END IF;
+        DELETE FROM A_KIMLIK_SEMA WHERE T_USERID = p_user AND T_SEMA <> v_sema;
         UPDATE A_KIMLIK SET T_YETKI_SURUM = v_surum, T_YETKI_APART = v_apart WHERE T_USERID = p_user;
       END IF;
     END;
