@@ -108,7 +108,6 @@ void ConnectionKeeper::TimPingTimer()
         }
         PINGG = 0;
     }
-    Q_EMIT ticked();
 }
 
 bool ConnectionKeeper::eventFilter(QObject *watched, QEvent *event)

@@ -43,10 +43,6 @@ public Q_SLOTS:
     // ends the program when offline.
     void TimPingTimer();
 
-Q_SIGNALS:
-    // Once a keep-alive second, for the window's clock.
-    void ticked();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -15,6 +15,7 @@
 #include "app/history/History.h"
 #include "app/signup/SignUpPanel.h"
 #include "ui/Ui.h"
+#include "ui/WindowWait.h"
 #include "db/Database.h"
 #include "budget/FrmIsletmeProjesi.h"
 #include "definitions/FrmAyarlar.h"
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TFrmAnaform::TFrmAnaform(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ctx(ctx)
@@ -53,7 +55,13 @@ TFrmAnaform::TFrmAnaform(AppContext &ctx, QWidget *parent) : QMainWindow(parent)
     setCentralWidget(central);
 
     m_connection = new ConnectionKeeper(m_ctx, this);
-    connect(m_connection, &ConnectionKeeper::ticked, this, &TFrmAnaform::updateClock);
+    // The clock never asks the server, so it goes on while the window waits on it.
+    auto *clock = new QTimer(this);
+    clock->setObjectName(QStringLiteral("TimSaat"));
+    clock->setInterval(1000);
+    clock->setProperty(WindowWait::TicksThroughWait, true);
+    connect(clock, &QTimer::timeout, this, &TFrmAnaform::updateClock);
+    clock->start();
     buildSignInPanels();
     buildSignedInPanels();
     buildStatusBar();

@@ -170,8 +170,9 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type t = event->type();
+        // The others tick again once the wait is over.
         if (t == QEvent::Timer)
-            return watched != m_noticeTimer; // the others tick again once the wait is over
+            return watched != m_noticeTimer && !watched->property(WindowWait::TicksThroughWait).toBool();
         if (!isInput(t))
             return false;
         if (m_notice && (t == QEvent::KeyPress || t == QEvent::ShortcutOverride)

@@ -14,6 +14,10 @@ void install();
 // Takes it away again (the calls run in place as before).
 void uninstall();
 
+// A timer whose work never reaches the server (a clock) keeps ticking through a wait when it
+// carries this property set to true.
+inline constexpr const char *TicksThroughWait = "ticksThroughServerWait";
+
 // The notice's texts and names, for the tests.
 inline constexpr const char *NoticeName = "FrmSunucuBekleniyor";
 inline constexpr const char *CancelName = "BtnSunucuIptal";

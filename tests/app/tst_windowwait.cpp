@@ -86,6 +86,12 @@ private Q_SLOTS:
         QTimer keepAlive;
         connect(&keepAlive, &QTimer::timeout, this, [&] { ticksWhileWaiting += waiting ? 1 : 0; });
         keepAlive.start(50);
+        // A clock, which never asks the server, keeps ticking.
+        int clockTicksWhileWaiting = 0;
+        QTimer wallClock;
+        wallClock.setProperty(WindowWait::TicksThroughWait, true);
+        connect(&wallClock, &QTimer::timeout, this, [&] { clockTicksWhileWaiting += waiting ? 1 : 0; });
+        wallClock.start(50);
 
         QString noticeText;
         bool noticeShownEarly = false;
@@ -166,6 +172,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(opened, 0);
         QCOMPARE(ticksWhileWaiting, 0);
+        QVERIFY2(clockTicksWhileWaiting >= 10, qPrintable(QString::number(clockTicksWhileWaiting)));
         // The timer ticks again once the wait is over.
         QTRY_VERIFY(keepAlive.isActive());
         int after = 0;
