@@ -11,17 +11,9 @@ namespace {
 const qsizetype BytesPerInsert = 4 * 1024 * 1024;
 const int RowsPerInsert = 200;
 
-QList<MailRecipient> readAccounts(const QSqlDatabase &db, int apartId, const QString &condition)
+// The page's rows, each query naming its columns the same way.
+QList<MailRecipient> readRows(SqlQuery &q)
 {
-    SqlQuery q(db, QStringLiteral("SELECT B.T_BLOKID, B.T_DAIREID, B.T_UYEID, B.T_BLOKADI, B.T_KAPINO, "
-                                  "       REPLACE(B.ADISOYADI, 'Ev Sahibinin Borcu - ', '(EvSahibi)') AS ADI, B.KALAN, "
-                                  "       NVL(M.T_EMAIL, '') AS ADRES, NVL(M.T_ENGEL, 0) AS ENGEL "
-                                  "  FROM (") + AccountBalances::statement() + QStringLiteral(") B "
-                                  "  LEFT JOIN UYE_MAIL M ON M.T_APARTID = B.T_APARTID AND M.T_UYEID = B.T_UYEID "
-                                  " WHERE B.T_APARTID = :APARTID AND ") + condition +
-                       QStringLiteral(" ORDER BY B.T_BLOKADI, ") + NaturalOrder::door(QStringLiteral("B.T_KAPINO")) +
-                       QStringLiteral(", B.T_UYEID"));
-    q.bind(QStringLiteral("APARTID"), apartId).exec();
     QList<MailRecipient> rows;
     while (q.next()) {
         MailRecipient r;
@@ -39,6 +31,20 @@ QList<MailRecipient> readAccounts(const QSqlDatabase &db, int apartId, const QSt
     return rows;
 }
 
+QList<MailRecipient> readAccounts(const QSqlDatabase &db, int apartId, const QString &condition)
+{
+    SqlQuery q(db, QStringLiteral("SELECT B.T_BLOKID, B.T_DAIREID, B.T_UYEID, B.T_BLOKADI, B.T_KAPINO, "
+                                  "       REPLACE(B.ADISOYADI, 'Ev Sahibinin Borcu - ', '(EvSahibi)') AS ADI, B.KALAN, "
+                                  "       NVL(M.T_EMAIL, '') AS ADRES, NVL(M.T_ENGEL, 0) AS ENGEL "
+                                  "  FROM (") + AccountBalances::statement() + QStringLiteral(") B "
+                                  "  LEFT JOIN UYE_MAIL M ON M.T_APARTID = B.T_APARTID AND M.T_UYEID = B.T_UYEID "
+                                  " WHERE B.T_APARTID = :APARTID AND ") + condition +
+                       QStringLiteral(" ORDER BY B.T_BLOKADI, ") + NaturalOrder::door(QStringLiteral("B.T_KAPINO")) +
+                       QStringLiteral(", B.T_UYEID"));
+    q.bind(QStringLiteral("APARTID"), apartId).exec();
+    return readRows(q);
+}
+
 } // namespace
 
 QList<MailRecipient> MailStore::debtors(const QSqlDatabase &db, int apartId)
@@ -53,10 +59,11 @@ QList<MailRecipient> MailStore::residents(const QSqlDatabase &db, int apartId)
 
 QList<MailRecipient> MailStore::owners(const QSqlDatabase &db, int apartId)
 {
-    SqlQuery q(db, QStringLiteral("SELECT D.T_BLOKID, D.T_SIRA, B.T_BLOKADI, D.T_KAPINO, NVL(D.T_M_ADI_SOYADI, '') AS ADI, "
+    SqlQuery q(db, QStringLiteral("SELECT D.T_BLOKID, D.T_SIRA AS T_DAIREID, B.T_BLOKADI, D.T_KAPINO, "
+                                  "       NVL(D.T_M_ADI_SOYADI, '') AS ADI, 0 AS KALAN, "
                                   "       CASE WHEN U.T_MULKIYET_SAHIBI_OTURUYOR = 1 THEN NVL(M.T_EMAIL, '') ELSE '' END AS ADRES, "
                                   "       CASE WHEN U.T_MULKIYET_SAHIBI_OTURUYOR = 1 THEN NVL(M.T_ENGEL, 0) ELSE 0 END AS ENGEL, "
-                                  "       CASE WHEN U.T_MULKIYET_SAHIBI_OTURUYOR = 1 THEN U.T_SIRA ELSE 0 END AS UYEID "
+                                  "       CASE WHEN U.T_MULKIYET_SAHIBI_OTURUYOR = 1 THEN U.T_SIRA ELSE 0 END AS T_UYEID "
                                   "  FROM A_TANIM_DAIRE D "
                                   "  LEFT JOIN A_TANIM_BLOK B ON B.T_APARTID = D.T_APARTID AND B.T_BLOKID = D.T_BLOKID "
                                   "  LEFT JOIN A_UYE U ON U.T_APARTID = D.T_APARTID AND U.T_SIRA = D.T_OTURAN_UYEID AND U.T_AKTIF = 1 "
@@ -64,20 +71,7 @@ QList<MailRecipient> MailStore::owners(const QSqlDatabase &db, int apartId)
                                   " WHERE D.T_APARTID = :APARTID "
                                   " ORDER BY B.T_BLOKADI, ") + NaturalOrder::door(QStringLiteral("D.T_KAPINO")));
     q.bind(QStringLiteral("APARTID"), apartId).exec();
-    QList<MailRecipient> rows;
-    while (q.next()) {
-        MailRecipient r;
-        r.blockId = q.toInt(QStringLiteral("T_BLOKID"));
-        r.flatId = q.toInt(QStringLiteral("T_SIRA"));
-        r.memberId = q.toInt(QStringLiteral("UYEID"));
-        r.block = q.text(QStringLiteral("T_BLOKADI"));
-        r.door = q.text(QStringLiteral("T_KAPINO"));
-        r.name = q.text(QStringLiteral("ADI"));
-        r.address = q.text(QStringLiteral("ADRES")).trimmed();
-        r.optedOut = q.toInt(QStringLiteral("ENGEL")) != 0;
-        rows << r;
-    }
-    return rows;
+    return readRows(q);
 }
 
 MailRules MailStore::rules(const QSqlDatabase &db, int apartId)
@@ -97,14 +91,7 @@ qint64 MailStore::queueCampaign(const QSqlDatabase &db, int apartId, const QStri
                                 const QList<OutgoingMail> &messages, int leftOut, const QString &pc, const QString &ip)
 {
     return Transaction::run(db, [&](Transaction &tx) {
-        SqlQuery(db, QStringLiteral("INSERT INTO MAIL_KAMPANYA (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN) "
-                                    "VALUES (:APARTID, :EKRAN, :ADET, :ATLANAN)"))
-            .bind(QStringLiteral("APARTID"), apartId)
-            .bind(QStringLiteral("EKRAN"), screen)
-            .bind(QStringLiteral("ADET"), int(messages.size()))
-            .bind(QStringLiteral("ATLANAN"), leftOut)
-            .exec();
-        const qint64 id = sqlScalar(db, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+        const qint64 id = SmsStore::openCampaign(db, apartId, screen, int(messages.size()), leftOut, SmsStore::Mail);
         qsizetype from = 0;
         while (from < messages.size()) {
             // As many rows as fit the statement's bounds, at least one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/OutboxState.h"
 #include "sms/GatewayClient.h"
 
 #include <QElapsedTimer>

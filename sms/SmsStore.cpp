@@ -28,19 +28,24 @@ QString on(const OutboxTables &t, const char *text)
 
 } // namespace
 
+qint64 SmsStore::openCampaign(const QSqlDatabase &db, int apartId, const QString &screen, int count, int leftOut,
+                              const OutboxTables &t)
+{
+    SqlQuery(db, on(t, "INSERT INTO @K (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN) VALUES (:APARTID, :EKRAN, :ADET, :ATLANAN)"))
+        .bind(QStringLiteral("APARTID"), apartId)
+        .bind(QStringLiteral("EKRAN"), screen)
+        .bind(QStringLiteral("ADET"), count)
+        .bind(QStringLiteral("ATLANAN"), leftOut)
+        .exec();
+    return sqlScalar(db, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+}
+
 qint64 SmsStore::queueCampaign(const QSqlDatabase &db, int apartId, const QString &screen,
                                const QList<OutgoingSms> &messages, int optedOutLeftOut, const QString &pc,
                                const QString &ip)
 {
     return Transaction::run(db, [&](Transaction &tx) {
-        SqlQuery(db, QStringLiteral("INSERT INTO SMS_KAMPANYA (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN) "
-                                    "VALUES (:APARTID, :EKRAN, :ADET, :ATLANAN)"))
-            .bind(QStringLiteral("APARTID"), apartId)
-            .bind(QStringLiteral("EKRAN"), screen)
-            .bind(QStringLiteral("ADET"), int(messages.size()))
-            .bind(QStringLiteral("ATLANAN"), optedOutLeftOut)
-            .exec();
-        const qint64 id = sqlScalar(db, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+        const qint64 id = openCampaign(db, apartId, screen, int(messages.size()), optedOutLeftOut);
         for (qsizetype from = 0; from < messages.size(); from += RowsPerInsert) {
             const qsizetype n = qMin<qsizetype>(RowsPerInsert, messages.size() - from);
             QStringList rows;

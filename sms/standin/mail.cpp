@@ -10,6 +10,8 @@
 //   refuse    the message is answered "554" and not recorded
 //   closed    every connection is closed before the greeting
 
+#include "sms/standin/QuitOnInputEnd.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -224,15 +226,8 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "cannot listen\n";
         return 1;
     }
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    input.setEnabled(parser.isSet(watchInput));
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
-        char buffer[256];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-            input.setEnabled(false);
-            QCoreApplication::quit();
-        }
-    });
+    if (parser.isSet(watchInput))
+        quitWhenInputCloses(app);
     QTextStream(stdout) << "listening on 127.0.0.1:" << standIn.port() << Qt::endl;
     return app.exec();
 }

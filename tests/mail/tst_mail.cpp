@@ -208,6 +208,24 @@ private Q_SLOTS:
         QCOMPARE(MailStore::rules(own(), apart).quotaLeft, 500 - quotaUsed);
     }
 
+    // STARTTLS is required unless the operator turned it off for a server on loopback: a
+    // server that does not offer it gets nothing, not even the password, and the message waits.
+    void plainServerRefusedWhenTlsIsRequired()
+    {
+        MailStore::queueCampaign(own(), apart, QStringLiteral("MAIL_BORC"), mails(1), 0, QString(), QString());
+        if (!senderDb.isOpen())
+            QVERIFY(senderDb.open(t.senderSettings()));
+        MailSettings settings = smtp.settings();
+        settings.requireTls = true;
+        MailSender::Options o;
+        o.name = QStringLiteral("tls");
+        MailSender s(senderDb.handle(), settings, o);
+        s.drain();
+        QCOMPARE(smtp.messages().size(), 0);
+        QCOMPARE(value("SELECT T_DURUM FROM MAIL_GIDEN").toInt(), OutboxState::Waiting);
+        QVERIFY(value("SELECT T_SONUC FROM MAIL_GIDEN").toString().contains(QStringLiteral("almadı")));
+    }
+
     // The service killed mid-campaign and started again: nothing twice, nothing lost.
     void killedServiceRestarted()
     {

@@ -1,5 +1,7 @@
 #include "MailStandIn.h"
 
+#include "StandInProcess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -156,26 +158,12 @@ MailStandIn::~MailStandIn()
 bool MailStandIn::start(QString *error)
 {
     setMode(QString());
-    m_process.setProgram(QStringLiteral(PELKORAN_MAIL_STANDIN));
-    m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--dir"),
-                            m_dir.filePath(QStringLiteral("mail")), QStringLiteral("--control"),
-                            m_dir.filePath(QStringLiteral("control.json")), QStringLiteral("--exit-on-eof")});
-    m_process.start();
-    static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
-    QByteArray out;
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
-        m_process.waitForReadyRead(200);
-        out += m_process.readAllStandardOutput();
-        const auto m = listening.match(QString::fromLatin1(out));
-        if (m.hasMatch()) {
-            m_port = m.captured(1).toInt();
-            return true;
-        }
-    }
-    if (error)
-        *error = QStringLiteral("mail stand-in did not start: %1").arg(QString::fromLocal8Bit(out));
-    return false;
+    m_port = startStandIn(m_process, QStringLiteral(PELKORAN_MAIL_STANDIN),
+                          {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--dir"),
+                           m_dir.filePath(QStringLiteral("mail")), QStringLiteral("--control"),
+                           m_dir.filePath(QStringLiteral("control.json")), QStringLiteral("--exit-on-eof")},
+                          error);
+    return m_port != 0;
 }
 
 MailSettings MailStandIn::settings() const
