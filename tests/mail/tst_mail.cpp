@@ -284,6 +284,25 @@ private Q_SLOTS:
         QCOMPARE(MailStore::rules(own(), apart).quotaLeft, 499);
     }
 
+    // A campaign queued before the page was opened is followed again; stopping it keeps
+    // whatever had not begun from going and gives its quota places back.
+    void stopFollowedCampaign()
+    {
+        const qint64 k = MailStore::queueCampaign(own(), apart, QStringLiteral("MAIL_BORC"), mails(5), 0, QString(), QString());
+        MailPage page(h->ctx);
+        page.show();
+        QCOMPARE(page.followed(), k);
+        QVERIFY(child<QLabel>(&page, "LblMailIlerleme")->text().contains(QStringLiteral("Bekleyen: 5")));
+        h->ui.answerYes();
+        QTest::mouseClick(child<QPushButton>(&page, "BtnMailDurdur"), Qt::LeftButton);
+        QVERIFY(h->ui.questions().at(0).text.contains(QStringLiteral("Henüz gönderilmemiş 5 e-posta gönderilmeyecek")));
+        QCOMPARE(page.followed(), 0);
+        QCOMPARE(page.lastRun().cancelled, 5);
+        drain();
+        QCOMPARE(smtp.messages().size(), 0);
+        QCOMPARE(MailStore::rules(own(), apart).quotaLeft, 500);
+    }
+
     // The daily quota holds on the server: a campaign over it is refused whole; the page says
     // so before it queues.
     void quota()
@@ -371,6 +390,23 @@ private Q_SLOTS:
         SqlQuery(own(), QStringLiteral("INSERT INTO MAIL_GIDEN (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_KIME, T_KONU, T_METIN) "
                                        "VALUES (@B, @K, 'x', 'a@ornek.com', 'k', 'm')")).exec();
         QCOMPARE(value("SELECT T_YANITLA FROM MAIL_GIDEN").toString(), h->session.girisBilgileri.KULLANICIKODU);
+    }
+
+    // The server keeps a resident's address only when it is one, whoever writes it; one kept
+    // before is left alone until it changes.
+    void residentAddressCheckedByServer()
+    {
+        const QString update = QStringLiteral("UPDATE A_UYE SET T_EMAIL = :E WHERE T_APARTID = :B AND T_SIRA = :U");
+        auto set = [&](const QSqlDatabase &db, const QString &address) {
+            SqlQuery(db, update).bind(QStringLiteral("E"), address).bind(QStringLiteral("B"), apart)
+                .bind(QStringLiteral("U"), sukru).exec();
+        };
+        QVERIFY_THROWS_EXCEPTION(DbError, set(own(), QStringLiteral("sukru@ornek")));
+        QVERIFY_THROWS_EXCEPTION(DbError, set(own(), QStringLiteral("sukru@ornek.com\nBcc: kurban@ornek.com")));
+        QCOMPARE(value("SELECT T_EMAIL FROM A_UYE WHERE T_ADISOYADI = 'Şükrü Öztürk'").toString(), QStringLiteral("sukru@ornek.com"));
+        set(own(), QString());
+        set(own(), QStringLiteral("Sukru.Ozturk@Ornek.com.tr"));
+        QCOMPARE(value("SELECT T_EMAIL FROM A_UYE WHERE T_ADISOYADI = 'Şükrü Öztürk'").toString(), QStringLiteral("Sukru.Ozturk@Ornek.com.tr"));
     }
 
 private:
