@@ -403,10 +403,15 @@ private Q_SLOTS:
         };
         QVERIFY_THROWS_EXCEPTION(DbError, set(own(), QStringLiteral("sukru@ornek")));
         QVERIFY_THROWS_EXCEPTION(DbError, set(own(), QStringLiteral("sukru@ornek.com\nBcc: kurban@ornek.com")));
-        QCOMPARE(value("SELECT T_EMAIL FROM A_UYE WHERE T_ADISOYADI = 'Şükrü Öztürk'").toString(), QStringLiteral("sukru@ornek.com"));
+        auto stored = [&] {
+            return sqlScalar(t.handle(), QStringLiteral("SELECT T_EMAIL FROM A_UYE WHERE T_APARTID = :B AND T_SIRA = :U"),
+                             QStringLiteral("B"), apart, QStringLiteral("U"), sukru)
+                .toString();
+        };
+        QCOMPARE(stored(), QStringLiteral("sukru@ornek.com"));
         set(own(), QString());
         set(own(), QStringLiteral("Sukru.Ozturk@Ornek.com.tr"));
-        QCOMPARE(value("SELECT T_EMAIL FROM A_UYE WHERE T_ADISOYADI = 'Şükrü Öztürk'").toString(), QStringLiteral("Sukru.Ozturk@Ornek.com.tr"));
+        QCOMPARE(stored(), QStringLiteral("Sukru.Ozturk@Ornek.com.tr"));
     }
 
 private:
