@@ -2,6 +2,7 @@
 
 #include "ui/AppContext.h"
 #include "definitions/FrmTesisat.h"
+#include "mail/MailPage.h"
 #include "sms/SmsPage.h"
 
 #include <memory>
@@ -14,4 +15,5 @@ void linkScreens(AppContext &ctx)
         ctx.showModal(screen.get());
     };
     ctx.newSmsPage = [&ctx]() -> QWidget * { return new SmsPage(ctx); };
+    ctx.newMailPage = [&ctx]() -> QWidget * { return new MailPage(ctx); };
 }

@@ -33,6 +33,12 @@ SENDER GRANT SELECT ON `@DB@`.`SMS_KAMPANYA` TO @SENDER@;
 SENDER GRANT SELECT ON `@DB@`.`SMS_ENGEL` TO @SENDER@;
 SENDER GRANT INSERT ON `@DB@`.`SMS_LOG` TO @SENDER@;
 SENDER GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_sms_gonder_basla` TO @SENDER@;
+-- The same for mail: the outbox's states (and the attachment dropped once sent), the stop
+-- marks and the opted-out addresses.
+SENDER GRANT SELECT, UPDATE (T_DURUM, T_DENEME, T_SONRAKI, T_SAHIP, T_SONUC, T_GUNCELTAR, T_EK) ON `@DB@`.`MAIL_GIDEN` TO @SENDER@;
+SENDER GRANT SELECT ON `@DB@`.`MAIL_KAMPANYA` TO @SENDER@;
+SENDER GRANT SELECT ON `@DB@`.`MAIL_ENGEL` TO @SENDER@;
+SENDER GRANT EXECUTE ON PROCEDURE `@DB@`.`pk_mail_gonder_basla` TO @SENDER@;
 
 -- Read only: the published update, the schema version, the shared reference lists, the
 -- refused phone numbers (filled outside the program), and the balances and the dashboard's
@@ -72,6 +78,14 @@ BUILDING SELECT ON SMS_LOG WHERE T_ORTAKID = @BINA@;
 BUILDING SELECT, INSERT (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN), UPDATE (T_IPTAL) ON SMS_KAMPANYA WHERE T_ORTAKID = @BINA@;
 BUILDING SELECT, INSERT (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL, T_ALICI, T_PC, T_IP) ON SMS_GIDEN WHERE T_ORTAKID = @BINA@;
 BUILDING SELECT ON SMS_KOTA WHERE T_APARTID = @BINA@;
+
+-- E-mail, the same way: a campaign and its messages (with the attachment's bytes) are queued
+-- and a campaign stopped; the sender's name and the Reply-To are the server's. The residents'
+-- addresses are read with whether each asked for no more mail, never the opt-out list.
+BUILDING SELECT, INSERT (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN), UPDATE (T_IPTAL) ON MAIL_KAMPANYA WHERE T_ORTAKID = @BINA@;
+BUILDING SELECT, INSERT (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_KIME, T_ALICI, T_KONU, T_METIN, T_EK_AD, T_EK, T_PC, T_IP) ON MAIL_GIDEN WHERE T_ORTAKID = @BINA@;
+BUILDING SELECT ON MAIL_KOTA WHERE T_APARTID = @BINA@;
+BUILDING SELECT ON UYE_MAIL WHERE T_APARTID = @BINA@;
 
 -- The building's settings and counters, changed but never made or removed here (sign-up
 -- makes a building): the settings screen's columns, the help flag, the movement and posting

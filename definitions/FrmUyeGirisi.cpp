@@ -1,5 +1,7 @@
 #include "definitions/FrmUyeGirisi.h"
 
+#include "domain/MailAddress.h"
+
 #include "ui/conventions/DateField.h"
 #include "ui/Handler.h"
 #include "ui/Ui.h"
@@ -190,6 +192,11 @@ void TFrmUyeGirisi::buildLayout()
                   shown(QStringLiteral("Oturan Üye"), kBaseWidths[6], Qt::AlignLeft | Qt::AlignVCenter),
                   shown(QStringLiteral("Mülkiyet Sahibi"), kBaseWidths[7], Qt::AlignLeft | Qt::AlignVCenter)});
     m_noUnits = new EmptyResultCover(Grid_blokdaire, kNoUnits, QStringLiteral("LblDaireYok"));
+    // Who has no e-mail address gets no mail: the list says who they are.
+    LblEpostaYok = new QLabel(overviewBox);
+    LblEpostaYok->setObjectName(QStringLiteral("LblEpostaYok"));
+    LblEpostaYok->setWordWrap(true);
+    overviewLayout->addWidget(LblEpostaYok);
     connect(Grid_blokdaire, &QTableView::clicked, this, &TFrmUyeGirisi::Grid_blokdaireCellClick);
 
     auto *side = new QVBoxLayout;
@@ -396,6 +403,14 @@ void TFrmUyeGirisi::reload()
     m_noUnits->showEmpty(none);
     if (!none)
         FormResize();
+    QStringList noAddress;
+    for (int r = 0; r < m_units->rowCount(); ++r)
+        if (const Unit *u = m_units->at(r); u && u->occupied() && u->email.trimmed().isEmpty())
+            noAddress << QStringLiteral("%1/%2 %3").arg(u->blockName, u->door, u->memberName);
+    LblEpostaYok->setText(noAddress.isEmpty() ? QString()
+                                              : QStringLiteral("E-posta adresi olmayan üyeler (%1): %2")
+                                                    .arg(noAddress.size())
+                                                    .arg(noAddress.join(QStringLiteral(", "))));
 
     YeniMiDuzenlemeMi = 0;
     m_selected = -1;
@@ -595,6 +610,12 @@ void TFrmUyeGirisi::save()
             return;
         }
     }
+    // An address is kept as typed or refused, never mended: a mail to a mended one could reach
+    // someone else.
+    if (!m.email.isEmpty() && !MailAddress::valid(m.email))
+        return refuse(QStringLiteral("E-posta Adresi Hatalı"),
+                      QStringLiteral("\"%1\" geçerli bir e-posta adresi değil. Örnek: ad.soyad@ornek.com").arg(m.email.left(60)),
+                      E_KiracininEmail);
     if (m.movedIn == ResidentStore::placeholderDate())
         return refuse(QStringLiteral("Hata: 24"), QStringLiteral("Geçerli Oturduğu Tarihi Giriniz... "), DateKiraciOturduguTar);
 

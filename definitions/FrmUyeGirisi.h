@@ -10,6 +10,7 @@
 class EmptyResultCover;
 class QCheckBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
@@ -101,6 +102,7 @@ private:
     QLineEdit *E_KiraciTel = nullptr;
     QLineEdit *E_KiraciTelII = nullptr;
     QLineEdit *E_KiracininEmail = nullptr;
+    QLabel *LblEpostaYok = nullptr;
     QDateEdit *DateKiraciOturduguTar = nullptr;
     QCheckBox *CheckYonetici = nullptr;
     QCheckBox *CheckKapici = nullptr;

@@ -109,6 +109,10 @@ TFrmRaporlama::TFrmRaporlama(AppContext &ctx, QWidget *parent) : WorkingScreen(p
     outer->addWidget(PageControl1, 1);
     buildReportPage(Tab1);
     setSmsPage(m_ctx.newSmsPage ? m_ctx.newSmsPage() : new QWidget);
+    if (m_ctx.newMailPage) {
+        TabMail = m_ctx.newMailPage();
+        PageControl1->addTab(TabMail, QStringLiteral("E-posta"));
+    }
 
     FormCreate();
 }

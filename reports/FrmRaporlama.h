@@ -63,6 +63,7 @@ private:
     QTabWidget *PageControl1 = nullptr;
     QWidget *Tab1 = nullptr;
     QWidget *Tab2 = nullptr;
+    QWidget *TabMail = nullptr;
     QCheckBox *CheckBlok = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QGroupBox *GroupBox2 = nullptr;

@@ -1,5 +1,7 @@
 #include "reports/ReportEngine.h"
 
+#include <QBuffer>
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -227,20 +229,35 @@ void ReportDocument::paintOn(QPainter &p, qreal scale) const
     }
 }
 
-bool ReportDocument::writePdf(const QString &path, QString *error) const
+bool ReportDocument::paintPdf(QPdfWriter &writer) const
 {
-    QPdfWriter writer(path);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Q4T Pelkoran"));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter p;
-    if (!p.begin(&writer)) {
+    if (!p.begin(&writer))
+        return false;
+    paintOn(p, writer.resolution() / 254.0);
+    return p.end();
+}
+
+bool ReportDocument::writePdf(const QString &path, QString *error) const
+{
+    QPdfWriter writer(path);
+    if (!paintPdf(writer)) {
         if (error)
             *error = QStringLiteral("%1 yazılamadı.").arg(path);
         return false;
     }
-    paintOn(p, writer.resolution() / 254.0);
-    return p.end();
+    return true;
+}
+
+QByteArray ReportDocument::pdf() const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    return paintPdf(writer) ? buffer.data() : QByteArray();
 }
 
 void ReportDocument::print(QPrinter &printer) const

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 
 // A small banded report engine. Every length is in tenths of a millimetre, so one layout
@@ -95,6 +96,8 @@ public:
 
     // Writes the whole report as a PDF; false with *error set on failure.
     bool writePdf(const QString &path, QString *error = nullptr) const;
+    // The whole report as PDF bytes (a mail's attachment); empty on failure.
+    QByteArray pdf() const;
     // Prints every page on the printer (full page; the report keeps its own margins).
     void print(QPrinter &printer) const;
 
@@ -113,6 +116,7 @@ private:
         bool repeat;
     };
 
+    bool paintPdf(QPdfWriter &writer) const;
     void measureFrame();
     void startPage();
     void place(const ReportBand &band, bool body);

@@ -9,7 +9,7 @@
 #include "ui/conventions/RowTableModel.h"
 #include "db/Database.h"
 #include "sms/SmsParts.h"
-#include "sms/SmsSender.h"
+#include "domain/OutboxState.h"
 #include "sms/SmsTexts.h"
 
 #include <QApplication>

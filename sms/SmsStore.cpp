@@ -16,21 +16,36 @@ const QString OptedOutCount = QStringLiteral(
 // Rows per INSERT: one statement carries many, well under the server's placeholder limit.
 const int RowsPerInsert = 500;
 
+// The statement with the outbox's names put in: @K campaigns, @G messages, @ADRES, @METIN.
+QString on(const OutboxTables &t, const char *text)
+{
+    return QString::fromLatin1(text)
+        .replace(QStringLiteral("@K"), t.campaigns)
+        .replace(QStringLiteral("@G"), t.messages)
+        .replace(QStringLiteral("@ADRES"), t.address)
+        .replace(QStringLiteral("@METIN"), t.text);
+}
+
 } // namespace
+
+qint64 SmsStore::openCampaign(const QSqlDatabase &db, int apartId, const QString &screen, int count, int leftOut,
+                              const OutboxTables &t)
+{
+    SqlQuery(db, on(t, "INSERT INTO @K (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN) VALUES (:APARTID, :EKRAN, :ADET, :ATLANAN)"))
+        .bind(QStringLiteral("APARTID"), apartId)
+        .bind(QStringLiteral("EKRAN"), screen)
+        .bind(QStringLiteral("ADET"), count)
+        .bind(QStringLiteral("ATLANAN"), leftOut)
+        .exec();
+    return sqlScalar(db, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+}
 
 qint64 SmsStore::queueCampaign(const QSqlDatabase &db, int apartId, const QString &screen,
                                const QList<OutgoingSms> &messages, int optedOutLeftOut, const QString &pc,
                                const QString &ip)
 {
     return Transaction::run(db, [&](Transaction &tx) {
-        SqlQuery(db, QStringLiteral("INSERT INTO SMS_KAMPANYA (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN) "
-                                    "VALUES (:APARTID, :EKRAN, :ADET, :ATLANAN)"))
-            .bind(QStringLiteral("APARTID"), apartId)
-            .bind(QStringLiteral("EKRAN"), screen)
-            .bind(QStringLiteral("ADET"), int(messages.size()))
-            .bind(QStringLiteral("ATLANAN"), optedOutLeftOut)
-            .exec();
-        const qint64 id = sqlScalar(db, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+        const qint64 id = openCampaign(db, apartId, screen, int(messages.size()), optedOutLeftOut);
         for (qsizetype from = 0; from < messages.size(); from += RowsPerInsert) {
             const qsizetype n = qMin<qsizetype>(RowsPerInsert, messages.size() - from);
             QStringList rows;
@@ -56,11 +71,10 @@ qint64 SmsStore::queueCampaign(const QSqlDatabase &db, int apartId, const QStrin
     });
 }
 
-CampaignState SmsStore::campaignState(const QSqlDatabase &db, int apartId, qint64 campaignId)
+CampaignState SmsStore::campaignState(const QSqlDatabase &db, int apartId, qint64 campaignId, const OutboxTables &t)
 {
     CampaignState s;
-    SqlQuery k(db, QStringLiteral("SELECT T_EKRAN, T_ADET, T_ATLANAN, T_IPTAL FROM SMS_KAMPANYA "
-                                  "WHERE T_ORTAKID = :APARTID AND T_SIRA = :K"));
+    SqlQuery k(db, on(t, "SELECT T_EKRAN, T_ADET, T_ATLANAN, T_IPTAL FROM @K WHERE T_ORTAKID = :APARTID AND T_SIRA = :K"));
     k.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("K"), campaignId).exec();
     if (!k.next())
         return s;
@@ -69,8 +83,8 @@ CampaignState SmsStore::campaignState(const QSqlDatabase &db, int apartId, qint6
     s.total = k.toInt(QStringLiteral("T_ADET"));
     s.optedOutLeftOut = k.toInt(QStringLiteral("T_ATLANAN"));
     s.stopped = k.toInt(QStringLiteral("T_IPTAL")) != 0;
-    SqlQuery q(db, QStringLiteral("SELECT T_DURUM, COUNT(*) AS ADET FROM SMS_GIDEN "
-                                  "WHERE T_ORTAKID = :APARTID AND T_KAMPANYA = :K GROUP BY T_DURUM"));
+    SqlQuery q(db, on(t, "SELECT T_DURUM, COUNT(*) AS ADET FROM @G WHERE T_ORTAKID = :APARTID AND T_KAMPANYA = :K "
+                         "GROUP BY T_DURUM"));
     q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("K"), campaignId).exec();
     while (q.next()) {
         const int n = q.toInt(QStringLiteral("ADET"));
@@ -90,13 +104,13 @@ CampaignState SmsStore::campaignState(const QSqlDatabase &db, int apartId, qint6
         }
     }
     if (s.failed + s.unknown > 0) {
-        SqlQuery f(db, QStringLiteral("SELECT T_SIRA, T_DURUM, T_SONUC, T_ALICI, T_TEL FROM SMS_GIDEN "
-                                      "WHERE T_ORTAKID = :APARTID AND T_KAMPANYA = :K ORDER BY T_SIRA"));
+        SqlQuery f(db, on(t, "SELECT T_SIRA, T_DURUM, T_SONUC, T_ALICI, @ADRES AS ADRES FROM @G "
+                             "WHERE T_ORTAKID = :APARTID AND T_KAMPANYA = :K ORDER BY T_SIRA"));
         f.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("K"), campaignId).exec();
         int position = 0;
         while (f.next()) {
             if (const int d = f.toInt(QStringLiteral("T_DURUM")); d == OutboxState::Failed || d == OutboxState::Unknown)
-                s.failures.append({position, f.text(QStringLiteral("T_ALICI")), f.text(QStringLiteral("T_TEL")),
+                s.failures.append({position, f.text(QStringLiteral("T_ALICI")), f.text(QStringLiteral("ADRES")),
                                    f.text(QStringLiteral("T_SONUC")), d == OutboxState::Unknown});
             ++position;
         }
@@ -104,21 +118,21 @@ CampaignState SmsStore::campaignState(const QSqlDatabase &db, int apartId, qint6
     return s;
 }
 
-qint64 SmsStore::unfinishedCampaign(const QSqlDatabase &db, int apartId)
+qint64 SmsStore::unfinishedCampaign(const QSqlDatabase &db, int apartId, const OutboxTables &t)
 {
-    return sqlScalar(db, QStringLiteral("SELECT MAX(K.T_SIRA) FROM SMS_KAMPANYA K "
-                                        " WHERE K.T_ORTAKID = :APARTID AND K.T_IPTAL = 0 "
-                                        "   AND EXISTS (SELECT 1 FROM SMS_GIDEN G WHERE G.T_ORTAKID = K.T_ORTAKID "
-                                        "               AND G.T_KAMPANYA = K.T_SIRA AND G.T_DURUM IN (:WAITING, :CLAIMED, :POSTING))"),
+    return sqlScalar(db, on(t, "SELECT MAX(K.T_SIRA) FROM @K K "
+                               " WHERE K.T_ORTAKID = :APARTID AND K.T_IPTAL = 0 "
+                               "   AND EXISTS (SELECT 1 FROM @G G WHERE G.T_ORTAKID = K.T_ORTAKID "
+                               "               AND G.T_KAMPANYA = K.T_SIRA AND G.T_DURUM IN (:WAITING, :CLAIMED, :POSTING))"),
                      QStringLiteral("APARTID"), apartId, QStringLiteral("WAITING"), OutboxState::Waiting,
                      QStringLiteral("CLAIMED"), OutboxState::Claimed, QStringLiteral("POSTING"), OutboxState::Posting)
         .toLongLong();
 }
 
-void SmsStore::cancelCampaign(const QSqlDatabase &db, int apartId, qint64 campaignId)
+void SmsStore::cancelCampaign(const QSqlDatabase &db, int apartId, qint64 campaignId, const OutboxTables &t)
 {
     Transaction::run(db, [&](Transaction &tx) {
-        SqlQuery(db, QStringLiteral("UPDATE SMS_KAMPANYA SET T_IPTAL = 1 WHERE T_ORTAKID = :APARTID AND T_SIRA = :K"))
+        SqlQuery(db, on(t, "UPDATE @K SET T_IPTAL = 1 WHERE T_ORTAKID = :APARTID AND T_SIRA = :K"))
             .bind(QStringLiteral("APARTID"), apartId)
             .bind(QStringLiteral("K"), campaignId)
             .exec();
@@ -160,23 +174,24 @@ QString SmsStore::outboxStateText(int state)
     }
 }
 
-QList<ProblemMessage> SmsStore::problemMessages(const QSqlDatabase &db, int apartId, qint64 campaignId)
+QList<ProblemMessage> SmsStore::problemMessages(const QSqlDatabase &db, int apartId, qint64 campaignId,
+                                               const OutboxTables &t)
 {
-    SqlQuery q(db, QStringLiteral("SELECT T_ALICI, T_TEL, T_MESAJ, T_DURUM, T_SONUC FROM SMS_GIDEN "
-                                  "WHERE T_ORTAKID = :APARTID AND T_KAMPANYA = :K AND T_DURUM IN (4, 5, 6, 7, 8) "
-                                  "ORDER BY T_SIRA"));
+    SqlQuery q(db, on(t, "SELECT T_ALICI, @ADRES AS ADRES, @METIN AS METIN, T_DURUM, T_SONUC FROM @G "
+                         "WHERE T_ORTAKID = :APARTID AND T_KAMPANYA = :K AND T_DURUM IN (4, 5, 6, 7, 8) "
+                         "ORDER BY T_SIRA"));
     q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("K"), campaignId).exec();
     QList<ProblemMessage> rows;
     while (q.next())
-        rows.append({q.text(QStringLiteral("T_ALICI")), q.text(QStringLiteral("T_TEL")), q.text(QStringLiteral("T_MESAJ")),
+        rows.append({q.text(QStringLiteral("T_ALICI")), q.text(QStringLiteral("ADRES")), q.text(QStringLiteral("METIN")),
                      q.toInt(QStringLiteral("T_DURUM")), q.text(QStringLiteral("T_SONUC"))});
     return rows;
 }
 
-bool SmsStore::senderIdle(const QSqlDatabase &db, int apartId)
+bool SmsStore::senderIdle(const QSqlDatabase &db, int apartId, const OutboxTables &t)
 {
-    return sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM SMS_GIDEN WHERE T_ORTAKID = :APARTID AND T_DURUM = 0 "
-                                        "AND T_SONRAKI < NOW(3) - INTERVAL 1 MINUTE"),
+    return sqlScalar(db, on(t, "SELECT COUNT(*) FROM @G WHERE T_ORTAKID = :APARTID AND T_DURUM = 0 "
+                               "AND T_SONRAKI < NOW(3) - INTERVAL 1 MINUTE"),
                      QStringLiteral("APARTID"), apartId)
                .toInt() > 0;
 }

@@ -108,27 +108,46 @@ struct SentMessage {
 };
 
 
+// An outbox's tables as the campaign functions read them: the texts' or the mail's. `address`
+// is where a message goes, `text` what the problem list shows of it.
+struct OutboxTables {
+    QString campaigns;
+    QString messages;
+    QString address;
+    QString text;
+};
+
 namespace SmsStore {
+
+inline const OutboxTables Texts{QStringLiteral("SMS_KAMPANYA"), QStringLiteral("SMS_GIDEN"), QStringLiteral("T_TEL"),
+                                QStringLiteral("T_MESAJ")};
+inline const OutboxTables Mail{QStringLiteral("MAIL_KAMPANYA"), QStringLiteral("MAIL_GIDEN"), QStringLiteral("T_KIME"),
+                               QStringLiteral("T_KONU")};
 
 // Puts a campaign into the outbox in one transaction: the campaign's row (counted against
 // the building's daily quota by the server, which refuses it when it is used up) and its
 // messages, in multi-row inserts. Returns the campaign's id.
 qint64 queueCampaign(const QSqlDatabase &db, int apartId, const QString &screen, const QList<OutgoingSms> &messages,
                      int optedOutLeftOut, const QString &pc, const QString &ip);
-CampaignState campaignState(const QSqlDatabase &db, int apartId, qint64 campaignId);
+// A campaign's row for `count` messages, `leftOut` left out by the page, inside the caller's
+// transaction (the messages follow in it); its id.
+qint64 openCampaign(const QSqlDatabase &db, int apartId, const QString &screen, int count, int leftOut,
+                    const OutboxTables &t = Texts);
+CampaignState campaignState(const QSqlDatabase &db, int apartId, qint64 campaignId, const OutboxTables &t = Texts);
 // The building's newest campaign that still has messages to go, 0 when none.
-qint64 unfinishedCampaign(const QSqlDatabase &db, int apartId);
+qint64 unfinishedCampaign(const QSqlDatabase &db, int apartId, const OutboxTables &t = Texts);
 // Stops a campaign: nothing of it that has not gone yet goes any more.
-void cancelCampaign(const QSqlDatabase &db, int apartId, qint64 campaignId);
+void cancelCampaign(const QSqlDatabase &db, int apartId, qint64 campaignId, const OutboxTables &t = Texts);
 // The word for an outbox state as the page and the report show it.
 QString outboxStateText(int state);
 // Parts the building may still queue today.
 int quotaLeft(const QSqlDatabase &db, int apartId);
 SmsRules rules(const QSqlDatabase &db, int apartId);
 // The campaign's messages that did not go or whose outcome is unknown, in their order.
-QList<ProblemMessage> problemMessages(const QSqlDatabase &db, int apartId, qint64 campaignId);
+QList<ProblemMessage> problemMessages(const QSqlDatabase &db, int apartId, qint64 campaignId,
+                                      const OutboxTables &t = Texts);
 // Whether a message of the building has waited due for a minute with no sender taking it.
-bool senderIdle(const QSqlDatabase &db, int apartId);
+bool senderIdle(const QSqlDatabase &db, int apartId, const OutboxTables &t = Texts);
 
 // Debtors with a balance above zero, by block and door number.
 QList<DebtRecipient> debtRecipients(const QSqlDatabase &db, int apartId);

@@ -43,6 +43,8 @@ struct AppContext {
     // it closes; the SMS page is made for the reports screen's second tab.
     std::function<void(QWidget *parent, std::function<void()> closed)> openInstallations;
     std::function<QWidget *()> newSmsPage;
+    // The mail page, the reports screen's third tab.
+    std::function<QWidget *()> newMailPage;
 
     AppContext(Database &database, Ui &userInterface, Session &records);
     AppContext(const AppContext &) = delete;

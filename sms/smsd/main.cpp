@@ -1,15 +1,20 @@
-// pelkoran-smsd: the SMS sender service, run by the operator beside the database. It alone
-// holds the gateway account; the programs only queue messages in the outbox.
+// pelkoran-smsd: the sender service, run by the operator beside the database. It alone holds
+// the SMS gateway account and the mail account; the programs only queue messages in the
+// outboxes (texts and mail), and the service hands each over at most once.
 //   pelkoran-smsd [--config /etc/q4t-pelkoran/smsd.ini] [--once]
 // The file (mode 0640, readable by the service's user only) holds
 //   [database] host, port, socket, user, password, name, ssl_ca ... (as the program's file)
 //   [sms]      url, user, password, sender      (the gateway account)
+//   [mail]     url (smtp://host:587), user, password, from, unsubscribe (mailto:...),
+//              tls (required; "none" is honoured for a server on loopback only)
 //   [sender]   name, batch, backoff_ms, max_pause_s, claim_timeout_s, poll_ms
-// PELKORAN_DB_* and PELKORAN_SMS_URL/USER/PASSWORD/SENDER override the file.
+// PELKORAN_DB_*, PELKORAN_SMS_URL/USER/PASSWORD/SENDER and PELKORAN_MAIL_URL/USER/PASSWORD/
+// FROM/UNSUBSCRIBE/TLS override the file. Either account may be left out; not both.
 
 #include "db/Config.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "sms/MailSender.h"
 #include "sms/SmsSender.h"
 
 #include <QCommandLineParser>
@@ -23,6 +28,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -73,8 +80,20 @@ int main(int argc, char **argv)
     gateway.user = value("sms", "user", "PELKORAN_SMS_USER");
     gateway.password = value("sms", "password", "PELKORAN_SMS_PASSWORD");
     gateway.sender = value("sms", "sender", "PELKORAN_SMS_SENDER");
-    if (gateway.url.isEmpty()) {
-        err() << "SMS ağ geçidi adresi ([sms] url) yapılandırılmamış: " << path << Qt::endl;
+    MailSettings mail;
+    mail.url = value("mail", "url", "PELKORAN_MAIL_URL");
+    mail.user = value("mail", "user", "PELKORAN_MAIL_USER");
+    mail.password = value("mail", "password", "PELKORAN_MAIL_PASSWORD");
+    mail.from = value("mail", "from", "PELKORAN_MAIL_FROM");
+    mail.unsubscribe = value("mail", "unsubscribe", "PELKORAN_MAIL_UNSUBSCRIBE");
+    mail.requireTls = value("mail", "tls", "PELKORAN_MAIL_TLS", QStringLiteral("required")) != QLatin1String("none");
+    if (gateway.url.isEmpty() && mail.url.isEmpty()) {
+        err() << "Ne SMS ağ geçidi ([sms] url) ne e-posta sunucusu ([mail] url) yapılandırılmış: " << path << Qt::endl;
+        return 2;
+    }
+    if (!mail.url.isEmpty() && (mail.from.isEmpty() || mail.unsubscribe.isEmpty())) {
+        err() << "E-posta için gönderen ([mail] from) ve abonelikten çıkma adresi ([mail] unsubscribe) gerekli: "
+              << path << Qt::endl;
         return 2;
     }
     SmsSender::Options options;
@@ -92,6 +111,8 @@ int main(int argc, char **argv)
     // copy's post is never declared unknown under it.
     gateway.timeoutMs = qMax(1000, value("sender", "post_timeout_ms", nullptr, QStringLiteral("30000")).toInt());
     gateway.connectTimeoutMs = qMin(gateway.timeoutMs, 10000);
+    mail.timeoutMs = gateway.timeoutMs;
+    mail.connectTimeoutMs = gateway.connectTimeoutMs;
     options.claimTimeoutMs = qMax(gateway.timeoutMs * 2 + 10000,
                                   value("sender", "claim_timeout_s", nullptr, QStringLiteral("120")).toInt() * 1000);
     const int pollMs = qMax(10, value("sender", "poll_ms", nullptr, QStringLiteral("500")).toInt());
@@ -101,10 +122,15 @@ int main(int argc, char **argv)
     std::signal(SIGINT, stop);
 
     Database db(QStringLiteral("smsd"));
-    SmsSender sender(QSqlDatabase(), gateway, options);
+    // The same copy name serves both outboxes: their claims are in tables of their own.
+    std::vector<std::unique_ptr<OutboxRunner>> senders;
+    if (!gateway.url.isEmpty())
+        senders.push_back(std::make_unique<SmsSender>(QSqlDatabase(), gateway, options));
+    if (!mail.url.isEmpty())
+        senders.push_back(std::make_unique<MailSender>(QSqlDatabase(), mail, options));
     bool reopened = true;
     QElapsedTimer sinceHeal;
-    err() << "SMS gönderici başladı: " << options.name << Qt::endl;
+    err() << "Gönderici başladı: " << options.name << Qt::endl;
     while (!stopping) {
         try {
             if (!db.isOpen() || db.wentAway()) {
@@ -116,24 +142,31 @@ int main(int argc, char **argv)
                     QThread::sleep(2);
                     continue;
                 }
-                sender.setDatabase(db.handle());
+                for (auto &sender : senders)
+                    sender->setDatabase(db.handle());
                 reopened = true;
             }
             if (reopened) {
                 // Outcomes known before the connection went first; then this copy's own claims,
                 // none of which is being posted now.
-                sender.flushOutcomes();
-                if (const int unknown = sender.heal(true))
-                    err() << unknown << " mesajın sonucu bilinmiyor (gönderim sırasında durulmuştu)." << Qt::endl;
+                for (auto &sender : senders) {
+                    sender->flushOutcomes();
+                    if (const int unknown = sender->heal(true))
+                        err() << unknown << " mesajın sonucu bilinmiyor (gönderim sırasında durulmuştu)." << Qt::endl;
+                }
                 reopened = false;
                 sinceHeal.start();
             }
             if (sinceHeal.elapsed() >= healMs) {
-                if (const int unknown = sender.heal(false))
-                    err() << unknown << " mesaj süresi geçmiş bir gönderimde kaldı; sonucu bilinmiyor." << Qt::endl;
+                for (auto &sender : senders)
+                    if (const int unknown = sender->heal(false))
+                        err() << unknown << " mesaj süresi geçmiş bir gönderimde kaldı; sonucu bilinmiyor." << Qt::endl;
                 sinceHeal.start();
             }
-            if (sender.runOnce() == 0) {
+            int handled = 0;
+            for (auto &sender : senders)
+                handled += sender->runOnce();
+            if (handled == 0) {
                 if (parser.isSet(onceOption))
                     return 0;
                 QThread::msleep(pollMs);

@@ -12,6 +12,7 @@
 //            same port; from the control file once per "seq" it carries
 // A request that was read is recorded whatever the mode.
 
+#include "sms/standin/QuitOnInputEnd.h"
 #include "sms/standin/XmlElement.h"
 
 #include <QCommandLineParser>
@@ -246,16 +247,8 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "cannot listen\n";
         return 1;
     }
-    // A test that crashes leaves no stand-in behind: its end closes our standard input.
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    input.setEnabled(parser.isSet(watchInput));
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
-        char buffer[256];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-            input.setEnabled(false);
-            QCoreApplication::quit();
-        }
-    });
+    if (parser.isSet(watchInput))
+        quitWhenInputCloses(app);
     QTextStream out(stdout);
     out << "listening on 127.0.0.1:" << standIn.port() << Qt::endl;
     if (options.mode == QLatin1String("down"))

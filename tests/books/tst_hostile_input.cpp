@@ -20,9 +20,13 @@
 #include "common/FrmSil.h"
 #include "ui/conventions/AmountText.h"
 #include "profile/FrmProfil.h"
+#include "domain/MailText.h"
+#include "mail/MailPage.h"
+#include "sms/MailSender.h"
 #include "sms/SmsPage.h"
 #include "sms/SmsTexts.h"
 #include "support/MainWindowHarness.h"
+#include "support/MailStandIn.h"
 #include "support/OutboxSender.h"
 #include "support/SmsGatewayStandIn.h"
 #include "support/Typing.h"
@@ -313,6 +317,14 @@ class TestHostileInput : public QObject {
     std::unique_ptr<SmsPage> sms;
     int smsBuilding = 0;
 
+    // The mail page works on a building of one debtor with an address: a run sends one mail.
+    MailStandIn smtp;
+    std::unique_ptr<Database> mailSenderDb;
+    std::unique_ptr<MailSender> mailSender;
+    std::unique_ptr<ScreenHarness> mailHarness;
+    std::unique_ptr<MailPage> mail;
+    int mailBuilding = 0;
+
     // Signed in through the main window, for the profile, the note and the sign-in.
     std::unique_ptr<MainWindowHarness> mainWindow;
     std::unique_ptr<TFrmProfil> profile;
@@ -405,6 +417,10 @@ private Q_SLOTS:
         invoices.reset();
         sms.reset();
         smsHarness.reset();
+        mail.reset();
+        mailHarness.reset();
+        mailSender.reset();
+        mailSenderDb.reset();
         profile.reset();
         mainWindow.reset();
         signInWindow.reset();
@@ -878,6 +894,55 @@ private Q_SLOTS:
                                            QStringLiteral("19:30"), smsHarness->session.girisBilgileri.KULLANICIADI);
         };
         expectStoredOrRefused(f, smsHarness->ui, t->handle(), value);
+    }
+
+    // A mail's subject and text go into the outbox as they are held; the subject on one line
+    // (a header cannot hold a line break or a control character).
+    void mailFields_data() { addRows({"E_MailKonu", "MemoMailMetin"}); }
+    void mailFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        if (!mail) {
+            QString error;
+            QVERIFY2(smtp.start(&error), qPrintable(error));
+            mailSenderDb = std::make_unique<Database>(QStringLiteral("hostile_mail_sender"));
+            QVERIFY(mailSenderDb->open(t->senderSettings()));
+            MailSender::Options o;
+            o.name = QStringLiteral("hostile");
+            mailSender = std::make_unique<MailSender>(mailSenderDb->handle(), smtp.settings(), o);
+            mailHarness = std::make_unique<ScreenHarness>(*t);
+            mailBuilding = mailHarness->signIn(mailHarness->f.building());
+            const int flat = mailHarness->f.flat(mailBuilding, mailHarness->f.block(mailBuilding, QStringLiteral("A")),
+                                                 QStringLiteral("1"));
+            Fixture::ResidentOptions r;
+            r.email = QStringLiteral("hasan@ornek.com");
+            mailHarness->f.templateItems(mailBuilding);
+            mailHarness->f.debt(mailBuilding, flat, mailHarness->f.resident(mailBuilding, flat, QStringLiteral("Hasan Öz"), r),
+                                Money::fromLira(100));
+            mail = std::make_unique<MailPage>(mailHarness->ctx);
+            mail->show();
+        }
+        const bool subject = field == QLatin1String("E_MailKonu");
+        Stored f;
+        f.field = subject ? static_cast<QWidget *>(child<QLineEdit>(mail.get(), "E_MailKonu"))
+                          : child<QPlainTextEdit>(mail.get(), "MemoMailMetin");
+        f.save = [&] {
+            mailHarness->ui.answerYes();
+            QTest::mouseClick(child<QPushButton>(mail.get(), "BtnMailHepsine"), Qt::LeftButton);
+            // Sent before the next run, so the page is free for it.
+            mailSender->drain();
+            mail->followCampaign();
+        };
+        f.table = QStringLiteral("MAIL_GIDEN");
+        f.column = subject ? QStringLiteral("T_KONU") : QStringLiteral("T_METIN");
+        f.read = [&, column = f.column] {
+            return text(QStringLiteral("SELECT NVL(%1, '') FROM MAIL_GIDEN WHERE T_ORTAKID = :B ORDER BY T_SIRA DESC LIMIT 1").arg(column),
+                        QStringLiteral("B"), mailBuilding);
+        };
+        if (subject)
+            f.stored = [](const QString &held) { return MailText::oneLine(held); };
+        expectStoredOrRefused(f, mailHarness->ui, t->handle(), value);
     }
 
     // A new password, typed twice after the current one, is stored as its key's digest; the

@@ -114,6 +114,12 @@ class TestIsolation : public QObject {
             QStringLiteral("INSERT INTO SMS_KAMPANYA (T_ORTAKID, T_EKRAN, T_ADET) VALUES (:B, 'BORC', 1)"),
             QStringLiteral("INSERT INTO SMS_GIDEN (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL) "
                            "VALUES (:B, LAST_INSERT_ID(), 'BORC', 'Borcunuz var', '(555)123-45-67')"),
+            // A mail campaign of one message with its attachment, and a resident's address.
+            QStringLiteral("INSERT INTO MAIL_KAMPANYA (T_ORTAKID, T_EKRAN, T_ADET) VALUES (:B, 'MAIL_EKSTRE', 1)"),
+            QStringLiteral("INSERT INTO MAIL_GIDEN (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_KIME, T_ALICI, T_KONU, T_METIN, T_EK_AD, T_EK) "
+                           "VALUES (:B, LAST_INSERT_ID(), 'MAIL_EKSTRE', 'ayse@ornek.com', 'Ayşe Yılmaz', 'Hesap Ekstresi', "
+                           "'Ekstreniz ektedir', 'ekstre.pdf', '%PDF-1.4')"),
+            QStringLiteral("UPDATE A_UYE SET T_EMAIL = 'ayse@ornek.com' WHERE T_APARTID = :B"),
         };
         for (const QString &sql : raw)
             SqlQuery(f.handle(), sql).bind(QStringLiteral("B"), building).exec();
@@ -405,6 +411,10 @@ private Q_SLOTS:
         QTest::newRow("the SMS log") << "SELECT * FROM SMS_LOG" << false;
         QTest::newRow("the SMS outbox") << "SELECT * FROM SMS_GIDEN" << false;
         QTest::newRow("queue a message") << "INSERT INTO SMS_GIDEN (T_EKRAN, T_MESAJ, T_TEL) VALUES ('x', 'y', '1')" << false;
+        QTest::newRow("the mail outbox") << "SELECT * FROM MAIL_GIDEN" << false;
+        QTest::newRow("queue a mail") << "INSERT INTO MAIL_GIDEN (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_KIME, T_KONU, T_METIN) "
+                                         "VALUES (1, 1, 'x', 'a@ornek.com', 'k', 'm')" << false;
+        QTest::newRow("the opted-out addresses") << "SELECT * FROM MAIL_ENGEL" << false;
         QTest::newRow("the sign-in log") << "SELECT * FROM A_KULLANICI_GIRIS" << false;
         QTest::newRow("a building's views") << "SELECT * FROM `@DB@_b@A@`.A_UYE" << false;
         QTest::newRow("publish an update") << "UPDATE A_OPTIONS SET T_AKTIF = 1" << false;

@@ -139,15 +139,16 @@ private Q_SLOTS:
             QStringLiteral("A_GENEL_GELIRGIDER"), QStringLiteral("A_GIRIS_BILINEN"), QStringLiteral("A_GIRIS_DENEME"),
             QStringLiteral("A_HAZIRLIK"), QStringLiteral("A_IL"), QStringLiteral("A_ILCE"), QStringLiteral("A_KAYIT_KODU"),
             QStringLiteral("A_KIMLIK"), QStringLiteral("A_KIMLIK_SEMA"),
-            QStringLiteral("A_KULLANICILAR"), QStringLiteral("A_KULLANICI_GIRIS"), QStringLiteral("A_M2"),
+            QStringLiteral("A_KULLANICILAR"), QStringLiteral("A_KULLANICI_GIRIS"), QStringLiteral("A_M2"), QStringLiteral("A_MAIL_KOTA"),
             QStringLiteral("A_OPTIONS"), QStringLiteral("A_PELKORAN_AYLIK"), QStringLiteral("A_PELKORAN_OZET"),
             QStringLiteral("A_PELKORAN_TANIM"), QStringLiteral("A_SEMA_NESNE"), QStringLiteral("A_SEMA_VERSIYON"), QStringLiteral("A_SMS_KOTA"),
             QStringLiteral("A_SUNUCU_AYAR"), QStringLiteral("A_TANIM_BLOK"), QStringLiteral("A_TANIM_DAIRE"), QStringLiteral("A_TESISAT"),
             QStringLiteral("A_TESISAT_LOG"), QStringLiteral("A_TESISAT_SONENDEKS_UYE"), QStringLiteral("A_UYE"), QStringLiteral("A_UYE_BAKIYE"),
             QStringLiteral("A_UYE_HAREKET"), QStringLiteral("A_UYE_HAREKET_LOG"), QStringLiteral("A_UYE_HAREKET_TEMP"),
+            QStringLiteral("MAIL_ENGEL"), QStringLiteral("MAIL_GIDEN"), QStringLiteral("MAIL_KAMPANYA"), QStringLiteral("MAIL_KOTA"),
             QStringLiteral("QKZ_GENELKOD"), QStringLiteral("SMS_ENGEL"), QStringLiteral("SMS_GIDEN"),
             QStringLiteral("SMS_KAMPANYA"), QStringLiteral("SMS_KOTA"), QStringLiteral("SMS_LOG"),
-            QStringLiteral("TUM_UYELER"), QStringLiteral("UYE_BORCODEME")};
+            QStringLiteral("TUM_UYELER"), QStringLiteral("UYE_BORCODEME"), QStringLiteral("UYE_MAIL")};
         const QStringList actual = column(t->adminHandle(), QStringLiteral(
             "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = :SCHEMA ORDER BY TABLE_NAME"), t->name());
         QCOMPARE(actual, expected);

@@ -414,6 +414,49 @@ private Q_SLOTS:
             QCOMPARE(h.edit("E_KiracininAdiSoyadi")->text(), QStringLiteral("Derya Polat"));
     }
 
+    // An e-mail address is refused with a message when it is plainly not one, and kept exactly
+    // as typed otherwise; the list names who has none.
+    void emailCheckedWhenSaved_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("none") << "" << true;
+        QTest::newRow("an address") << "derya.polat+site@ornek.com.tr" << true;
+        QTest::newRow("no domain") << "derya@ornek" << false;
+        QTest::newRow("blank inside") << "derya polat@ornek.com" << false;
+        QTest::newRow("two ats") << "derya@@ornek.com" << false;
+        QTest::newRow("turkish letter") << "çağla@ornek.com" << false;
+    }
+    void emailCheckedWhenSaved()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        const Scene s = makeScene(*f);
+        Harness h(*t, s.building, s.user);
+        QVERIFY(QTest::qWaitForWindowActive(h.screen.get()));
+        h.clickUnit(QStringLiteral("A"), QStringLiteral("3"));
+        h.click("BtnYeni");
+        h.fillNewMember(QStringLiteral("Derya Polat"));
+        h.typeInto("E_KiracininEmail", typed);
+        const int before = members(s.building);
+        h.click("BtnUyeKaydet");
+        if (!saved) {
+            QCOMPARE(h.ui.lastMessage().caption, QStringLiteral("E-posta Adresi Hatalı"));
+            QVERIFY(h.ui.lastMessage().text.contains(typed));
+            QVERIFY(h.edit("E_KiracininEmail")->hasFocus());
+            QCOMPARE(h.edit("E_KiracininEmail")->text(), typed);
+            QCOMPARE(members(s.building), before);
+            return;
+        }
+        QCOMPARE(members(s.building), before + 1);
+        QCOMPARE(f->value(QStringLiteral("SELECT NVL(T_EMAIL, '') FROM A_UYE WHERE T_APARTID = :B AND T_ADISOYADI = 'Derya Polat'"),
+                          QStringLiteral("B"), s.building)
+                     .toString(),
+                 typed);
+        const QString list = h.screen->findChild<QLabel *>(QStringLiteral("LblEpostaYok"))->text();
+        QCOMPARE(list.contains(QStringLiteral("A/3 Derya Polat")), typed.isEmpty());
+    }
+
     void editRefusesThePlaceholderMoveInDate()
     {
         const Scene s = makeScene(*f);

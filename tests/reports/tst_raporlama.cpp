@@ -7,6 +7,7 @@
 #include "domain/ItemKind.h"
 #include "reports/FrmRaporlama.h"
 #include "reports/ReportStore.h"
+#include "mail/MailPage.h"
 #include "sms/SmsPage.h"
 #include "support/MainWindowHarness.h"
 #include "support/Widgets.h"
@@ -748,9 +749,11 @@ private Q_SLOTS:
         h.signIn(h.f.building());
         Screen s(h);
         QCOMPARE(s.w.windowTitle(), QStringLiteral("Raporlama Ekranı"));
-        QCOMPARE(s.w.page()->count(), 2);
+        QCOMPARE(s.w.page()->count(), 3);
         QCOMPARE(s.w.page()->tabText(0), QStringLiteral("Raporlama"));
         QCOMPARE(s.w.page()->tabText(1), QStringLiteral("SMS"));
+        QCOMPARE(s.w.page()->tabText(2), QStringLiteral("E-posta"));
+        QVERIFY(qobject_cast<MailPage *>(s.w.page()->widget(2)));
         auto *built = qobject_cast<SmsPage *>(s.w.page()->widget(1));
         QVERIFY(built);
         QCOMPARE(s.w.findChildren<QWidget *>(QStringLiteral("Tab2")), QList<QWidget *>{built});
@@ -764,7 +767,7 @@ private Q_SLOTS:
 
         auto *sms = new QLabel(QStringLiteral("SMS sayfası"));
         s.w.setSmsPage(sms);
-        QCOMPARE(s.w.page()->count(), 2);
+        QCOMPARE(s.w.page()->count(), 3);
         QCOMPARE(s.w.page()->widget(1), sms);
         QCOMPARE(s.w.page()->tabText(1), QStringLiteral("SMS"));
         QCOMPARE(s.w.page()->currentWidget(), sms);

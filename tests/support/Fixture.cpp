@@ -127,9 +127,9 @@ int Fixture::resident(int apartId, int flatId, const QString &name, const Reside
     const int id = nextId(QStringLiteral("SELECT NVL(MAX(T_SIRA), 0) + 1 FROM A_UYE WHERE T_APARTID = :APARTID"), apartId);
     SqlQuery(m_db, QStringLiteral(
         "INSERT INTO A_UYE (T_APARTID, T_SIRA, T_BLOKID, T_DAIREID, T_AKTIF, T_ADISOYADI, T_TC, T_TEL, T_TELII,"
-        " T_OTURDUGU_TARIH, T_YONETICI_MI, T_KAPICI_MI, T_MULKIYET_SAHIBI_OTURUYOR, T_AYRILDIGI_TARIH, T_CREATEUSER)"
+        " T_OTURDUGU_TARIH, T_YONETICI_MI, T_KAPICI_MI, T_MULKIYET_SAHIBI_OTURUYOR, T_AYRILDIGI_TARIH, T_CREATEUSER, T_EMAIL)"
         " SELECT D.T_APARTID, :ID, D.T_BLOKID, D.T_SIRA, 1, :ADI, '0', :TEL, '(   )   -  -  ', CURDATE(),"
-        " :YONETICI, :KAPICI, :SAHIP, '1999-01-01', 1 FROM A_TANIM_DAIRE D WHERE D.T_APARTID = :APARTID AND D.T_SIRA = :DAIRE"))
+        " :YONETICI, :KAPICI, :SAHIP, '1999-01-01', 1, NULLIF(:EMAIL, '') FROM A_TANIM_DAIRE D WHERE D.T_APARTID = :APARTID AND D.T_SIRA = :DAIRE"))
         .bind(kApart, apartId)
         .bind(QStringLiteral("ID"), id)
         .bind(QStringLiteral("DAIRE"), flatId)
@@ -138,6 +138,7 @@ int Fixture::resident(int apartId, int flatId, const QString &name, const Reside
         .bind(QStringLiteral("YONETICI"), o.manager ? 1 : 0)
         .bind(QStringLiteral("KAPICI"), o.doorman ? 1 : 0)
         .bind(QStringLiteral("SAHIP"), o.ownerLivesHere ? 1 : 0)
+        .bind(QStringLiteral("EMAIL"), o.email)
         .exec();
     SqlQuery(m_db, QStringLiteral("UPDATE A_TANIM_DAIRE SET T_OTURAN_UYEID = :ID WHERE T_APARTID = :APARTID AND T_SIRA = :DAIRE"))
         .bind(kApart, apartId)

@@ -52,6 +52,7 @@ public:
         bool manager = false;
         bool doorman = false;
         QString phone = QStringLiteral("(555)123-45-67");
+        QString email = QString(); // empty: none (NULL)
     };
     // Moves a resident into the flat (the flat's occupant points to it).
     int resident(int apartId, int flatId, const QString &name, const ResidentOptions &options);

@@ -1,5 +1,7 @@
 #include "SmsGatewayStandIn.h"
 
+#include "StandInProcess.h"
+
 #include "sms/standin/XmlElement.h"
 
 #include <QDeadlineTimer>
@@ -33,27 +35,12 @@ QString SmsGatewayStandIn::program()
 bool SmsGatewayStandIn::start(QString *error)
 {
     writeControl();
-    m_process.setProgram(program());
-    m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control"),
-                            m_dir.filePath(QStringLiteral("control.json")), QStringLiteral("--record"),
-                            m_dir.filePath(QStringLiteral("requests.jsonl")), QStringLiteral("--exit-on-eof")});
-    m_process.start();
-    static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
-    QByteArray out;
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
-        m_process.waitForReadyRead(200);
-        out += m_process.readAllStandardOutput();
-        const auto m = listening.match(QString::fromLatin1(out));
-        if (m.hasMatch()) {
-            m_port = m.captured(1).toInt();
-            return true;
-        }
-    }
-    if (error)
-        *error = QStringLiteral("SMS stand-in did not start: %1 %2")
-                     .arg(QString::fromLocal8Bit(out), QString::fromLocal8Bit(m_process.readAllStandardError()));
-    return false;
+    m_port = startStandIn(m_process, program(),
+                          {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control"),
+                           m_dir.filePath(QStringLiteral("control.json")), QStringLiteral("--record"),
+                           m_dir.filePath(QStringLiteral("requests.jsonl")), QStringLiteral("--exit-on-eof")},
+                          error);
+    return m_port != 0;
 }
 
 SmsSettings SmsGatewayStandIn::settings() const

@@ -35,4 +35,20 @@ BEGIN
   END IF;
 END//
 
+-- An address is kept only when it can be written to as it stands (pk_mail_adres), from any
+-- client; an address already kept is not looked at again until it changes.
+CREATE OR REPLACE TRIGGER TR_UYE_EPOSTA_EKLE BEFORE INSERT ON A_UYE FOR EACH ROW
+BEGIN
+  IF NVL(NEW.T_EMAIL, '') <> '' AND NOT pk_mail_adres(NEW.T_EMAIL) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Geçersiz e-posta adresi', MYSQL_ERRNO = 1644;
+  END IF;
+END//
+
+CREATE OR REPLACE TRIGGER TR_UYE_EPOSTA_DEGISTIR BEFORE UPDATE ON A_UYE FOR EACH ROW
+BEGIN
+  IF NVL(NEW.T_EMAIL, '') <> '' AND NOT (NEW.T_EMAIL <=> OLD.T_EMAIL) AND NOT pk_mail_adres(NEW.T_EMAIL) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Geçersiz e-posta adresi', MYSQL_ERRNO = 1644;
+  END IF;
+END//
+
 DELIMITER ;

@@ -1,0 +1,8 @@
+-- What the building's mail page reads: today's quota of messages and what is used of it.
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW MAIL_KOTA AS
+SELECT T.T_ID AS T_APARTID,
+       CAST(NVL(pk_ayar('MAIL_GUNLUK_KOTA'), '0') AS INT) AS T_KOTA,
+       NVL((SELECT K.T_KULLANILAN FROM A_MAIL_KOTA K WHERE K.T_APARTID = T.T_ID AND K.T_GUN = CURDATE()), 0)
+         AS T_KULLANILAN,
+       CAST(NVL(pk_ayar('MAIL_EK_EN_BUYUK'), '2000000') AS INT) AS T_EK_EN_BUYUK
+  FROM A_PELKORAN_TANIM T;
