@@ -4,6 +4,7 @@
 #include "db/Transaction.h"
 #include "domain/AccountBalances.h"
 #include "domain/OutboxState.h"
+#include "sms/SmsParts.h"
 
 #include <QMetaType>
 
@@ -22,13 +23,19 @@ qint64 SmsStore::queueCampaign(const QSqlDatabase &db, int apartId, const QStrin
                                const QList<OutgoingSms> &messages, int optedOutLeftOut, const QString &pc,
                                const QString &ip)
 {
+    // The campaign is charged the day's quota for its parts once; the server counts each
+    // message's parts again as it draws them from the campaign.
+    int parts = 0;
+    for (const OutgoingSms &m : messages)
+        parts += qMax(1, SmsParts::measure(m.text).parts);
     return Transaction::run(db, [&](Transaction &tx) {
-        SqlQuery(db, QStringLiteral("INSERT INTO SMS_KAMPANYA (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN) "
-                                    "VALUES (:APARTID, :EKRAN, :ADET, :ATLANAN)"))
+        SqlQuery(db, QStringLiteral("INSERT INTO SMS_KAMPANYA (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN, T_PARCA) "
+                                    "VALUES (:APARTID, :EKRAN, :ADET, :ATLANAN, :PARCA)"))
             .bind(QStringLiteral("APARTID"), apartId)
             .bind(QStringLiteral("EKRAN"), screen)
             .bind(QStringLiteral("ADET"), int(messages.size()))
             .bind(QStringLiteral("ATLANAN"), optedOutLeftOut)
+            .bind(QStringLiteral("PARCA"), parts)
             .exec();
         const qint64 id = sqlScalar(db, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
         for (qsizetype from = 0; from < messages.size(); from += RowsPerInsert) {

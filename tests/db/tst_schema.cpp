@@ -146,7 +146,7 @@ private Q_SLOTS:
             QStringLiteral("A_TESISAT_LOG"), QStringLiteral("A_TESISAT_SONENDEKS_UYE"), QStringLiteral("A_UYE"), QStringLiteral("A_UYE_BAKIYE"),
             QStringLiteral("A_UYE_HAREKET"), QStringLiteral("A_UYE_HAREKET_LOG"), QStringLiteral("A_UYE_HAREKET_TEMP"),
             QStringLiteral("QKZ_GENELKOD"), QStringLiteral("SMS_ENGEL"), QStringLiteral("SMS_GIDEN"),
-            QStringLiteral("SMS_KAMPANYA"), QStringLiteral("SMS_KOTA"), QStringLiteral("SMS_LOG"),
+            QStringLiteral("SMS_KAMPANYA"), QStringLiteral("SMS_KAMPANYA_HAK"), QStringLiteral("SMS_KOTA"), QStringLiteral("SMS_LOG"),
             QStringLiteral("TUM_UYELER"), QStringLiteral("UYE_BORCODEME")};
         const QStringList actual = column(t->adminHandle(), QStringLiteral(
             "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = :SCHEMA ORDER BY TABLE_NAME"), t->name());
