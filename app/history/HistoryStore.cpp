@@ -8,6 +8,7 @@
 #include <QPair>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -243,6 +244,35 @@ QList<HistoryStore::Movement> HistoryStore::movements(const QSqlDatabase &db, in
     QList<Movement> theirs;
     readMembers(members, *names, false, theirs);
     return newestFirst(std::move(own), std::move(theirs));
+}
+
+// Each half gives its own newest `limit` rows below the cursor and the merge keeps the newest
+// `limit` of both. The order is by an expression, so the server reads the range from the
+// covering (building, date) index and keeps only the newest rows while it reads, instead of
+// walking the building's whole ledger backwards by id until the range's rows turn up.
+QList<HistoryStore::Movement> HistoryStore::movementsPage(const QSqlDatabase &db, int apartId, const QDate &from,
+                                                          const QDate &to, int before, int limit, NameCache *nameCache)
+{
+    const QString page = QStringLiteral(" AND %1.T_HAREKETID < :ONCE ORDER BY %1.T_HAREKETID + 0 DESC LIMIT :SAYI");
+    const auto bindPage = [&](SqlQuery &q) {
+        bindRange(q, apartId, from, to);
+        q.bind(QStringLiteral("ONCE"), before > 0 ? before : std::numeric_limits<int>::max())
+            .bind(QStringLiteral("SAYI"), limit);
+    };
+    SqlQuery building(db, QString::fromUtf8(kBuildingPart) + page.arg(QStringLiteral("AH")));
+    bindPage(building);
+    building.exec();
+    QList<Movement> own = readBuilding(building);
+
+    const auto names = namesFor(db, apartId, nameCache);
+    SqlQuery members(db, QString::fromUtf8(kMemberPart) + page.arg(QStringLiteral("H")));
+    bindPage(members);
+    QList<Movement> theirs;
+    readMembers(members, *names, false, theirs);
+    QList<Movement> rows = newestFirst(std::move(own), std::move(theirs));
+    if (rows.size() > limit)
+        rows.resize(limit);
+    return rows;
 }
 
 QList<HistoryStore::Movement> HistoryStore::postingGroup(const QSqlDatabase &db, int apartId, int kind, int detail,
