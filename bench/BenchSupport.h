@@ -388,8 +388,9 @@ private:
 
 // The floor of the history tab: both halves of its range fetched bare, every row stepped
 // over and no value read (HistoryStore's own range filters). With a `page`, each half's
-// newest `page` rows only, chosen as the tab's first page is (HistoryStore::movementsPage).
-// Returns the rows.
+// newest `page` rows only, found as the tab's first page is (HistoryStore::movementsPage: the
+// members' rows by a bounded walk back along the key, else from the date index). Returns the
+// rows.
 inline qsizetype historyFetchFloor(const QSqlDatabase &db, int apartId, const QDate &from, const QDate &to, int page = 0)
 {
     static const QString building = QStringLiteral(
@@ -398,17 +399,26 @@ inline qsizetype historyFetchFloor(const QSqlDatabase &db, int apartId, const QD
     static const QString members = QStringLiteral(
         "SELECT H.T_HAREKETID, H.T_TUR, H.T_TUR_DETAY, H.T_KATEGORI, H.T_UYEID, H.T_DAIREID, H.T_TUTAR, H.T_ACIKLAMA,"
         " H.T_TARIH, H.T_TUR_DETAY_SIRA FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID AND H.T_TARIH BETWEEN :BAS AND :BIT");
-    qsizetype rows = 0;
-    for (const auto &[sql, alias] : {std::pair{building, QStringLiteral("AH")}, std::pair{members, QStringLiteral("H")}}) {
-        SqlQuery q(db, page > 0 ? sql + QStringLiteral(" ORDER BY %1.T_HAREKETID + 0 DESC LIMIT :SAYI").arg(alias) : sql);
+    const auto fetch = [&](const QString &sql) {
+        SqlQuery q(db, sql);
         q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("BAS"), from).bind(QStringLiteral("BIT"), to);
         if (page > 0)
             q.bind(QStringLiteral("SAYI"), page);
+        if (sql.contains(QStringLiteral(":BAK")))
+            q.bind(QStringLiteral("BAK"), page * 30);
         q.exec();
+        qsizetype n = 0;
         while (q.next())
-            ++rows;
-    }
-    return rows;
+            ++n;
+        return n;
+    };
+    if (page <= 0)
+        return fetch(building) + fetch(members);
+    const QString newest = QStringLiteral(" ORDER BY %1.T_HAREKETID + 0 DESC LIMIT :SAYI");
+    qsizetype theirs = fetch(members + QStringLiteral(" ORDER BY H.T_HAREKETID DESC LIMIT :SAYI ROWS EXAMINED :BAK"));
+    if (theirs < page)
+        theirs = fetch(members + newest.arg(QStringLiteral("H")));
+    return fetch(building + newest.arg(QStringLiteral("AH"))) + theirs;
 }
 
 // A screen under a benchmark: any message means it failed, and ends the program.
