@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
+#include "db/Transaction.h"
 #include "ui/Ui.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include <map>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -188,17 +190,31 @@ inline int movementCounter(const QSqlDatabase &db, int apartId)
         .toInt();
 }
 
-// Takes a round's movements back out, untimed: the rows after `last` and the counter.
+// Runs a round's take-back as one transaction: a run stopped in the middle of it leaves the
+// building as the round left it (whole actions whose books add up), never half taken back
+// (rows gone and the counter still past them, or an invoice without its shares).
+template <typename Statements>
+void takeBack(const QSqlDatabase &db, Statements &&statements)
+{
+    Transaction::run(db, [&](Transaction &tx) {
+        statements();
+        tx.commit();
+    });
+}
+
+// Takes a round's movements back out, untimed: the rows after `last` and the counter, together.
 inline void undoMovements(const QSqlDatabase &db, int apartId, int last)
 {
-    SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_HAREKETID > :SON"))
-        .bind(QStringLiteral("APARTID"), apartId)
-        .bind(QStringLiteral("SON"), last)
-        .exec();
-    SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_HAREKETID = :H WHERE T_ID = :APARTID"))
-        .bind(QStringLiteral("H"), last)
-        .bind(QStringLiteral("APARTID"), apartId)
-        .exec();
+    takeBack(db, [&] {
+        SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_HAREKETID > :SON"))
+            .bind(QStringLiteral("APARTID"), apartId)
+            .bind(QStringLiteral("SON"), last)
+            .exec();
+        SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_HAREKETID = :H WHERE T_ID = :APARTID"))
+            .bind(QStringLiteral("H"), last)
+            .bind(QStringLiteral("APARTID"), apartId)
+            .exec();
+    });
 }
 
 // The floor of a write: a statement with its values written into its text, in one
@@ -371,8 +387,11 @@ private:
 };
 
 // The floor of the history tab: both halves of its range fetched bare, every row stepped
-// over and no value read (HistoryStore's own range filters). Returns the rows.
-inline qsizetype historyFetchFloor(const QSqlDatabase &db, int apartId, const QDate &from, const QDate &to)
+// over and no value read (HistoryStore's own range filters). With a `page`, each half's
+// newest `page` rows only, found as the tab's first page is (HistoryStore::movementsPage: the
+// members' rows by a bounded walk back along the key, else from the date index). Returns the
+// rows.
+inline qsizetype historyFetchFloor(const QSqlDatabase &db, int apartId, const QDate &from, const QDate &to, int page = 0)
 {
     static const QString building = QStringLiteral(
         "SELECT AH.T_HAREKETID, AH.T_TUR, AH.T_TUR_DETAY, AH.T_TUTAR, AH.T_ACIKLAMA, AH.T_ODEMETAR FROM A_APART_HAREKET AH"
@@ -380,14 +399,26 @@ inline qsizetype historyFetchFloor(const QSqlDatabase &db, int apartId, const QD
     static const QString members = QStringLiteral(
         "SELECT H.T_HAREKETID, H.T_TUR, H.T_TUR_DETAY, H.T_KATEGORI, H.T_UYEID, H.T_DAIREID, H.T_TUTAR, H.T_ACIKLAMA,"
         " H.T_TARIH, H.T_TUR_DETAY_SIRA FROM A_UYE_HAREKET H WHERE H.T_APARTID = :APARTID AND H.T_TARIH BETWEEN :BAS AND :BIT");
-    qsizetype rows = 0;
-    for (const QString &sql : {building, members}) {
+    const auto fetch = [&](const QString &sql) {
         SqlQuery q(db, sql);
-        q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("BAS"), from).bind(QStringLiteral("BIT"), to).exec();
+        q.bind(QStringLiteral("APARTID"), apartId).bind(QStringLiteral("BAS"), from).bind(QStringLiteral("BIT"), to);
+        if (page > 0)
+            q.bind(QStringLiteral("SAYI"), page);
+        if (sql.contains(QStringLiteral(":BAK")))
+            q.bind(QStringLiteral("BAK"), page * 30);
+        q.exec();
+        qsizetype n = 0;
         while (q.next())
-            ++rows;
-    }
-    return rows;
+            ++n;
+        return n;
+    };
+    if (page <= 0)
+        return fetch(building) + fetch(members);
+    const QString newest = QStringLiteral(" ORDER BY %1.T_HAREKETID + 0 DESC LIMIT :SAYI");
+    qsizetype theirs = fetch(members + QStringLiteral(" ORDER BY H.T_HAREKETID DESC LIMIT :SAYI ROWS EXAMINED :BAK"));
+    if (theirs < page)
+        theirs = fetch(members + newest.arg(QStringLiteral("H")));
+    return fetch(building + newest.arg(QStringLiteral("AH"))) + theirs;
 }
 
 // A screen under a benchmark: any message means it failed, and ends the program.

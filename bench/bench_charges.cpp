@@ -54,12 +54,14 @@ Counters countersOf(const QSqlDatabase &db, int apartId)
 // Puts the building back as it was before a round.
 void undo(const QSqlDatabase &db, int apartId, const Counters &before)
 {
-    bench::undoMovements(db, apartId, before.movement);
-    SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_AIDAT_HARID = :G WHERE T_ID = :APARTID"))
-        .bind(QStringLiteral("G"), before.group)
-        .bind(kApart, apartId)
-        .exec();
-    ChargeStore::emptyBasket(db, apartId);
+    bench::takeBack(db, [&] {
+        bench::undoMovements(db, apartId, before.movement);
+        SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_AIDAT_HARID = :G WHERE T_ID = :APARTID"))
+            .bind(QStringLiteral("G"), before.group)
+            .bind(kApart, apartId)
+            .exec();
+        ChargeStore::emptyBasket(db, apartId);
+    });
 }
 
 ChargeStore::Charge dues(int userId)

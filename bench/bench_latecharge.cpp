@@ -45,15 +45,17 @@ Row rowOf(const QSqlDatabase &db, int apartId)
 
 void restore(const QSqlDatabase &db, int apartId, const Row &r)
 {
-    bench::undoMovements(db, apartId, r.movement);
-    SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_AIDAT_HARID = :G, T_GECIKME_SAYAC = :S, T_FAIZ = :F,"
-                                " T_FAIZORAN = :O WHERE T_ID = :APARTID"))
-        .bind(QStringLiteral("G"), r.group)
-        .bind(QStringLiteral("S"), r.postings)
-        .bind(QStringLiteral("F"), r.charges)
-        .bind(QStringLiteral("O"), r.rate)
-        .bind(kApart, apartId)
-        .exec();
+    bench::takeBack(db, [&] {
+        bench::undoMovements(db, apartId, r.movement);
+        SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_AIDAT_HARID = :G, T_GECIKME_SAYAC = :S, T_FAIZ = :F,"
+                                    " T_FAIZORAN = :O WHERE T_ID = :APARTID"))
+            .bind(QStringLiteral("G"), r.group)
+            .bind(QStringLiteral("S"), r.postings)
+            .bind(QStringLiteral("F"), r.charges)
+            .bind(QStringLiteral("O"), r.rate)
+            .bind(kApart, apartId)
+            .exec();
+    });
 }
 
 // The floor: the same columns of the same rows fetched and every cell read as a number, past
@@ -156,12 +158,14 @@ int main(int argc, char **argv)
         if (check.rows != all.size() || written != all.size() || check.total != total)
             fail(QStringLiteral("İşleme denetimi tutmadı: %1 satır").arg(written));
         auto undo = [&] {
-            bench::undoMovements(db, apartId, before.movement);
-            SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_AIDAT_HARID = :G, T_GECIKME_SAYAC = :S WHERE T_ID = :APARTID"))
-                .bind(QStringLiteral("G"), before.group)
-                .bind(QStringLiteral("S"), preview.postings)
-                .bind(kApart, apartId)
-                .exec();
+            bench::takeBack(db, [&] {
+                bench::undoMovements(db, apartId, before.movement);
+                SqlQuery(db, QStringLiteral("UPDATE A_PELKORAN_TANIM SET T_AIDAT_HARID = :G, T_GECIKME_SAYAC = :S WHERE T_ID = :APARTID"))
+                    .bind(QStringLiteral("G"), before.group)
+                    .bind(QStringLiteral("S"), preview.postings)
+                    .bind(kApart, apartId)
+                    .exec();
+            });
         };
         undo();
         const QString sql = bareInsert(apartId, preview.accounts, asOf, before.movement + 1, before.group, building.userId, category);
@@ -181,8 +185,7 @@ int main(int argc, char **argv)
         bench::Goals goals(kProgram);
         goals.atMost(QStringLiteral("hesaplama / aynı hareketlerin ham okunuşu"), c / f, 1.2);
         goals.atMost(QStringLiteral("işleme / tek çok satırlı INSERT"), p / b, 1.5);
-        SqlQuery(db, QStringLiteral("DELETE FROM A_UYE_HAREKET WHERE T_APARTID = :APARTID AND T_HAREKETID > :SON"))
-            .bind(kApart, apartId).bind(QStringLiteral("SON"), before.movement).exec();
+        // The rows and the building's settings go back together, as the operator.
         run.database.close();
         Database admin(QStringLiteral("bench-restore"));
         if (!admin.open(config.db))

@@ -2,8 +2,8 @@
 // (scripts/generate-data): from the click to the painted grid (offscreen), beside the store
 // alone and the bare fetch, all in one run. Per building (the one with the most units and an
 // ordinary one) and per round, in turn so that load falls on all alike:
-//   history tab, 180 days: bare fetch of both halves, HistoryStore::movements, the tab's query
-//   button to its painted grid;
+//   history tab, 180 days, its first page: bare fetch of both halves' newest rows,
+//   HistoryStore::movementsPage, the tab's query button to its painted grid;
 //   payments screen's account list: the accounts' totals read bare, IncomeStore::accounts, the
 //   list's refresh to its painted grid;
 //   the residents' unit overview and the dues screen's flats: the units read bare by key, the
@@ -178,8 +178,9 @@ void run(Database &database, Building &b, int rounds)
     // The store keeps its names between rounds as the screen does.
     HistoryStore::NameCache names;
     b.lists = {
-        {"hareket sorgulama, 180 gün", [&] { bench::historyFetchFloor(db, id, from, to); },
-         [&] { HistoryStore::movements(db, id, from, to, &names); }, [&] { history.BtnSonHareketlerClick(); }, shown(&tab),
+        {"hareket sorgulama, 180 gün (ilk sayfa)", [&] { bench::historyFetchFloor(db, id, from, to, history.firstPageRows); },
+         [&] { HistoryStore::movementsPage(db, id, from, to, 0, history.firstPageRows, &names); },
+         [&] { history.BtnSonHareketlerClick(); }, shown(&tab),
          childOf(&tab, "GridSonHareketler")},
         {"ödemeler: hesap listesi", [&] { fetchAll(db, kAccountsFloor, id); }, [&] { IncomeStore::accounts(db, id, false, QString()); },
          [&] { payments.BtnUyeListeClick(); }, shown(&payments), childOf(&payments, "DBGridTumUye")},

@@ -45,10 +45,12 @@ using bench::timed;
 // Puts the building back as it was before a round.
 void undo(const QSqlDatabase &db, int apartId, int movements)
 {
-    bench::undoMovements(db, apartId, movements);
-    SqlQuery(db, QStringLiteral("DELETE FROM A_FATURA WHERE T_APARTID = :APARTID AND T_FATURA_NO = 'BENCH-PAY'"))
-        .bind(kApart, apartId)
-        .exec();
+    bench::takeBack(db, [&] {
+        bench::undoMovements(db, apartId, movements);
+        SqlQuery(db, QStringLiteral("DELETE FROM A_FATURA WHERE T_APARTID = :APARTID AND T_FATURA_NO = 'BENCH-PAY'"))
+            .bind(kApart, apartId)
+            .exec();
+    });
 }
 
 // The rows a round wrote (ids after `movements`), as one multi-row INSERT with the values in
@@ -95,10 +97,12 @@ bench::ScreenRounds screenRounds(Database &database, const bench::Building &b, i
     if (!installation || installation->text().isEmpty() || !serial || !amount || !equal)
         bench::die(kProgram, QStringLiteral("Bina %1'in fatura ekranında etkin elektrik tesisatı yok.").arg(b.apartId));
     const auto undoScreen = [&] {
-        bench::undoMovements(db, b.apartId, before);
-        SqlQuery(db, QStringLiteral("DELETE FROM A_FATURA WHERE T_APARTID = :APARTID AND T_FATURA_NO = 'BENCH-EKRAN'"))
-            .bind(kApart, b.apartId)
-            .exec();
+        bench::takeBack(db, [&] {
+            bench::undoMovements(db, b.apartId, before);
+            SqlQuery(db, QStringLiteral("DELETE FROM A_FATURA WHERE T_APARTID = :APARTID AND T_FATURA_NO = 'BENCH-EKRAN'"))
+                .bind(kApart, b.apartId)
+                .exec();
+        });
     };
     bench::ScreenRounds r;
     QString bare;

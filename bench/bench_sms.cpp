@@ -165,6 +165,23 @@ double logFloorRun(const QSqlDatabase &db, int apartId)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// Clears what the runs wrote (the operator's to clear: an identity only appends to the log)
+// and puts the day's quota setting back, in one transaction.
+void clearRuns(const QSqlDatabase &op, int apartId, const QVariant &quota)
+{
+    bench::takeBack(op, [&] {
+        SqlQuery(op, QStringLiteral("DELETE FROM SMS_LOG WHERE T_EKRAN = 'BENCH'")).exec();
+        SqlQuery(op, QStringLiteral("DELETE FROM SMS_GIDEN WHERE T_EKRAN = 'BENCH'")).exec();
+        SqlQuery(op, QStringLiteral("DELETE FROM SMS_KAMPANYA_HAK WHERE T_SIRA IN"
+                                    " (SELECT T_SIRA FROM SMS_KAMPANYA WHERE T_EKRAN = 'BENCH')")).exec();
+        SqlQuery(op, QStringLiteral("DELETE FROM SMS_KAMPANYA WHERE T_EKRAN = 'BENCH'")).exec();
+        SqlQuery(op, QStringLiteral("DELETE FROM A_SMS_KOTA WHERE T_APARTID = :A")).bind(QStringLiteral("A"), apartId).exec();
+        SqlQuery(op, QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = :K WHERE T_AD = 'SMS_GUNLUK_KOTA'"))
+            .bind(QStringLiteral("K"), quota)
+            .exec();
+    });
+}
+
 } // namespace
 
 int run(QCoreApplication &app);
@@ -216,10 +233,9 @@ int run(QCoreApplication &app)
             bench::die("bench_sms", operatorDb.lastError());
         // Room in the day's quota for the rounds, given back at the end: the building's count
         // starts from nothing each round and the day's limit holds a campaign of long texts.
-        SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM A_SMS_KOTA WHERE T_APARTID = :A"))
-            .bind(QStringLiteral("A"), apartId)
-            .exec();
+        // A run stopped before its end left its messages waiting: they go first, unsent.
         quota = sqlScalar(operatorDb.handle(), QStringLiteral("SELECT T_DEGER FROM A_SUNUCU_AYAR WHERE T_AD = 'SMS_GUNLUK_KOTA'"));
+        clearRuns(operatorDb.handle(), apartId, quota);
         SqlQuery(operatorDb.handle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = :K WHERE T_AD = 'SMS_GUNLUK_KOTA'"))
             .bind(QStringLiteral("K"), QString::number(10 * Messages))
             .exec();
@@ -247,16 +263,7 @@ int run(QCoreApplication &app)
             series[i].push_back(now[i]);
     }
     if (useDb) {
-        // The rows of the runs are the operator's to clear.
-        SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM SMS_LOG WHERE T_EKRAN = 'BENCH'")).exec();
-        SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM SMS_GIDEN WHERE T_EKRAN = 'BENCH'")).exec();
-        SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM SMS_KAMPANYA WHERE T_EKRAN = 'BENCH'")).exec();
-        SqlQuery(operatorDb.handle(), QStringLiteral("DELETE FROM A_SMS_KOTA WHERE T_APARTID = :A"))
-            .bind(QStringLiteral("A"), apartId)
-            .exec();
-        SqlQuery(operatorDb.handle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = :K WHERE T_AD = 'SMS_GUNLUK_KOTA'"))
-            .bind(QStringLiteral("K"), quota)
-            .exec();
+        clearRuns(operatorDb.handle(), apartId, quota);
     }
     double med[7];
     for (int i = 0; i < 7; ++i)

@@ -2,7 +2,8 @@
 // the building's user through the sign-in account, as a manager starts it (Fusion style,
 // Turkish font, locale and Qt texts, the pop-up Ui):
 //   history   the history tab's "Sorgula" over 180 days, click to painted grid, in the real
-//             window, against the bare fetch of the same rows (HistoryStore's floor);
+//             window (its first page), against the bare fetch of the same page (the whole
+//             range's bare fetch shown beside them);
 //   memory    the program's resident memory after sign-in, after the big histories, with
 //             the payments screen open (its account list loaded), after it closed, with the
 //             dues screen open, after it closed: the screens are opened by their tiles and
@@ -18,6 +19,7 @@
 #include "app/AppVersion.h"
 #include "app/FrmAnaform.h"
 #include "app/ScreenLinks.h"
+#include "app/history/History.h"
 #include "bench/BenchSupport.h"
 #include "db/PasswordKey.h"
 #include "db/SqlQuery.h"
@@ -223,10 +225,18 @@ int main(int argc, char **argv)
     from->setDate(today.addDays(-180));
     auto *query = child<QPushButton>(historyTab, "BtnSonHareketler");
     auto *grid = child<QTableView>(historyTab, "GridSonHareketler");
-    bench::Series shown{"geçmiş, tıklamadan çizime", {}}, floor{"ham okuma", {}};
-    qsizetype rows = 0;
+    // The tab reads its first page; the floor reads the same page bare. The whole range's bare
+    // fetch is shown beside them.
+    const auto *history = historyTab->findChild<History *>(QStringLiteral("History"));
+    if (!history)
+        fail(QStringLiteral("Geçmiş sekmesi bulunamadı."));
+    bench::Series shown{"geçmiş, tıklamadan çizime", {}}, floor{"ham okuma, ilk sayfa", {}}, whole{"ham okuma, tüm aralık", {}};
+    qsizetype rows = 0, allRows = 0;
     for (int r = -1; r < rounds; ++r) {
-        const double f = bench::timed([&] { rows = bench::historyFetchFloor(db.handle(), apartId, today.addDays(-180), today); });
+        const double f = bench::timed([&] {
+            rows = bench::historyFetchFloor(db.handle(), apartId, today.addDays(-180), today, history->firstPageRows);
+        });
+        whole.ms.push_back(bench::timed([&] { allRows = bench::historyFetchFloor(db.handle(), apartId, today.addDays(-180), today); }));
         const double s = bench::timed([&] {
             query->click();
             QApplication::processEvents();
@@ -249,10 +259,10 @@ int main(int argc, char **argv)
     click(child<QLabel>(&window, "ImgAidatExtra"));
     weigh(QStringLiteral("aidat ekranı kapandıktan sonra"));
 
-    std::printf("bina %d, %s olarak; geçmiş %d satır (ham okuma %lld), %d tur\n\n", apartId, qUtf8Printable(email), gridRows,
-                static_cast<long long>(rows), rounds);
+    std::printf("bina %d, %s olarak; geçmiş %d satır (ham okuma, ilk sayfa %lld, tüm aralık %lld), %d tur\n\n", apartId,
+                qUtf8Printable(email), gridRows, static_cast<long long>(rows), static_cast<long long>(allRows), rounds);
     std::printf("%-40s %10s %10s %10s\n", "", "en az ms", "ortanca", "ortalama");
-    for (const bench::Series *s : {&floor, &shown})
+    for (const bench::Series *s : {&whole, &floor, &shown})
         std::printf("%-40s %10.2f %10.2f %10.2f\n", qUtf8Printable(QString::fromUtf8(s->name)), s->min(), s->median(), s->mean());
     std::printf("\nbellek (MB, yerleşik)\n");
     double worst = 0;

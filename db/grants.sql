@@ -72,10 +72,11 @@ BUILDING SELECT ON A_TESISAT_LOG WHERE T_APARTID = @BINA@;
 BUILDING SELECT ON A_FATURA_ISKAN_LOG WHERE T_APARTID = @BINA@;
 BUILDING SELECT ON SMS_LOG WHERE T_ORTAKID = @BINA@;
 
--- Text messages: a campaign is queued (counted against the daily quota as a whole, its
--- messages then take its places) and may be stopped; its messages' states are read. The
--- outbox's states and times are the sender's: the program cannot set them.
-BUILDING SELECT, INSERT (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN), UPDATE (T_IPTAL) ON SMS_KAMPANYA WHERE T_ORTAKID = @BINA@;
+-- Text messages: a campaign is queued (its declared parts charged against the daily quota
+-- as a whole, its messages then take its places and parts) and may be stopped; its messages'
+-- states are read. The outbox's states and times are the sender's: the program cannot set
+-- them. What a campaign has left (SMS_KAMPANYA_HAK) is the server's alone.
+BUILDING SELECT, INSERT (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN, T_PARCA), UPDATE (T_IPTAL) ON SMS_KAMPANYA WHERE T_ORTAKID = @BINA@;
 BUILDING SELECT, INSERT (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL, T_ALICI, T_PC, T_IP) ON SMS_GIDEN WHERE T_ORTAKID = @BINA@;
 BUILDING SELECT ON SMS_KOTA WHERE T_APARTID = @BINA@;
 

@@ -52,9 +52,8 @@ QList<Movement> readMovements(SqlQuery &q, bool withMember)
 // The rows of UYE_BORCODEME, read as its two halves joined by UNION ALL: each member's
 // account, then each flat's owner account where no owner lives in the flat or it has a
 // balance. The view's plan probes the residents twice per flat; here each half starts from
-// the building's index and the residents are read once. The block's name comes by a
-// subquery on the block's key: in the building's schema the tables are views, which take
-// no index hint, and a join read all of the building's blocks per row.
+// the building's index and the residents are read once (the block's name: see
+// AccountBalances).
 namespace {
 
 // The account list under `which`, a condition on the balances' row B.

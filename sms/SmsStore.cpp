@@ -4,6 +4,7 @@
 #include "db/Transaction.h"
 #include "domain/AccountBalances.h"
 #include "domain/OutboxState.h"
+#include "sms/SmsParts.h"
 
 #include <QMetaType>
 
@@ -29,14 +30,18 @@ QString on(const OutboxTables &t, const char *text)
 } // namespace
 
 qint64 SmsStore::openCampaign(const QSqlDatabase &db, int apartId, const QString &screen, int count, int leftOut,
-                              const OutboxTables &t)
+                              const OutboxTables &t, std::optional<int> parts)
 {
-    SqlQuery(db, on(t, "INSERT INTO @K (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN) VALUES (:APARTID, :EKRAN, :ADET, :ATLANAN)"))
-        .bind(QStringLiteral("APARTID"), apartId)
+    SqlQuery q(db, parts ? on(t, "INSERT INTO @K (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN, T_PARCA)"
+                                 " VALUES (:APARTID, :EKRAN, :ADET, :ATLANAN, :PARCA)")
+                         : on(t, "INSERT INTO @K (T_ORTAKID, T_EKRAN, T_ADET, T_ATLANAN) VALUES (:APARTID, :EKRAN, :ADET, :ATLANAN)"));
+    q.bind(QStringLiteral("APARTID"), apartId)
         .bind(QStringLiteral("EKRAN"), screen)
         .bind(QStringLiteral("ADET"), count)
-        .bind(QStringLiteral("ATLANAN"), leftOut)
-        .exec();
+        .bind(QStringLiteral("ATLANAN"), leftOut);
+    if (parts)
+        q.bind(QStringLiteral("PARCA"), *parts);
+    q.exec();
     return sqlScalar(db, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
 }
 
@@ -44,8 +49,13 @@ qint64 SmsStore::queueCampaign(const QSqlDatabase &db, int apartId, const QStrin
                                const QList<OutgoingSms> &messages, int optedOutLeftOut, const QString &pc,
                                const QString &ip)
 {
+    // The campaign is charged the day's quota for its parts once; the server counts each
+    // message's parts again as it draws them from the campaign.
+    int parts = 0;
+    for (const OutgoingSms &m : messages)
+        parts += qMax(1, SmsParts::measure(m.text).parts);
     return Transaction::run(db, [&](Transaction &tx) {
-        const qint64 id = openCampaign(db, apartId, screen, int(messages.size()), optedOutLeftOut);
+        const qint64 id = openCampaign(db, apartId, screen, int(messages.size()), optedOutLeftOut, Texts, parts);
         for (qsizetype from = 0; from < messages.size(); from += RowsPerInsert) {
             const qsizetype n = qMin<qsizetype>(RowsPerInsert, messages.size() - from);
             QStringList rows;

@@ -130,9 +130,10 @@ inline const OutboxTables Mail{QStringLiteral("MAIL_KAMPANYA"), QStringLiteral("
 qint64 queueCampaign(const QSqlDatabase &db, int apartId, const QString &screen, const QList<OutgoingSms> &messages,
                      int optedOutLeftOut, const QString &pc, const QString &ip);
 // A campaign's row for `count` messages, `leftOut` left out by the page, inside the caller's
-// transaction (the messages follow in it); its id.
+// transaction (the messages follow in it); its id. A text campaign declares its `parts`,
+// charged against the day's quota once.
 qint64 openCampaign(const QSqlDatabase &db, int apartId, const QString &screen, int count, int leftOut,
-                    const OutboxTables &t = Texts);
+                    const OutboxTables &t = Texts, std::optional<int> parts = std::nullopt);
 CampaignState campaignState(const QSqlDatabase &db, int apartId, qint64 campaignId, const OutboxTables &t = Texts);
 // The building's newest campaign that still has messages to go, 0 when none.
 qint64 unfinishedCampaign(const QSqlDatabase &db, int apartId, const OutboxTables &t = Texts);

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 // Result columns, in the order the list and the deletion read them.
@@ -60,6 +62,61 @@ QVariant cellOf(const HistoryStore::Movement &m, int column)
     }
     return QVariant();
 }
+
+} // namespace
+
+// The history's rows read on demand: the view asks for more as it nears the end of what it
+// has, an export asks until there is no more. Each page holds the next newest movements of
+// the queried range.
+class MovementPages : public RowTableModel<HistoryStore::Movement> {
+public:
+    using Read = std::function<QList<HistoryStore::Movement>(int before, int limit)>;
+    using RowTableModel::RowTableModel;
+
+    // The first page of a new query; `read` gives a page or throws DbError.
+    void start(Read read, int firstPage)
+    {
+        m_read = std::move(read);
+        m_page = qMax(1, firstPage);
+        m_more = false;
+        QList<HistoryStore::Movement> rows = m_read(0, m_page);
+        m_more = rows.size() == m_page;
+        setRows(std::move(rows));
+    }
+    void stop()
+    {
+        m_read = nullptr;
+        m_more = false;
+        clear();
+    }
+    // A failed page (a lost connection) ends the list where it is; the failure goes to `failed`.
+    std::function<void(const DbError &)> failed;
+
+    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && m_more; }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (!canFetchMore(parent))
+            return;
+        m_more = false;
+        m_page = m_page <= std::numeric_limits<int>::max() / 2 ? m_page * 2 : m_page;
+        try {
+            const int before = rows().isEmpty() ? 0 : rows().last().movementId;
+            QList<HistoryStore::Movement> page = m_read(before, m_page);
+            m_more = page.size() == m_page;
+            appendRows(std::move(page));
+        } catch (const DbError &e) {
+            if (failed)
+                failed(e);
+        }
+    }
+
+private:
+    Read m_read;
+    int m_page = 1;
+    bool m_more = false;
+};
+
+namespace {
 
 GridColumn shown(const QString &title, int width, Qt::Alignment align, const QString &format = QString())
 {
@@ -99,7 +156,8 @@ History::History(AppContext &ctx, QWidget *tab) : QObject(tab), m_ctx(ctx)
     GridSonHareketler->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridSonHareketler->setContextMenuPolicy(Qt::CustomContextMenu);
     GridSonHareketler->installEventFilter(this);
-    m_model = new MovementModel(ColumnCount, cellOf, this);
+    m_model = new MovementPages(ColumnCount, cellOf, this);
+    m_model->failed = [this](const DbError &e) { m_ctx.ui.showError(e.text()); };
     m_colours = new RowColourDelegate(GridSonHareketler);
     m_colours->setFlowOfRow([](const QModelIndex &index) {
         const int direction = index.sibling(index.row(), GIRISCIKIS).data(Qt::EditRole).toInt();
@@ -161,7 +219,7 @@ int History::extraWidth(int columnCount) const
 
 void History::hideList()
 {
-    m_model->clear();
+    m_model->stop();
     m_empty->setText(QString());
     m_empty->showEmpty(true);
 }
@@ -184,8 +242,12 @@ void History::query(bool keepPlace)
     // The export's heading names the range the list holds, not the day it is written.
     GridSonHareketler->setProperty("sheetPeriod", QStringLiteral("Tarih Aralığı: %1 - %2")
                                                       .arg(formatDate(DateBas->date()), formatDate(DateBit->date())));
-    m_model->setRows(HistoryStore::movements(m_ctx.db.handle(), m_ctx.session.pelkoranBilgi.APART_ID, DateBas->date(),
-                                             DateBit->date(), &m_names));
+    // The range as queried: scrolling on reads more of it even if the dates are changed.
+    const int apartId = m_ctx.session.pelkoranBilgi.APART_ID;
+    const QDate from = DateBas->date(), to = DateBit->date();
+    m_model->start([this, apartId, from, to](int before, int limit) {
+        return HistoryStore::movementsPage(m_ctx.db.handle(), apartId, from, to, before, limit, &m_names);
+    }, firstPageRows);
     // The last query's rows are freed: their pages go back once the grid is painted.
     QTimer::singleShot(0, this, [] { releaseFreedMemory(); });
     if (m_model->rowCount() == 0) {
@@ -210,6 +272,8 @@ void History::query(bool keepPlace)
         GridSonHareketler->selectRow(0);
         return;
     }
+    while (row >= m_model->rowCount() && m_model->canFetchMore(QModelIndex()))
+        m_model->fetchMore(QModelIndex());
     GridSonHareketler->selectRow(qMin(row, m_model->rowCount() - 1));
     GridSonHareketler->verticalScrollBar()->setValue(scrolled);
 }

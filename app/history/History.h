@@ -8,6 +8,7 @@
 #include <functional>
 
 class EmptyResultCover;
+class MovementPages;
 class QCheckBox;
 class QDateEdit;
 class QDialog;
@@ -38,6 +39,10 @@ public:
     // Until the first query the list stays hidden.
     void hideList();
 
+    // Rows read when the list is queried; more come a page at a time as it is scrolled down,
+    // each page twice the one before, so an export that reads them all takes a few pages.
+    int firstPageRows = 1000;
+
 public Q_SLOTS:
     void BtnSonHareketlerClick();
     void Sil1Click();
@@ -56,7 +61,7 @@ private:
     QCheckBox *CheckRenkli = nullptr;
     QTableView *GridSonHareketler = nullptr;
     using MovementModel = RowTableModel<HistoryStore::Movement>;
-    MovementModel *m_model = nullptr;
+    MovementPages *m_model = nullptr;
     HistoryStore::NameCache m_names; // kept between queries while the building's names stand
     RowColourDelegate *m_colours = nullptr;
     EmptyResultCover *m_empty = nullptr;

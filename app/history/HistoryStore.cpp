@@ -8,6 +8,7 @@
 #include <QPair>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -243,6 +244,45 @@ QList<HistoryStore::Movement> HistoryStore::movements(const QSqlDatabase &db, in
     QList<Movement> theirs;
     readMembers(members, *names, false, theirs);
     return newestFirst(std::move(own), std::move(theirs));
+}
+
+// Each half gives its own newest `limit` rows below the cursor and the merge keeps the newest
+// `limit` of both. The members' rows are first walked back from the cursor by the ledger's own
+// key, which finds a page of a range that reaches the newest entries (the usual one) at once;
+// the walk is bounded, because a range far back would have it pass every newer row first. A
+// walk that stops short reads the range again from the covering (building, date) index,
+// ordered by an expression so that the server keeps only the newest rows while it reads.
+QList<HistoryStore::Movement> HistoryStore::movementsPage(const QSqlDatabase &db, int apartId, const QDate &from,
+                                                          const QDate &to, int before, int limit, NameCache *nameCache)
+{
+    const QString page = QStringLiteral(" AND %1.T_HAREKETID < :ONCE ORDER BY %1.T_HAREKETID + 0 DESC LIMIT :SAYI");
+    const auto bindPage = [&](SqlQuery &q) {
+        bindRange(q, apartId, from, to);
+        q.bind(QStringLiteral("ONCE"), before > 0 ? before : std::numeric_limits<int>::max())
+            .bind(QStringLiteral("SAYI"), limit);
+    };
+    SqlQuery building(db, QString::fromUtf8(kBuildingPart) + page.arg(QStringLiteral("AH")));
+    bindPage(building);
+    building.exec();
+    QList<Movement> own = readBuilding(building);
+
+    const auto names = namesFor(db, apartId, nameCache);
+    SqlQuery byKey(db, QString::fromUtf8(kMemberPart)
+                           + QStringLiteral(" AND H.T_HAREKETID < :ONCE ORDER BY H.T_HAREKETID DESC LIMIT :SAYI ROWS EXAMINED :BAK"));
+    bindPage(byKey);
+    byKey.bind(QStringLiteral("BAK"), int(std::min<qint64>(qint64(limit) * 30, std::numeric_limits<int>::max())));
+    QList<Movement> theirs;
+    readMembers(byKey, *names, false, theirs);
+    if (theirs.size() < limit) {
+        theirs.clear();
+        SqlQuery byDate(db, QString::fromUtf8(kMemberPart) + page.arg(QStringLiteral("H")));
+        bindPage(byDate);
+        readMembers(byDate, *names, false, theirs);
+    }
+    QList<Movement> rows = newestFirst(std::move(own), std::move(theirs));
+    if (rows.size() > limit)
+        rows.resize(limit);
+    return rows;
 }
 
 QList<HistoryStore::Movement> HistoryStore::postingGroup(const QSqlDatabase &db, int apartId, int kind, int detail,

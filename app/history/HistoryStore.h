@@ -53,6 +53,12 @@ QString kindText(bool member, int kind);
 QList<Movement> movements(const QSqlDatabase &db, int apartId, const QDate &from, const QDate &to,
                           NameCache *names = nullptr);
 
+// A page of movements(): the newest `limit` movements of the range whose id is below
+// `before` (0: from the newest), newest first; fewer only when the range has no more. Ids
+// are shared by both halves, so the last row's id is where the next page starts.
+QList<Movement> movementsPage(const QSqlDatabase &db, int apartId, const QDate &from, const QDate &to, int before,
+                              int limit, NameCache *names = nullptr);
+
 // The rows of one multi-member posting inside the range: same kind, detail and group.
 QList<Movement> postingGroup(const QSqlDatabase &db, int apartId, int kind, int detail, int group, const QDate &from,
                              const QDate &to, NameCache *names = nullptr);

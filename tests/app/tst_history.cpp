@@ -2,6 +2,7 @@
 // range, the list and its colours, and the deletion requests it starts.
 #include "app/AppVersion.h"
 #include "app/FrmAnaform.h"
+#include "app/history/History.h"
 #include "app/history/HistoryStore.h"
 #include "db/SqlQuery.h"
 #include "common/FrmSil.h"
@@ -28,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QtTest>
 #include <tuple>
 
@@ -407,6 +409,41 @@ private Q_SLOTS:
         for (int hidden : {0, 1, 4, 6, 11})
             QVERIFY2(h.grid()->isColumnHidden(hidden), qPrintable(QString::number(hidden)));
         QVERIFY(h.empty()->isHidden());
+        QVERIFY(h.ui.messages().isEmpty());
+    }
+
+    // A long list is read a page at a time, newest first across both ledgers, each page twice
+    // the one before: scrolling on reads the rest of the queried range in order, and an
+    // export writes the whole list.
+    void longListReadInPages()
+    {
+        const Scene s = prepareLedger();
+        QList<int> ids;
+        for (const char *name : {"devir", "su", "elektrik", "dogalgaz", "taksit", "kiraciOdeme", "fatura", "gider", "sahipBorc", "gelir"})
+            ids << s.id.value(QLatin1String(name));
+        Harness h(*t);
+        QVERIFY2(h.signIn(s.email), qPrintable(h.ui.lastMessage().text));
+        auto *history = h.window->findChild<History *>(QStringLiteral("History"));
+        QVERIFY(history);
+        history->firstPageRows = 3;
+        h.query(QDate(2026, 3, 1), QDate(2026, 3, 31));
+        QCOMPARE(h.shownIds(), ids.mid(0, 3));
+        QAbstractItemModel *m = h.grid()->model();
+        QVERIFY(m->canFetchMore(QModelIndex()));
+        m->fetchMore(QModelIndex());
+        QCOMPARE(h.shownIds(), ids.mid(0, 9));
+        h.bas()->setDate(QDate(2026, 3, 25));
+        m->fetchMore(QModelIndex());
+        QCOMPARE(h.shownIds(), ids);
+        QVERIFY(!m->canFetchMore(QModelIndex()));
+
+        h.query(QDate(2026, 3, 1), QDate(2026, 3, 31));
+        QCOMPARE(h.shownIds(), ids.mid(0, 3));
+        QTemporaryDir dir;
+        h.ctx.askXlsxPath = [&dir](QWidget *, const QString &) { return dir.filePath(QStringLiteral("liste.xlsx")); };
+        QVERIFY(exportGrid(h.grid()));
+        QCOMPARE(h.shownIds(), ids);
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("liste.xlsx"))).size() > 0);
         QVERIFY(h.ui.messages().isEmpty());
     }
 

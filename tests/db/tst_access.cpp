@@ -89,15 +89,15 @@ private Q_SLOTS:
     {
         // A new table needs its line in db/grants.sql, or no building can reach it; only the
         // server's own tables of the sign-in (and the quotas' counts, read through SMS_KOTA and
-        // MAIL_KOTA, and the opted-out addresses, read through UYE_MAIL) stay out of every
-        // building's reach.
+        // MAIL_KOTA, what each text campaign has left, and the opted-out addresses, read through
+        // UYE_MAIL) stay out of every building's reach.
         const QStringList serverOnly = {QStringLiteral("A_BINA_GORUNUM"), QStringLiteral("A_BINA_YETKI"),
                                         QStringLiteral("A_GIRIS_BILINEN"), QStringLiteral("A_GIRIS_DENEME"),
                                         QStringLiteral("A_HAZIRLIK"), QStringLiteral("A_KAYIT_KODU"),
                                         QStringLiteral("A_KIMLIK"), QStringLiteral("A_KIMLIK_SEMA"),
                                         QStringLiteral("A_MAIL_KOTA"), QStringLiteral("A_SEMA_NESNE"),
                                         QStringLiteral("A_SMS_KOTA"), QStringLiteral("A_SUNUCU_AYAR"),
-                                        QStringLiteral("MAIL_ENGEL")};
+                                        QStringLiteral("MAIL_ENGEL"), QStringLiteral("SMS_KAMPANYA_HAK")};
         SqlQuery q(t->adminHandle(), QStringLiteral(
             "SELECT T.TABLE_NAME FROM information_schema.TABLES T WHERE T.TABLE_SCHEMA = :SCHEMA"
             " AND NOT EXISTS (SELECT 1 FROM A_BINA_YETKI Y WHERE Y.T_NESNE = T.TABLE_NAME) ORDER BY T.TABLE_NAME"));

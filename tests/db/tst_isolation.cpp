@@ -111,7 +111,7 @@ class TestIsolation : public QObject {
             QStringLiteral("UPDATE A_BUTCE SET T_ONAY_TARIH = '2031-01-05' WHERE T_APARTID = :B AND T_YIL = 2031"),
             QStringLiteral("INSERT INTO A_BUTCE_AY (T_APARTID, T_YIL, T_AY, T_GRUP, T_TUTAR) VALUES (:B, 2031, 1, 7, 10)"),
             // A campaign of one message in the outbox.
-            QStringLiteral("INSERT INTO SMS_KAMPANYA (T_ORTAKID, T_EKRAN, T_ADET) VALUES (:B, 'BORC', 1)"),
+            QStringLiteral("INSERT INTO SMS_KAMPANYA (T_ORTAKID, T_EKRAN, T_ADET, T_PARCA) VALUES (:B, 'BORC', 1, 1)"),
             QStringLiteral("INSERT INTO SMS_GIDEN (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL) "
                            "VALUES (:B, LAST_INSERT_ID(), 'BORC', 'Borcunuz var', '(555)123-45-67')"),
             // A mail campaign of one message with its attachment, and a resident's address.

@@ -147,7 +147,7 @@ private Q_SLOTS:
             QStringLiteral("A_UYE_HAREKET"), QStringLiteral("A_UYE_HAREKET_LOG"), QStringLiteral("A_UYE_HAREKET_TEMP"),
             QStringLiteral("MAIL_ENGEL"), QStringLiteral("MAIL_GIDEN"), QStringLiteral("MAIL_KAMPANYA"), QStringLiteral("MAIL_KOTA"),
             QStringLiteral("QKZ_GENELKOD"), QStringLiteral("SMS_ENGEL"), QStringLiteral("SMS_GIDEN"),
-            QStringLiteral("SMS_KAMPANYA"), QStringLiteral("SMS_KOTA"), QStringLiteral("SMS_LOG"),
+            QStringLiteral("SMS_KAMPANYA"), QStringLiteral("SMS_KAMPANYA_HAK"), QStringLiteral("SMS_KOTA"), QStringLiteral("SMS_LOG"),
             QStringLiteral("TUM_UYELER"), QStringLiteral("UYE_BORCODEME"), QStringLiteral("UYE_MAIL")};
         const QStringList actual = column(t->adminHandle(), QStringLiteral(
             "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = :SCHEMA ORDER BY TABLE_NAME"), t->name());

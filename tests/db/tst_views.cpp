@@ -1,6 +1,7 @@
 // The five server views on a small building whose figures are worked out by hand.
 #include "db/SqlQuery.h"
 #include "ledger/IncomeStore.h"
+#include "sms/SmsStore.h"
 #include "support/Fixture.h"
 #include "support/TestDatabase.h"
 
@@ -144,6 +145,29 @@ private Q_SLOTS:
         view.sort();
         list.sort();
         QCOMPARE(list, view);
+    }
+
+    // A unit whose block row is gone is still an account: listed with no block name in the
+    // payments screen's lists and among the SMS page's debtors, never left out.
+    void accountWithoutItsBlockStaysListed()
+    {
+        Fixture f(t->handle());
+        const int lone = f.building({.name = QStringLiteral("Bloksuz Site")});
+        const int block = f.block(lone, QStringLiteral("Z"));
+        const int flat = f.flat(lone, block, QStringLiteral("7"), {.owner = QStringLiteral("Nur Ak")});
+        const int member = f.resident(lone, flat, QStringLiteral("Ece Tan"), {.ownerLivesHere = true});
+        f.debt(lone, flat, member, Money::fromKurus(4250));
+        SqlQuery(t->adminHandle(), QStringLiteral("DELETE FROM A_TANIM_BLOK WHERE T_APARTID = :APARTID AND T_BLOKID = :B"))
+            .bind(kApart, lone).bind(QStringLiteral("B"), block).exec();
+
+        const QString row = QStringLiteral("%1|%2||%3|7|%4|Ece Tan|1|42.50|0.00|42.50").arg(lone).arg(block).arg(flat).arg(member);
+        for (const bool allCurrentMembers : {false, true})
+            QCOMPARE(rows(t->handle(), IncomeStore::accountsStatement(allCurrentMembers, false), lone), QStringList{row});
+        const QList<DebtRecipient> debtors = SmsStore::debtRecipients(t->handle(), lone);
+        QCOMPARE(debtors.size(), 1);
+        QCOMPARE(debtors[0].name, QStringLiteral("Ece Tan"));
+        QVERIFY(debtors[0].block.isEmpty());
+        QCOMPARE(debtors[0].balance, Money::fromKurus(4250));
     }
 
     void cashOnHand()

@@ -364,6 +364,41 @@ private Q_SLOTS:
         QCOMPARE(sqlScalar(t.handle(), QStringLiteral("SELECT COUNT(*) FROM SMS_GIDEN")).toInt(), 5);
     }
 
+    // A campaign is charged the day's quota once, for the parts it declares (at least one a
+    // message); its messages, counted again by the server, cannot take more, nor any message
+    // more than the most parts allowed, and a stopped campaign takes none.
+    void campaignPartsHoldOnTheServer()
+    {
+        const QString B = QStringLiteral("B"), T = QStringLiteral("T");
+        const auto campaign = [&](int count, int parts) {
+            SqlQuery(own(), QStringLiteral("INSERT INTO SMS_KAMPANYA (T_ORTAKID, T_EKRAN, T_ADET, T_PARCA)"
+                                           " VALUES (:B, 'BORC', :N, :P)"))
+                .bind(B, apart).bind(QStringLiteral("N"), count).bind(QStringLiteral("P"), parts).exec();
+            return sqlScalar(own(), QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+        };
+        const auto add = [&](qint64 k, const QString &text) {
+            SqlQuery(own(), QStringLiteral("INSERT INTO SMS_GIDEN (T_ORTAKID, T_KAMPANYA, T_EKRAN, T_MESAJ, T_TEL)"
+                                           " VALUES (:B, :K, 'BORC', :T, '(532)111-22-33')"))
+                .bind(B, apart).bind(QStringLiteral("K"), k).bind(T, text).exec();
+        };
+        const QString threeParts = QStringLiteral("“") + QStringLiteral("a").repeated(150);
+        QVERIFY_THROWS_EXCEPTION(DbError, campaign(3, 2));
+        QCOMPARE(SmsStore::quotaLeft(own(), apart), 1000);
+        const qint64 k = campaign(3, 5);
+        QCOMPARE(SmsStore::quotaLeft(own(), apart), 995);
+        add(k, threeParts);
+        QVERIFY_THROWS_EXCEPTION(DbError, add(k, threeParts));
+        add(k, QStringLiteral("bir"));
+        SqlQuery(t.adminHandle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = '2' WHERE T_AD = 'SMS_EN_COK_PARCA'")).exec();
+        const qint64 small = campaign(2, 6);
+        SqlQuery(t.adminHandle(), QStringLiteral("UPDATE A_SUNUCU_AYAR SET T_DEGER = '6' WHERE T_AD = 'SMS_EN_COK_PARCA'")).exec();
+        QVERIFY_THROWS_EXCEPTION(DbError, add(small, threeParts));
+        SmsStore::cancelCampaign(own(), apart, small);
+        QVERIFY_THROWS_EXCEPTION(DbError, add(small, QStringLiteral("bir")));
+        QCOMPARE(sqlScalar(t.handle(), QStringLiteral("SELECT COUNT(*) FROM SMS_GIDEN")).toInt(), 2);
+        QCOMPARE(SmsStore::quotaLeft(own(), apart), 989);
+    }
+
     // A number is refused in whatever form it was stored or is sent: digits compare.
     void optedOutInAnyForm_data()
     {
@@ -403,6 +438,8 @@ private Q_SLOTS:
                                 "VALUES (1, @B, 'BORC', 'x', '1', '1 OK')";
         QTest::newRow("mark sent") << "UPDATE SMS_GIDEN SET T_DURUM = 3";
         QTest::newRow("quota") << "UPDATE SMS_KAMPANYA SET T_KALAN = 100";
+        QTest::newRow("campaign's parts") << "UPDATE SMS_KAMPANYA SET T_PARCA = 100";
+        QTest::newRow("campaign's room") << "UPDATE SMS_KAMPANYA_HAK SET T_KALAN = 100, T_KALAN_PARCA = 100";
     }
     void buildingCannotForge()
     {

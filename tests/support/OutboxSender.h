@@ -22,7 +22,7 @@ inline void relaxCodeLimits(TestDatabase &t)
 // Each test of the outbox starts with no refused numbers and an empty outbox, log and quota.
 inline void emptyOutbox(TestDatabase &t)
 {
-    for (const char *table : {"SMS_ENGEL", "SMS_GIDEN", "SMS_KAMPANYA", "SMS_LOG", "A_SMS_KOTA"})
+    for (const char *table : {"SMS_ENGEL", "SMS_GIDEN", "SMS_KAMPANYA_HAK", "SMS_KAMPANYA", "SMS_LOG", "A_SMS_KOTA"})
         SqlQuery(t.adminHandle(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))).exec();
 }
 

@@ -30,6 +30,15 @@ public:
         endResetModel();
     }
     void clear() { setRows({}); }
+    // Rows after the last ones (a page read when the view asks for more).
+    void appendRows(QList<Row> more)
+    {
+        if (more.isEmpty())
+            return;
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + more.size() - 1));
+        m_rows.append(std::move(more));
+        endInsertRows();
+    }
 
     const QList<Row> &rows() const { return m_rows; }
     const Row &row(int at) const { return m_rows.at(at); }

@@ -78,6 +78,11 @@ bool exportGrid(QTableView *grid)
                           QStringLiteral("xlsx")));
     if (path.isEmpty())
         return false;
+    // A list read a page at a time is written whole.
+    if (QAbstractItemModel *model = grid->model()) {
+        while (model->canFetchMore(QModelIndex()))
+            model->fetchMore(QModelIndex());
+    }
     const Sheet sheet = sheetFromGrid(grid, title, gridSheetHeading(grid, ctx->session.pelkoranBilgi.APART_ADI, today));
     QString error;
     if (!writeXlsx(sheet, path, &error)) {

@@ -1,13 +1,32 @@
--- A campaign bounds how many messages it may put into the outbox; their parts are counted
--- against the building's daily quota as they are queued (SMS_GIDEN's triggers).
+-- A campaign bounds how many messages it may put into the outbox and how many parts they may
+-- take; those parts are charged against the building's daily quota here, once for the whole
+-- campaign, and SMS_GIDEN's trigger draws each message on what it has left (SMS_KAMPANYA_HAK).
 DELIMITER //
 
 CREATE OR REPLACE TRIGGER TR_SMSKAMPANYA_EKLE BEFORE INSERT ON SMS_KAMPANYA FOR EACH ROW
 BEGIN
+  DECLARE v_kullanilan INT;
   IF NEW.T_ADET IS NULL OR NEW.T_ADET < 1 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Boş SMS gönderimi';
   END IF;
+  -- Every message is at least one part.
+  IF NEW.T_PARCA IS NULL OR NEW.T_PARCA < NEW.T_ADET THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'SMS gönderiminin parça sayısı eksik', MYSQL_ERRNO = 1644;
+  END IF;
   SET NEW.T_KALAN = NEW.T_ADET, NEW.T_IPTAL = 0, NEW.T_GONDERIM = 0, NEW.T_CREATETAR = NOW();
+  INSERT INTO A_SMS_KOTA (T_APARTID, T_GUN, T_KULLANILAN) VALUES (NEW.T_ORTAKID, CURDATE(), NEW.T_PARCA)
+    ON DUPLICATE KEY UPDATE T_KULLANILAN = T_KULLANILAN + NEW.T_PARCA;
+  SELECT T_KULLANILAN INTO v_kullanilan FROM A_SMS_KOTA WHERE T_APARTID = NEW.T_ORTAKID AND T_GUN = CURDATE();
+  IF v_kullanilan > CAST(pk_ayar('SMS_GUNLUK_KOTA') AS INT) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'SMS günlük kotası aşıldı', MYSQL_ERRNO = 1644;
+  END IF;
+END//
+
+-- The campaign's id is known only after the row is in.
+CREATE OR REPLACE TRIGGER TR_SMSKAMPANYA_HAK AFTER INSERT ON SMS_KAMPANYA FOR EACH ROW
+BEGIN
+  INSERT INTO SMS_KAMPANYA_HAK (T_SIRA, T_ORTAKID, T_KALAN, T_KALAN_PARCA, T_EN_COK_PARCA)
+  VALUES (NEW.T_SIRA, NEW.T_ORTAKID, NEW.T_ADET, NEW.T_PARCA, CAST(NVL(pk_ayar('SMS_EN_COK_PARCA'), '6') AS INT));
 END//
 
 -- A stopped campaign stays stopped.
@@ -21,6 +40,7 @@ END//
 CREATE OR REPLACE TRIGGER TR_SMSKAMPANYA_DURDUR AFTER UPDATE ON SMS_KAMPANYA FOR EACH ROW
 BEGIN
   IF OLD.T_IPTAL = 0 AND NEW.T_IPTAL <> 0 THEN
+    UPDATE SMS_KAMPANYA_HAK SET T_KALAN = 0, T_KALAN_PARCA = 0 WHERE T_SIRA = NEW.T_SIRA;
     UPDATE SMS_GIDEN SET T_DURUM = 5, T_GUNCELTAR = NOW(3)
      WHERE T_ORTAKID = NEW.T_ORTAKID AND T_KAMPANYA = NEW.T_SIRA AND T_DURUM IN (0, 1);
   END IF;
