@@ -562,25 +562,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("holder");   // ended, idle, or working for workSeconds
         QTest::addColumn<int>("workSeconds");
-        QTest::addColumn<QString>("mark");     // the mark as changed after it was taken
+        // The mark as changed after it was taken: its node (empty: kept) and its age in seconds
+        // (0: kept; -1: older than the server).
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<int>("ago");
         QTest::addColumn<bool>("waits");
-        const QString started = QStringLiteral("T_BASLADI = NOW() - INTERVAL (SELECT VARIABLE_VALUE + 5 FROM"
-                                               " information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME') SECOND");
-        QTest::newRow("connection ended") << "ended" << 0 << QString() << false;
-        QTest::newRow("idle, its call cut short") << "idle" << 0 << QString() << false;
-        QTest::newRow("at work, marked long ago") << "working" << 3 << "T_BASLADI = NOW() - INTERVAL 61 SECOND" << true;
-        QTest::newRow("from before the server started") << "working" << 4 << started << false;
-        QTest::newRow("another node, a minute ago")
-            << "ended" << 0 << "T_DUGUM = 'elsewhere:3306', T_BASLADI = NOW() - INTERVAL 61 SECOND" << false;
-        QTest::newRow("another node, just now")
-            << "ended" << 0 << "T_DUGUM = 'elsewhere:3306', T_BASLADI = NOW() - INTERVAL 57 SECOND" << true;
+        QTest::newRow("connection ended") << "ended" << 0 << QString() << 0 << false;
+        QTest::newRow("idle, its call cut short") << "idle" << 0 << QString() << 0 << false;
+        QTest::newRow("at work, marked long ago") << "working" << 3 << QString() << 61 << true;
+        QTest::newRow("from before the server started") << "working" << 4 << QString() << -1 << false;
+        QTest::newRow("another node, a minute ago") << "ended" << 0 << "elsewhere:3306" << 61 << false;
+        QTest::newRow("another node, just now") << "ended" << 0 << "elsewhere:3306" << 57 << true;
     }
 
     void preparationFollowsItsHolder()
     {
         QFETCH(QString, holder);
         QFETCH(int, workSeconds);
-        QFETCH(QString, mark);
+        QFETCH(QString, node);
+        QFETCH(int, ago);
         QFETCH(bool, waits);
         // A mark older than a minute yet younger than the server needs a server up for longer.
         const int up = sqlScalar(t->handle(), QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS"
@@ -620,8 +620,15 @@ private Q_SLOTS:
                 work.join();
         }
         QVERIFY2(holderError.isEmpty(), qPrintable(holderError));
-        if (!mark.isEmpty())
-            SqlQuery(t->handle(), QStringLiteral("UPDATE A_HAZIRLIK SET %1 WHERE T_AD = 'KIMLIK'").arg(mark)).exec();
+        if (!node.isEmpty() || ago != 0)
+            SqlQuery(t->handle(), QStringLiteral(
+                "UPDATE A_HAZIRLIK SET T_DUGUM = IF(NVL(:NODE, '') = '', T_DUGUM, :NODE),"
+                " T_BASLADI = IF(:AGO = 0, T_BASLADI, NOW() - INTERVAL IF(:AGO < 0, (SELECT VARIABLE_VALUE + 5"
+                " FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'), :AGO) SECOND)"
+                " WHERE T_AD = 'KIMLIK'"))
+                .bind(QStringLiteral("NODE"), node)
+                .bind(QStringLiteral("AGO"), ago)
+                .exec();
 
         QElapsedTimer waited;
         waited.start();
