@@ -14,6 +14,7 @@
 #include "mail/StatementMail.h"
 #include "sms/MailSender.h"
 #include "support/MailStandIn.h"
+#include "support/SenderProcess.h"
 #include "support/Widgets.h"
 
 #include <QItemSelectionModel>
@@ -430,27 +431,11 @@ private:
 
     void startService(QProcess &p, const QTemporaryDir &dir)
     {
-        const DbSettings db = t.senderSettings();
         const MailSettings mail = smtp.settings();
-        const QString path = dir.filePath(QStringLiteral("smsd.ini"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[database]\nhost = %1\nport = %2\nuser = %3\npassword = %4\nname = %5\n"
-                               "[mail]\nurl = %6\nfrom = %7\nunsubscribe = %8\ntls = none\n"
-                               "[sender]\nname = kesilen\nbatch = 5\nbackoff_ms = 0\npoll_ms = 50\n")
-                    .arg(db.host)
-                    .arg(db.port)
-                    .arg(db.user, db.password, db.database, mail.url, mail.from, mail.unsubscribe)
-                    .toUtf8());
-        f.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString &k : env.keys())
-            if (k.startsWith(QStringLiteral("PELKORAN_")))
-                env.remove(k);
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral(PELKORAN_SMSD), {QStringLiteral("--config"), path});
-        QVERIFY(p.waitForStarted());
+        QVERIFY(startSender(p, QStringLiteral(PELKORAN_SMSD), dir.filePath(QStringLiteral("smsd.ini")), t.senderSettings(),
+                            QStringLiteral("[mail]\nurl = %1\nfrom = %2\nunsubscribe = %3\ntls = none\n"
+                                           "[sender]\nname = kesilen\nbatch = 5\nbackoff_ms = 0\npoll_ms = 50\n")
+                                .arg(mail.url, mail.from, mail.unsubscribe)));
     }
 
     TestDatabase t{QStringLiteral("mail")};

@@ -10,6 +10,7 @@
 #include "sms/SmsSender.h"
 #include "sms/SmsStore.h"
 #include "support/OutboxSender.h"
+#include "support/SenderProcess.h"
 #include "support/SmsGatewayStandIn.h"
 
 #include <QElapsedTimer>
@@ -589,29 +590,13 @@ private:
     // An empty name leaves the service its default one.
     void startService(QProcess &p, const QTemporaryDir &dir, const QString &name, const QString &file = QString())
     {
-        const DbSettings db = t.senderSettings();
         const SmsSettings sms = gateway.settings();
-        const QString path = dir.filePath((file.isEmpty() ? name : file) + QStringLiteral(".ini"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[database]\nhost = %1\nport = %2\nuser = %3\npassword = %4\nname = %5\n"
-                               "[sms]\nurl = %6\nuser = %7\npassword = %8\nsender = %9\n")
-                    .arg(db.host)
-                    .arg(db.port)
-                    .arg(db.user, db.password, db.database, sms.url, sms.user, sms.password, sms.sender)
-                    .toUtf8() +
-                QStringLiteral("[sender]\n%1batch = 5\nbackoff_ms = 0\npoll_ms = 50\n")
-                    .arg(name.isEmpty() ? QString() : QStringLiteral("name = %1\n").arg(name))
-                    .toUtf8());
-        f.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString &k : env.keys())
-            if (k.startsWith(QStringLiteral("PELKORAN_")))
-                env.remove(k);
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral(PELKORAN_SMSD), {QStringLiteral("--config"), path});
-        QVERIFY(p.waitForStarted());
+        QVERIFY(startSender(p, QStringLiteral(PELKORAN_SMSD), dir.filePath((file.isEmpty() ? name : file) + QStringLiteral(".ini")),
+                            t.senderSettings(),
+                            QStringLiteral("[sms]\nurl = %1\nuser = %2\npassword = %3\nsender = %4\n")
+                                    .arg(sms.url, sms.user, sms.password, sms.sender)
+                                + QStringLiteral("[sender]\n%1batch = 5\nbackoff_ms = 0\npoll_ms = 50\n")
+                                      .arg(name.isEmpty() ? QString() : QStringLiteral("name = %1\n").arg(name))));
     }
 
     TestDatabase t{QStringLiteral("smssender")};
